@@ -1,0 +1,151 @@
+#include "mainwindow.h"
+
+#include "link/serialport.h"
+#include "profile/profile.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+// The icons live in the GUI library, which is static: register them explicitly.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+{
+    initResources();
+    ui->setupUi(this);
+    const QString iconPath = QStringLiteral("images/Micro.ico");
+    if (QFileInfo::exists(iconPath))
+        setWindowIcon(QIcon(iconPath));
+
+    pollTimer = new QTimer(this);
+    pollTimer->setInterval(1000);
+
+    setupChart();
+    setupStepTable();
+    setupStationList();
+    setupStatusBar();
+    makeConnections();
+
+    profile = new Profile(ui->tableWidget);
+
+    probePorts();
+    autoConnect();
+
+    ui->lCountError->setText(QStringLiteral(" Не подключена"));
+    ui->Termo_1->setText(QStringLiteral("Термодатчик:   ") + QStringLiteral("        °C"));
+    ui->Termo_2->setText(QStringLiteral("Н.нагреватель: ") + QStringLiteral("       °C"));
+    ui->Stat_7->setText(QStringLiteral("Откл."));
+
+    initialProfile();
+
+    ui->Open->setEnabled(true);
+    ui->Open_graph->setEnabled(true);
+    ui->new_prof->setEnabled(true);
+    removeRowButton->setEnabled(true);
+    addRowButton->setEnabled(true);
+    profileNameEdit->setEnabled(true);
+
+    record.timeSec[1] = 65535.0;
+}
+
+MainWindow::~MainWindow()
+{
+    comClose();
+    delete profile;
+    delete ui;
+}
+
+void MainWindow::setupStatusBar()
+{
+    statusSpacer = new QLabel(this);
+    statusSpacer->setFixedSize(45, 20);
+
+    removeRowButton = new QPushButton(QStringLiteral("Удалить строку"), this);
+    removeRowButton->setEnabled(false);
+    addRowButton = new QPushButton(QStringLiteral("Добавить строку"), this);
+    addRowButton->setEnabled(false);
+
+    profileNameLabel = new QLabel(QStringLiteral("Имя профиля"), this);
+    profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
+    profileNameEdit = new QLineEdit(this);
+    profileNameEdit->setFixedSize(60, 20);
+    profileNameEdit->setEnabled(false);
+
+    reportStepLabel = new QLabel(QStringLiteral("Шаг отчета"), this);
+    reportStepLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
+    reportStepCombo = new QComboBox(this);
+    reportStepCombo->addItems({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("10")});
+    reportStepCombo->setCurrentIndex(1);
+    reportStepCombo->setEnabled(false);
+
+    for (QWidget* w : {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
+                       static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
+                       static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
+                       static_cast<QWidget*>(reportStepCombo)})
+        ui->statusBar->addWidget(w);
+}
+
+// The order matters where one signal has two slots: Qt calls them in connection order.
+void MainWindow::makeConnections()
+{
+    connect(ui->save_sa_prof, &QAction::triggered, this, &MainWindow::SaveAsProfStan);
+    connect(ui->new_prof, &QAction::triggered, this, &MainWindow::NewProfStan);
+    connect(ui->remove_prof, &QAction::triggered, this, &MainWindow::RemoveProfStan);
+    connect(ui->Open_graph, &QAction::triggered, this, &MainWindow::Open_graph);
+    connect(ui->Save_graph, &QAction::triggered, this, &MainWindow::Save_graph);
+    connect(ui->SaveAS_graph, &QAction::triggered, this, &MainWindow::SaveAS_graph);
+    connect(ui->PlayStop, &QAction::triggered, this, &MainWindow::Play_Stop);
+    connect(ui->COM1, &QAction::triggered, this, &MainWindow::Com_1);
+    connect(ui->COM2, &QAction::triggered, this, &MainWindow::Com_2);
+    connect(ui->COM3, &QAction::triggered, this, &MainWindow::Com_3);
+    connect(ui->COM4, &QAction::triggered, this, &MainWindow::Com_4);
+    connect(ui->COM5, &QAction::triggered, this, &MainWindow::Com_5);
+    connect(ui->COM6, &QAction::triggered, this, &MainWindow::Com_6);
+    connect(ui->COM7, &QAction::triggered, this, &MainWindow::Com_7);
+    connect(ui->COM8, &QAction::triggered, this, &MainWindow::Com_8);
+    connect(ui->COM9, &QAction::triggered, this, &MainWindow::Com_9);
+    connect(ui->COM10, &QAction::triggered, this, &MainWindow::Com_10);
+    connect(ui->paika, &QAction::triggered, this, &MainWindow::Paika);
+    connect(ui->redaktor, &QAction::triggered, this, &MainWindow::Redaktor);
+    connect(ui->registrator, &QAction::triggered, this, &MainWindow::Registrator);
+    connect(ui->connect__port, &QAction::triggered, this, &MainWindow::Connect_port);
+    connect(ui->remove_prof, &QAction::triggered, this, &MainWindow::Clear_Data_Prof);
+    connect(ui->new_prof, &QAction::triggered, this, &MainWindow::NewProf);
+    connect(ui->save_prof, &QAction::triggered, this, &MainWindow::SaveProfStan);
+    connect(connectport.clear_log, &QPushButton::clicked, connectport.textBrowser,
+            &QTextBrowser::clear);
+    connect(ui->SaveAS_File, &QAction::triggered, this, &MainWindow::SaveAS_File);
+    connect(ui->Save_File, &QAction::triggered, this, &MainWindow::Save_File);
+    connect(ui->Open, &QAction::triggered, this, &MainWindow::Load_File);
+    connect(removeRowButton, &QPushButton::clicked, this, &MainWindow::ClearRow);
+    connect(addRowButton, &QPushButton::clicked, this, &MainWindow::AddRow);
+    connect(ui->programm, &QAction::triggered, this, &MainWindow::About);
+    connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
+    connect(connectport.pButtonConnect, &QPushButton::clicked, this, &MainWindow::connectToGit);
+    connect(connectport.pButtonDiConnect, &QPushButton::clicked, this,
+            &MainWindow::diconnectToGit);
+    connect(pollTimer, &QTimer::timeout, this, &MainWindow::GetStat);
+    connect(ui->tableProf, &QTableWidget::cellClicked, this, &MainWindow::ReadProfToBlock);
+    connect(ui->connect, &QAction::triggered, this, &MainWindow::ExchangeOn);
+    connect(ui->disconnect, &QAction::triggered, this, &MainWindow::ExchangeOff);
+    connect(pollTimer, &QTimer::timeout, this, &MainWindow::HandlerTimer);
+}
+
+void MainWindow::About()
+{
+    QMessageBox::about(
+        nullptr, QStringLiteral("О программе"),
+        QStringLiteral("Zelvo v2.0\n"
+                       "Управление инфракрасной паяльной станцией и регистрация термопрофилей.\n"
+                       "Версия 2.0. Распространяется по лицензии MIT.\n"
+                       "Справка: файл README.md, поставляемый с программой."));
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "link/connectport.h"
+#include "link/frame.h"
+#include "record/recordbuffers.h"
+#include "record/reportrow.h"
+#include "station/statusreply.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <qwt_plot_curve.h>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QwtPlotGrid;
+class QwtPlotPicker;
+class Profile;
+class Ui_MainWindow;
+
+constexpr int kStationListRows = 50;
+constexpr int kReportRows = 7600;
+
+// The one window of the program: it owns all state, and every command, list click and poll
+// tick arrives here as a slot call. Members are defined in the folder of their subsystem.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+    friend class MainWindowTest;
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+private slots:
+    // Profile files (profile/mainwindow_files.cpp)
+    void SaveAS_File();
+    void Save_File();
+    void Load_File();
+    // Step table rows (profile/mainwindow_profile.cpp)
+    void ClearRow();
+    void AddRow();
+    // Connection dialog buttons (link/mainwindow_link.cpp)
+    void connectToGit();
+    void diconnectToGit();
+    // Port menu (link/mainwindow_ports.cpp)
+    void Com_1();
+    void Com_2();
+    void Com_3();
+    void Com_4();
+    void Com_5();
+    void Com_6();
+    void Com_7();
+    void Com_8();
+    void Com_9();
+    void Com_10();
+    // Operating modes (app/modes.cpp)
+    void Registrator();
+    void Paika();
+    void Redaktor();
+    // Status poll (station/mainwindow_status.cpp)
+    bool GetStat();
+    // Station profile memory (station/mainwindow_memory.cpp)
+    bool ReadProfToBlock(int row, int column);
+    bool Clear_Data_Prof();
+    // New profile (profile/mainwindow_profile.cpp)
+    bool NewProf();
+    // Station profile memory (station/mainwindow_memory.cpp)
+    bool SaveProf();
+    void SaveAsProfStan();
+    void SaveProfStan();
+    void RemoveProfStan();
+    void NewProfStan();
+    // Chart overlay (record/mainwindow_chart.cpp)
+    void GraphProf();
+    // Link supervision (link/mainwindow_link.cpp)
+    void ExchangeOn();
+    void ExchangeOff();
+    void HandlerTimer();
+    void Connect_port();
+    // Run control (station/mainwindow_runcontrol.cpp)
+    bool Play_Stop();
+    bool RAM_prof_load();
+    // Reports (record/mainwindow_report.cpp)
+    void SaveAS_graph();
+    void Open_graph();
+    void Save_graph();
+    // About box (app/mainwindow.cpp)
+    void About();
+
+private:
+    // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
+    void setupChart();          // record/mainwindow_chart.cpp
+    void setupStepTable();      // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
+    void setupStationList();    // station/mainwindow_memory.cpp: tableProf widths and items
+    void setupStatusBar();      // app/mainwindow.cpp
+    void makeConnections();     // app/mainwindow.cpp
+    void probePorts();          // link/mainwindow_ports.cpp
+    void autoConnect();         // link/mainwindow_ports.cpp
+    void initialProfile();      // profile/mainwindow_profile.cpp
+
+    // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
+    bool exchange(quint8* buf, int expectedLength);
+    void logText(const QString& text); // appends to the diagnostics log
+    void comSelected(int n);           // body shared by Com_1 .. Com_10
+    void savePort(int n);
+    void selectComAction(int n);
+
+    // --- station (station/*.cpp) ---
+    void refreshStationDirectory();
+    void registratorBranch(const StatusReply& status);
+    void paikaBranch(const StatusReply& status);
+    void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
+    quint8 profileBlockCrc();               // readFromTable, then the check code of the block
+    bool sendProfileBlocks();               // block 0 then steps 1..n with 0x28; false when block 0 failed
+
+    // --- profile (profile/*.cpp) ---
+    void setStepCellsEnabled(bool enabled);
+    void loadProfileFile(const QString& path);
+    void saveProfileSteps(const QString& path);
+    bool writeProfileFile(const QString& path); // header + steps; false when the file was not written
+    QString profilesFolder();                   // "Профили" in the documents folder, created when missing
+
+    // --- record (record/*.cpp) ---
+    void appendSample(const StatusReply& status);
+    void restartRecording();
+    void clearCurves();
+    int reportStep() const;
+    bool writeReport(const QString& path);
+    QString reportsFolder(); // "Отчеты" in the documents folder, created when missing
+
+    // --- modes (app/modes.cpp) ---
+    void resetReadoutsOffline();
+
+    // 1. the form
+    Ui_MainWindow* ui;
+    // 2. the connection dialog
+    Connectport connectport;
+    // 3. link state
+    int portOpenResult = -1;
+    int linkFailCount = 0;
+    int linkUp = 0;
+    int tickCount = 0;
+    quint8 frameBuf[kFrameBufSize] = {};
+    // 4. poll timer
+    QTimer* pollTimer = nullptr;
+    // 5. overlay arrays and recording buffers
+    double segStart[kOverlaySteps] = {};
+    double segEnd[kOverlaySteps] = {};
+    RecordBuffers record;
+    // 6. chart items
+    QwtPlotCurve reportBoardCurves[kReportRows];
+    QwtPlotCurve reportBottomCurves[kReportRows];
+    QwtPlotGrid* plotGrid = nullptr;
+    QwtPlotCurve profileBottomCurves[kOverlaySteps];
+    QwtPlotCurve profileBoardCurves[kOverlaySteps];
+    QwtPlotPicker* plotPicker = nullptr;
+    QwtPlotCurve* boardCurve = nullptr;
+    QwtPlotCurve* bottomCurve = nullptr;
+    // 7. station run fields
+    int runTime = 0;
+    int currentStep = 0;
+    int stepRunning = 0;
+    int activeStepIndex = 0;
+    int stepElapsed = 0;
+    int highlightRow = 0;
+    int registratorBusy = 0;
+    int paikaBusy = 0;
+    // 8. the profile bound to the step table
+    Profile* profile = nullptr;
+    // 9. port discovery, station list, run control flags
+    int portsFound = 0;
+    int stationProfileCount = 0;
+    int slotNumbers[kStationListRows + 1] = {};
+    int lastListedRow = 1;
+    int selectedRow = 0;
+    int targetSlot = 0;
+    int profileIsNew = 0;
+    int overwriteConfirmed = 0;
+    int directoryRefreshPending = 1;
+    int stationProfileLoaded = 0;
+    int skipNextRamLoad = 0;
+    bool listOverflowLogged = false;   // the station reported more profiles than the list shows
+    bool recordFullReported = false;   // the operator was told the recording is full
+    // 10. status-bar widgets
+    QLabel* statusSpacer = nullptr;
+    QPushButton* removeRowButton = nullptr;
+    QPushButton* addRowButton = nullptr;
+    QLabel* profileNameLabel = nullptr;
+    QLineEdit* profileNameEdit = nullptr;
+    QLabel* reportStepLabel = nullptr;
+    QComboBox* reportStepCombo = nullptr;
+    // 11. file names and report rows
+    QString profileFilePath;
+    QString saveAsPath;
+    QString openedReportPath;
+    QString savedReportPath;
+    ReportRow reportRows[kReportRows];
+};

@@ -1,0 +1,1 @@
+// Operating modes: written with the modes work.

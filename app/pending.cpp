@@ -1,0 +1,78 @@
+// TEMPORARY: definitions not yet written in their subsystem files. Each helper deletes the
+// lines it implements. This file is removed before the work is finished.
+#include "app/mainwindow.h"
+#include "link/serialport.h"
+
+void MainWindow::SaveAS_File() {}
+void MainWindow::Save_File() {}
+void MainWindow::Load_File() {}
+void MainWindow::ClearRow() {}
+void MainWindow::AddRow() {}
+void MainWindow::connectToGit() {}
+void MainWindow::diconnectToGit() {}
+void MainWindow::Com_1() {}
+void MainWindow::Com_2() {}
+void MainWindow::Com_3() {}
+void MainWindow::Com_4() {}
+void MainWindow::Com_5() {}
+void MainWindow::Com_6() {}
+void MainWindow::Com_7() {}
+void MainWindow::Com_8() {}
+void MainWindow::Com_9() {}
+void MainWindow::Com_10() {}
+void MainWindow::Registrator() {}
+void MainWindow::Paika() {}
+void MainWindow::Redaktor() {}
+bool MainWindow::GetStat() { return false; }
+bool MainWindow::ReadProfToBlock(int, int) { return true; }
+bool MainWindow::Clear_Data_Prof() { return false; }
+bool MainWindow::NewProf() { return false; }
+bool MainWindow::SaveProf() { return false; }
+void MainWindow::SaveAsProfStan() {}
+void MainWindow::SaveProfStan() {}
+void MainWindow::RemoveProfStan() {}
+void MainWindow::NewProfStan() {}
+void MainWindow::GraphProf() {}
+void MainWindow::ExchangeOn() {}
+void MainWindow::ExchangeOff() {}
+void MainWindow::HandlerTimer() {}
+void MainWindow::Connect_port() {}
+bool MainWindow::Play_Stop() { return false; }
+bool MainWindow::RAM_prof_load() { return false; }
+void MainWindow::SaveAS_graph() {}
+void MainWindow::Open_graph() {}
+void MainWindow::Save_graph() {}
+void MainWindow::setupChart() {}
+void MainWindow::setupStepTable() {}
+void MainWindow::setupStationList() {}
+void MainWindow::probePorts() {}
+void MainWindow::autoConnect() {}
+void MainWindow::initialProfile() {}
+bool MainWindow::exchange(quint8*, int) { return false; }
+void MainWindow::logText(const QString&) {}
+void MainWindow::comSelected(int) {}
+void MainWindow::savePort(int) {}
+void MainWindow::selectComAction(int) {}
+void MainWindow::refreshStationDirectory() {}
+void MainWindow::registratorBranch(const StatusReply&) {}
+void MainWindow::paikaBranch(const StatusReply&) {}
+void MainWindow::setRowHighlight(int, bool) {}
+quint8 MainWindow::profileBlockCrc() { return 0; }
+bool MainWindow::sendProfileBlocks() { return false; }
+void MainWindow::setStepCellsEnabled(bool) {}
+void MainWindow::loadProfileFile(const QString&) {}
+void MainWindow::saveProfileSteps(const QString&) {}
+bool MainWindow::writeProfileFile(const QString&) { return false; }
+QString MainWindow::profilesFolder() { return {}; }
+void MainWindow::appendSample(const StatusReply&) {}
+void MainWindow::restartRecording() {}
+void MainWindow::clearCurves() {}
+int MainWindow::reportStep() const { return 5; }
+bool MainWindow::writeReport(const QString&) { return false; }
+QString MainWindow::reportsFolder() { return {}; }
+void MainWindow::resetReadoutsOffline() {}
+
+int comOpen(const QString&) { return -1; }
+int comClose() { return 0; }
+int comTransact(quint8*, int, int) { return -1; }
+void comSetEndOnCompleteFrame(bool) {}

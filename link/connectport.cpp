@@ -1,0 +1,6 @@
+#include "connectport.h"
+
+Connectport::Connectport(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The one serial port of the program, opened by its "COMn" name with the station's line
+// settings: 9600 baud, 8N1, no flow control, DTR off. Only the GUI thread calls these.
+
+// 0 when the port was opened and configured, -1 when it could not be opened
+// (missing, not a serial device, or already open by this or another program).
+int comOpen(const QString& name);
+
+// Closes the port if one is open. Always 0.
+int comClose();
+
+// One blocking request/reply transfer on buf (at least 32 bytes): purges both directions,
+// writes requestLength bytes, zeroes them in buf and reads up to 32 reply bytes into buf.
+// Returns -1 when no port is open, otherwise the number of bytes received.
+int comTransact(quint8* buf, int requestLength, int expectedLength);
+
+// The read also ends as soon as a complete frame has arrived (on by default). Off, it waits
+// out the 70 ms gap after every reply, as the plain time limits would; benchmarks compare both.
+void comSetEndOnCompleteFrame(bool on);

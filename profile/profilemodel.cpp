@@ -1,0 +1,51 @@
+#include "profilemodel.h"
+
+#include <cmath>
+
+const quint16 bottomModeCodes[6] = {Off, Standby, FixedPower, BoardTemp, BottomTemp, Hold};
+const int bottomModeIndex[7] = {0, 0, 1, 2, 4, 3, 5};
+const quint16 topModeCodes[4] = {Off, Standby, FixedPower, BoardTemp};
+const int topModeIndex[7] = {0, 0, 1, 2, 0, 3, 0};
+
+int bottomIndexForCode(int code)
+{
+    return (code >= 0 && code < 7) ? bottomModeIndex[code] : 0;
+}
+
+int topIndexForCode(int code)
+{
+    return (code >= 0 && code < 7) ? topModeIndex[code] : 0;
+}
+
+quint16 bottomCodeForIndex(int index)
+{
+    return (index >= 0 && index < 6) ? bottomModeCodes[index] : quint16(Off);
+}
+
+quint16 topCodeForIndex(int index)
+{
+    return (index >= 0 && index < 4) ? topModeCodes[index] : quint16(Off);
+}
+
+QString modeLabel(int code)
+{
+    switch (code) {
+    case Standby:
+        return QStringLiteral("Деж");
+    case FixedPower:
+        return QStringLiteral("Фикс");
+    case BottomTemp:
+        return QStringLiteral("Tн");
+    case BoardTemp:
+        return QStringLiteral("Tп");
+    case Hold:
+        return QStringLiteral("Удер");
+    default:
+        return QStringLiteral("Откл");
+    }
+}
+
+quint16 scaleToStored(double shown, int scale)
+{
+    return quint16(std::lround(shown * scale));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "station/statusreply.h"
+
+#include <QtGlobal>
+
+constexpr int kRecordCapacity = 7600; // index 0 never holds a sample: 7599 samples fit
+constexpr int kMaxSample = kRecordCapacity - 1;
+constexpr int kOverlaySteps = 15;
+
+// The samples of the current or most recent run, in seven parallel fixed-size channels.
+struct RecordBuffers {
+    double timeSec[kRecordCapacity] = {};
+    double boardTemp[kRecordCapacity] = {};
+    double bottomTemp[kRecordCapacity] = {};
+    int topPower[kRecordCapacity] = {};
+    int bottomPower[kRecordCapacity] = {};
+    int runFlag[kRecordCapacity] = {};
+    int stepIndex[kRecordCapacity] = {};
+
+    int sampleCount = 1;    // index of the last stored sample
+    int reportRowCount = 0; // how many samples a report saves
+
+    // Setpoints the profile overlay assigns to each step; 0 draws no line.
+    double jobBoard[kOverlaySteps] = {};
+    double jobBottom[kOverlaySteps] = {};
+
+    // Set once a run has filled every entry; further samples keep replacing the last one.
+    bool full = false;
+
+    // Stores one status sample; returns the new sampleCount.
+    int append(const StatusReply& status);
+    // sampleCount = 1 and timeSec[1] = 65535, so the next sample lands at index 1.
+    void restartRecording();
+    // Zeroes entries 1..7599 of the time and temperature channels.
+    void clearTemperatures();
+};

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Zelvo: build, test and try the program.
+#   ./zelvo.sh build              configure and build in build/
+#   ./zelvo.sh test [--sanitize]  build and run the whole test suite headless
+#   ./zelvo.sh demo               start the program against the simulated station
+#   ./zelvo.sh bench              run the benchmarks and print their table
+#   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+BASE_PACKAGES=(cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqwt-qt5-dev)
+DEMO_PACKAGES=(xvfb xauth)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+say() { printf 'zelvo: %s\n' "$*"; }
+
+need_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        say "installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        say "missing packages; install them with:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}
+
+ncpu() { nproc 2>/dev/null || echo 2; }
+
+build_in() { # build_in DIR [cmake options...]
+    local dir=$1; shift
+    need_packages "${BASE_PACKAGES[@]}"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(ncpu)"
+}
+
+run_tests() { # run_tests DIR
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)")
+}
+
+cmd=${1:-help}
+shift || true
+case "$cmd" in
+build)
+    build_in build
+    ;;
+test)
+    if [ "${1:-}" = "--sanitize" ]; then
+        build_in build-sanitize -DZELVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp
+        run_tests build-sanitize
+    else
+        build_in build
+        run_tests build
+    fi
+    ;;
+demo)
+    need_packages "${DEMO_PACKAGES[@]}"
+    build_in build
+    demo=$ROOT/build/demo
+    mkdir -p "$demo/images"
+    cp "$ROOT/resources/Micro.ico" "$demo/images/Micro.ico"
+    sim_pid=""
+    cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
+    trap cleanup EXIT
+    if [ -x "$ROOT/build/tools/station-sim/zelvo-station-sim" ]; then
+        fifo=$demo/sim-input
+        rm -f "$fifo"; mkfifo "$fifo"
+        # The simulator reads fault commands from the fifo: echo silence > build/demo/sim-input
+        "$ROOT/build/tools/station-sim/zelvo-station-sim" --ini "$demo/Zelvo.ini" --select-port \
+            <"$fifo" >"$demo/sim.log" 2>&1 &
+        sim_pid=$!
+        exec 3>"$fifo"
+        for _ in $(seq 50); do grep -q '/dev/' "$demo/sim.log" 2>/dev/null && break; sleep 0.1; done
+        say "simulated station on $(grep -o '/dev/[^ ]*' "$demo/sim.log" | head -1), mapped to COM1"
+        say "fault commands: echo silence|crc|short|oversize|extra|ok > $fifo"
+    fi
+    cd "$demo"
+    if [ -z "${DISPLAY:-}" ]; then
+        say "no display: running under xvfb-run (the window is not visible)"
+        xvfb-run -a "$ROOT/build/zelvo"
+    else
+        "$ROOT/build/zelvo"
+    fi
+    ;;
+bench)
+    build_in build-bench -DZELVO_BENCH=ON -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+    need_packages "${DEMO_PACKAGES[@]}"
+    "$ROOT/bench/run.sh" "$ROOT/build-bench"
+    ;;
+fuzz)
+    need_packages "${FUZZ_PACKAGES[@]}"
+    build_in build-fuzz -DZELVO_FUZZ=ON -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++
+    "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"
+    ;;
+*)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    ;;
+esac
