@@ -87,10 +87,11 @@ void MainWindow::setupStatusBar()
     reportStepCombo->setCurrentIndex(1);
     reportStepCombo->setEnabled(false);
 
-    for (QWidget* w : {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
-                       static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
-                       static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
-                       static_cast<QWidget*>(reportStepCombo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
+          static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
+          static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
+          static_cast<QWidget*>(reportStepCombo)})
         ui->statusBar->addWidget(w);
 }
 
@@ -131,8 +132,7 @@ void MainWindow::makeConnections()
     connect(ui->programm, &QAction::triggered, this, &MainWindow::About);
     connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
     connect(connectport.pButtonConnect, &QPushButton::clicked, this, &MainWindow::connectToGit);
-    connect(connectport.pButtonDiConnect, &QPushButton::clicked, this,
-            &MainWindow::diconnectToGit);
+    connect(connectport.pButtonDiConnect, &QPushButton::clicked, this, &MainWindow::diconnectToGit);
     connect(pollTimer, &QTimer::timeout, this, &MainWindow::GetStat);
     connect(ui->tableProf, &QTableWidget::cellClicked, this, &MainWindow::ReadProfToBlock);
     connect(ui->connect, &QAction::triggered, this, &MainWindow::ExchangeOn);

@@ -93,14 +93,14 @@ private slots:
 
 private:
     // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
-    void setupChart();          // record/mainwindow_chart.cpp
-    void setupStepTable();      // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
-    void setupStationList();    // station/mainwindow_memory.cpp: tableProf widths and items
-    void setupStatusBar();      // app/mainwindow.cpp
-    void makeConnections();     // app/mainwindow.cpp
-    void probePorts();          // link/mainwindow_ports.cpp
-    void autoConnect();         // link/mainwindow_ports.cpp
-    void initialProfile();      // profile/mainwindow_profile.cpp
+    void setupChart();       // record/mainwindow_chart.cpp
+    void setupStepTable();   // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
+    void setupStationList(); // station/mainwindow_memory.cpp: tableProf widths and items
+    void setupStatusBar();   // app/mainwindow.cpp
+    void makeConnections();  // app/mainwindow.cpp
+    void probePorts();       // link/mainwindow_ports.cpp
+    void autoConnect();      // link/mainwindow_ports.cpp
+    void initialProfile();   // profile/mainwindow_profile.cpp
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
@@ -115,14 +115,15 @@ private:
     void paikaBranch(const StatusReply& status);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     quint8 profileBlockCrc();               // readFromTable, then the check code of the block
-    bool sendProfileBlocks();               // block 0 then steps 1..n with 0x28; false when block 0 failed
+    bool sendProfileBlocks(); // block 0 then steps 1..n with 0x28; false when block 0 failed
 
     // --- profile (profile/*.cpp) ---
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
     void saveProfileSteps(const QString& path);
-    bool writeProfileFile(const QString& path); // header + steps; false when the file was not written
-    QString profilesFolder();                   // "Профили" in the documents folder, created when missing
+    bool
+    writeProfileFile(const QString& path); // header + steps; false when the file was not written
+    QString profilesFolder(); // "Профили" in the documents folder, created when missing
 
     // --- record (record/*.cpp) ---
     void appendSample(const StatusReply& status);
@@ -133,6 +134,8 @@ private:
     QString reportsFolder(); // "Отчеты" in the documents folder, created when missing
 
     // --- modes (app/modes.cpp) ---
+    void applyModeColumn(int column, bool deferred);
+    void emptyStepTable();
     void resetReadoutsOffline();
 
     // 1. the form
@@ -183,8 +186,8 @@ private:
     int directoryRefreshPending = 1;
     int stationProfileLoaded = 0;
     int skipNextRamLoad = 0;
-    bool listOverflowLogged = false;   // the station reported more profiles than the list shows
-    bool recordFullReported = false;   // the operator was told the recording is full
+    bool listOverflowLogged = false; // the station reported more profiles than the list shows
+    bool recordFullReported = false; // the operator was told the recording is full
     // 10. status-bar widgets
     QLabel* statusSpacer = nullptr;
     QPushButton* removeRowButton = nullptr;

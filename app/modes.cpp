@@ -1,1 +1,153 @@
-// Operating modes: written with the modes work.
+#include "mainwindow.h"
+
+#include "profile/profile.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+// A mode is nothing but a set of enabled and disabled commands. The table below says, for each
+// command, what each mode slot does with it, so it can be read column by column.
+namespace
+{
+
+enum ModeColumn {
+    PaikaOn,
+    PaikaOff,
+    RegistratorOn,
+    RegistratorOff,
+    RedaktorOn,
+    RedaktorOff,
+    RedaktorOffline,
+};
+
+// 'E' enable, 'D' disable, '.' leave as it is; 'd' disables after the column's other steps.
+struct ModeRow {
+    const char* command;
+    const char states[8];
+};
+
+// clang-format off
+constexpr ModeRow kModeTable[] = {
+    //                    Paika   Registr. Redaktor
+    //                    on off  on off   on off offline
+    {"registrator",      "DE"    ".."     "DE."},
+    {"paika",            ".."    "DE"     "DE."},
+    {"redaktor",         "DE"    "DE"     "..."},
+    {"Open",             "ED"    "D."     "EDE"},
+    {"Save_File",        ".D"    ".."     ".D."},
+    {"SaveAS_File",      ".D"    ".."     ".D."},
+    {"Open_graph",       "DE"    "DE"     "DEE"},
+    {"SaveAS_graph",     "ED"    "ED"     "..."},
+    {"Save_graph",       "ED"    "ED"     "..."},
+    {"PlayStop",         ".D"    ".."     "..."},
+    {"new_prof",         "D."    "D."     "EDE"},
+    {"save_prof",        ".."    ".."     ".DD"},
+    {"save_sa_prof",     ".."    ".."     "EDD"},
+    {"remove_prof",      ".."    ".."     ".D."},
+    {"tableProf",        "ED"    ".."     "Ed."},
+    {"rowEditing",       "D."    "D."     "EDE"},
+    {"reportStepCombo",  "ED"    "ED"     "..."},
+    {"stepCells",        "Dd"    ".."     "..."},
+};
+// clang-format on
+
+} // namespace
+
+void MainWindow::applyModeColumn(int column, bool deferred)
+{
+    for (const ModeRow& row : kModeTable) {
+        const char state = row.states[column];
+        if (state == '.' || (state == 'd') != deferred)
+            continue;
+        const bool on = state == 'E';
+        const QByteArray name(row.command);
+        if (name == "stepCells") {
+            setStepCellsEnabled(on);
+        } else if (name == "rowEditing") {
+            removeRowButton->setEnabled(on);
+            addRowButton->setEnabled(on);
+            profileNameEdit->setEnabled(on);
+        } else if (name == "reportStepCombo") {
+            reportStepCombo->setEnabled(on);
+        } else if (name == "tableProf") {
+            ui->tableProf->setEnabled(on);
+        } else if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) {
+            action->setEnabled(on);
+        }
+    }
+}
+
+// Zero steps, with the first row's time editor back at 15 s.
+void MainWindow::emptyStepTable()
+{
+    profile->stepCount = 0;
+    profile->refreshRows();
+    if (auto* time = qobject_cast<QDoubleSpinBox*>(ui->tableWidget->cellWidget(2, 11)))
+        time->setValue(15);
+}
+
+void MainWindow::Paika()
+{
+    if (ui->paika->isChecked()) {
+        applyModeColumn(PaikaOn, false);
+        return;
+    }
+    applyModeColumn(PaikaOff, false);
+    record.reportRowCount = 0;
+    NewProf();
+    emptyStepTable();
+    applyModeColumn(PaikaOff, true);
+}
+
+void MainWindow::Registrator()
+{
+    if (ui->registrator->isChecked()) {
+        applyModeColumn(RegistratorOn, false);
+        openedReportPath.clear();
+        restartRecording();
+        return;
+    }
+    applyModeColumn(RegistratorOff, false);
+    record.reportRowCount = 0;
+    NewProf();
+    emptyStepTable();
+}
+
+void MainWindow::Redaktor()
+{
+    if (linkUp == 1) {
+        if (ui->redaktor->isChecked()) {
+            applyModeColumn(RedaktorOn, false);
+            NewProf();
+        } else {
+            applyModeColumn(RedaktorOff, false);
+            NewProf();
+            emptyStepTable();
+            applyModeColumn(RedaktorOff, true);
+        }
+    } else if (linkFailCount == 1) {
+        emptyStepTable();
+        profile->stepCount = 1;
+        profile->refreshRows();
+        NewProf();
+        applyModeColumn(RedaktorOffline, false);
+        resetReadoutsOffline();
+    }
+}
+
+void MainWindow::resetReadoutsOffline()
+{
+    ui->Termo_1->setText(QStringLiteral("Термодатчик:    ") + QStringLiteral("       °C"));
+    ui->Termo_2->setText(QStringLiteral("Н.нагреватель:  ") + QStringLiteral("      °C"));
+    ui->PwrTop->setValue(0);
+    ui->PwrBot->setValue(0);
+    for (int row = 1; row <= kStationListRows; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (QTableWidgetItem* item = ui->tableProf->item(row, column))
+                item->setText(QStringLiteral(" "));
+        }
+    }
+}

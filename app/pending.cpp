@@ -20,9 +20,6 @@ void MainWindow::Com_7() {}
 void MainWindow::Com_8() {}
 void MainWindow::Com_9() {}
 void MainWindow::Com_10() {}
-void MainWindow::Registrator() {}
-void MainWindow::Paika() {}
-void MainWindow::Redaktor() {}
 bool MainWindow::GetStat() { return false; }
 bool MainWindow::ReadProfToBlock(int, int) { return true; }
 bool MainWindow::Clear_Data_Prof() { return false; }
@@ -70,7 +67,6 @@ void MainWindow::clearCurves() {}
 int MainWindow::reportStep() const { return 5; }
 bool MainWindow::writeReport(const QString&) { return false; }
 QString MainWindow::reportsFolder() { return {}; }
-void MainWindow::resetReadoutsOffline() {}
 
 int comOpen(const QString&) { return -1; }
 int comClose() { return 0; }
