@@ -1,0 +1,147 @@
+// Run monitor: follows the profile the station runs in Registrator and Paika modes.
+#include "app/mainwindow.h"
+
+#include "profile/profile.h"
+#include "station/profileblock.h"
+#include "ui_mainwindow.h"
+
+#include <QBrush>
+#include <QIcon>
+#include <QLineEdit>
+#include <QTableWidgetItem>
+
+namespace
+{
+
+constexpr int kBlockReplyLength = 11; // 8-byte payload
+constexpr int kVarReplyLength = 5;    // 2-byte payload
+
+// The menu entry and the menu itself, so the port cannot be changed from either.
+void setPortMenuEnabled(QMenu* menu, bool enabled)
+{
+    menu->setEnabled(enabled);
+    menu->menuAction()->setEnabled(enabled);
+}
+
+} // namespace
+
+void MainWindow::setRowHighlight(int row, bool on)
+{
+    if (row < 0 || row >= ui->tableWidget->rowCount())
+        return;
+    // Row 1 lies under the merged "Шаг" header and may carry no item at all.
+    QTableWidgetItem* item = ui->tableWidget->item(row, 0);
+    if (!item)
+        return;
+    item->setData(Qt::BackgroundRole, QBrush(on ? Qt::cyan : Qt::white));
+}
+
+void MainWindow::registratorBranch(const StatusReply& status)
+{
+    if (currentStep == 0) {
+        if (registratorBusy == 1) {
+            registratorBusy = 0;
+            setPortMenuEnabled(ui->com_port, true);
+        }
+        setRowHighlight(highlightRow, false);
+        return;
+    }
+
+    activeStepIndex = currentStep - 1;
+    highlightRow = currentStep + 1;
+    registratorBusy = 1;
+    setPortMenuEnabled(ui->com_port, false);
+    setRowHighlight(currentStep + 1, true);
+    setRowHighlight(currentStep, false);
+
+    appendSample(status);
+    const int n = record.sampleCount;
+
+    if (n == 1) {
+        openedReportPath.clear();
+        // Header first: step count and name; then every step, skipping the ones that fail.
+        frameBuf[2] = 0;
+        frameBuild(frameBuf, Cmd::ReadBlock, 1);
+        if (exchange(frameBuf, kBlockReplyLength)) {
+            profileNameEdit->setText(nameFromBytes(frameBuf + 3, kNameBytes));
+            const int count = frameBuf[2];
+            // The model holds at most 15 steps; a larger count reads nothing.
+            if (count <= kMaxSteps) {
+                for (int k = 1; k <= count; ++k) {
+                    frameBuf[2] = quint8(k);
+                    frameBuild(frameBuf, Cmd::ReadBlock, 1);
+                    if (exchange(frameBuf, kBlockReplyLength))
+                        decodeStep(*profile, k, frameBuf + 2);
+                }
+            }
+        }
+        profile->refreshRows();
+        profile->writeToTable();
+        setStepCellsEnabled(false);
+    }
+
+    if (stepRunning == 1) {
+        frameBuf[2] = quint8(StationVar::StepTimeLeft & 0xFF);
+        frameBuf[3] = quint8(StationVar::StepTimeLeft >> 8);
+        frameBuild(frameBuf, Cmd::ReadVar, 2);
+        if (exchange(frameBuf, kVarReplyLength)) {
+            const int index = currentStep - 1;
+            if (index >= 0 && index < kMaxSteps)
+                stepElapsed = int(profile->steps[index].duration) - int(frameBuf[2]);
+        }
+    } else {
+        stepElapsed = 0;
+    }
+
+    if (n == 1)
+        GraphProf();
+    if (stepRunning == 0) {
+        GraphProf();
+        ui->myPlot->replot();
+    }
+}
+
+void MainWindow::paikaBranch(const StatusReply& status)
+{
+    if (currentStep == 0) {
+        if (paikaBusy == 1) {
+            paikaBusy = 0;
+            ui->Open->setEnabled(true);
+            ui->Save_File->setEnabled(true);
+            ui->SaveAS_File->setEnabled(true);
+            ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
+            ui->PlayStop->setChecked(false);
+            ui->exit->setEnabled(true);
+            ui->paika->setEnabled(true);
+            ui->tableProf->setEnabled(true);
+            setPortMenuEnabled(ui->com_port, true);
+            setRowHighlight(highlightRow, false);
+        }
+        return;
+    }
+
+    activeStepIndex = currentStep - 1;
+    highlightRow = currentStep + 1;
+    paikaBusy = 1;
+    ui->Open->setEnabled(false);
+    ui->Save_File->setEnabled(false);
+    ui->SaveAS_File->setEnabled(false);
+    ui->Open_graph->setEnabled(false);
+    ui->exit->setEnabled(false);
+    ui->paika->setEnabled(false);
+    ui->tableProf->setEnabled(false);
+    setPortMenuEnabled(ui->com_port, false);
+    ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+    setRowHighlight(currentStep + 1, true);
+    setRowHighlight(currentStep, false);
+
+    appendSample(status);
+    if (record.sampleCount == 1)
+        GraphProf();
+    if (stepRunning == 0) {
+        GraphProf();
+        ui->myPlot->replot();
+    } else {
+        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+    }
+}
