@@ -68,7 +68,3 @@ int MainWindow::reportStep() const { return 5; }
 bool MainWindow::writeReport(const QString&) { return false; }
 QString MainWindow::reportsFolder() { return {}; }
 
-int comOpen(const QString&) { return -1; }
-int comClose() { return 0; }
-int comTransact(quint8*, int, int) { return -1; }
-void comSetEndOnCompleteFrame(bool) {}

@@ -1,0 +1,151 @@
+#include "serialport.h"
+
+#include "frame.h"
+#include "portnames.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace
+{
+
+// Read limits of the line: the read ends after this much silence between two bytes, or at
+// the latest kTotalMs after it began (70 ms + 1 ms for each of the 32 bytes asked for).
+constexpr int kIntervalMs = 70;
+constexpr int kTotalMs = kIntervalMs + kFrameBufSize * 1;
+constexpr int kWriteBaseMs = 50;
+constexpr int kWritePerByteMs = 50;
+
+QSerialPort* portHandle = nullptr;
+bool endOnCompleteFrame = true;
+
+// Raise RTS only while sending, for RS-485 adapters that switch direction on it. Drivers
+// and devices without the feature refuse; the line works without it.
+void setRtsToggle(QSerialPort& port)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = int(port.handle());
+    serial_rs485 rs485{};
+    if (::ioctl(fd, TIOCGRS485, &rs485) != 0)
+        return;
+    rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    rs485.flags &= ~quint32(SER_RS485_RTS_AFTER_SEND);
+    ::ioctl(fd, TIOCSRS485, &rs485);
+#elif defined(Q_OS_WIN)
+    DCB dcb{};
+    dcb.DCBlength = sizeof(dcb);
+    if (::GetCommState(port.handle(), &dcb)) {
+        dcb.fRtsControl = RTS_CONTROL_TOGGLE;
+        ::SetCommState(port.handle(), &dcb);
+    }
+#else
+    Q_UNUSED(port)
+#endif
+}
+
+QSerialPort* openConfigured(const QString& name)
+{
+    const QString device = comDevicePath(name);
+    if (device.isEmpty())
+        return nullptr;
+    auto* port = new QSerialPort(device);
+    // The settings are applied on open; QSerialPort also takes the port exclusively.
+    port->setBaudRate(QSerialPort::Baud9600);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite)) {
+        delete port;
+        return nullptr;
+    }
+    port->setDataTerminalReady(false);
+    setRtsToggle(*port);
+    port->clearError();
+    return port;
+}
+
+bool completeFrame(const quint8* buf, int count)
+{
+    return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
+}
+
+} // namespace
+
+int comOpen(const QString& name)
+{
+    // A new open never leaves the previous port held: it is released whatever the outcome,
+    // so a failed open also leaves no port open. Opening the port that is already open fails,
+    // as the old handle still holds it.
+    QSerialPort* opened = openConfigured(name);
+    delete portHandle;
+    portHandle = opened;
+    return portHandle ? 0 : -1;
+}
+
+int comClose()
+{
+    delete portHandle;
+    portHandle = nullptr;
+    return 0;
+}
+
+void comSetEndOnCompleteFrame(bool on)
+{
+    endOnCompleteFrame = on;
+}
+
+int comTransact(quint8* buf, int requestLength, int expectedLength)
+{
+    Q_UNUSED(expectedLength)
+    if (!portHandle)
+        return -1;
+    QSerialPort& port = *portHandle;
+    requestLength = qBound(0, requestLength, kFrameBufSize);
+
+    // Stale bytes of an earlier reply must not be taken for this one.
+    port.clear(QSerialPort::AllDirections);
+    port.write(reinterpret_cast<const char*>(buf), requestLength);
+    port.waitForBytesWritten(kWriteBaseMs + kWritePerByteMs * requestLength);
+    std::fill(buf, buf + requestLength, quint8(0));
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByteAt = 0;
+    int count = 0;
+    int idleWakeups = 0;
+    while (count < kFrameBufSize) {
+        const qint64 got = port.read(reinterpret_cast<char*>(buf) + count, kFrameBufSize - count);
+        if (got > 0) {
+            count += int(got);
+            lastByteAt = clock.elapsed();
+            idleWakeups = 0;
+            if (endOnCompleteFrame && completeFrame(buf, count))
+                break;
+            continue;
+        }
+        const qint64 now = clock.elapsed();
+        qint64 wait = kTotalMs - now;
+        if (count > 0)
+            wait = qMin(wait, kIntervalMs - (now - lastByteAt));
+        if (wait <= 0)
+            break;
+        if (!port.waitForReadyRead(int(wait))) {
+            // A time-out leaves the error set until cleared; a dead line reports an error at once.
+            port.clearError();
+            break;
+        }
+        // Woken without data (a hung-up line): give up rather than spin until the limit.
+        if (port.bytesAvailable() == 0 && ++idleWakeups > 2)
+            break;
+    }
+    return count;
+}

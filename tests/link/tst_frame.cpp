@@ -1,0 +1,150 @@
+#include "link/frame.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QByteArray)
+
+namespace
+{
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+// A 32-byte frame buffer holding the given bytes, the rest zero.
+QVector<quint8> buffer(const QByteArray& content)
+{
+    QVector<quint8> buf(kFrameBufSize, 0);
+    for (int i = 0; i < content.size() && i < kFrameBufSize; ++i)
+        buf[i] = quint8(content[i]);
+    return buf;
+}
+
+} // namespace
+
+class FrameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void crcCheckValue()
+    {
+        const char digits[] = "123456789";
+        QCOMPARE(crc8(reinterpret_cast<const quint8*>(digits), 9), quint8(0xF7));
+    }
+
+    void crcOfNothing()
+    {
+        const quint8 any = 0x55;
+        QCOMPARE(crc8(&any, 0), quint8(0xFF));
+    }
+
+    void build_data()
+    {
+        QTest::addColumn<int>("cmd");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("status request") << 0x00 << QByteArray() << bytes({0x00, 0x00, 0x81});
+        QTest::newRow("read block 0") << 0x20 << bytes({0x00}) << bytes({0x20, 0x01, 0x00, 0xC6});
+        QTest::newRow("read block 1") << 0x20 << bytes({0x01}) << bytes({0x20, 0x01, 0x01, 0xF7});
+        QTest::newRow("read var 13")
+            << 0x10 << bytes({0x0D, 0x00}) << bytes({0x10, 0x02, 0x0D, 0x00, 0x23});
+        QTest::newRow("read var 3")
+            << 0x10 << bytes({0x03, 0x00}) << bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
+        QTest::newRow("start") << 0x01 << bytes({0x01}) << bytes({0x01, 0x01, 0x01, 0xC8});
+        QTest::newRow("new slot") << 0x2A << QByteArray() << bytes({0x2A, 0x00, 0xB3});
+    }
+
+    // Every built frame has the expected bytes and passes the reply check.
+    void build()
+    {
+        QFETCH(int, cmd);
+        QFETCH(QByteArray, payload);
+        QFETCH(QByteArray, expected);
+        QVector<quint8> buf = buffer(QByteArray(2, '\0') + payload);
+        QVERIFY(frameBuild(buf.data(), quint8(cmd), quint8(payload.size())));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(buf.constData()), expected.size()),
+                 expected);
+        QVERIFY(frameCheck(buf.constData()));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("status request") << bytes({0x00, 0x00, 0x81}) << true;
+        QTest::newRow("wrong crc") << bytes({0x00, 0x00, 0x82}) << false;
+        QTest::newRow("other command byte") << bytes({0x2A, 0x00, 0xB3}) << true;
+        QTest::newRow("trailing bytes") << bytes({0x20, 0x01, 0x00, 0xC6, 0x55, 0xAA}) << true;
+        QTest::newRow("payload altered") << bytes({0x20, 0x01, 0x02, 0xC6}) << false;
+        QTest::newRow("all zero") << QByteArray() << false;
+    }
+
+    void check()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, valid);
+        QCOMPARE(frameCheck(buffer(frame).constData()), valid);
+    }
+
+    // A len above 12 is refused before the CRC is looked at, even when the residue is 0.
+    void lenAboveTwelveRefused()
+    {
+        QVector<quint8> buf(kFrameBufSize, 0);
+        for (int i = 0; i < 13; ++i)
+            buf[2 + i] = quint8(i * 7 + 1);
+        frameBuild(buf.data(), 0x00, 13);
+        QCOMPARE(crc8(buf.constData(), 16), quint8(0));
+        QVERIFY(!frameCheck(buf.constData()));
+    }
+
+    void dump_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("status request")
+            << bytes({0x00, 0x00, 0x81}) << QStringLiteral(" 0x00 0x00 0x81\n");
+        QTest::newRow("one and two digits")
+            << bytes({0x20, 0x01, 0x0A, 0xC6}) << QStringLiteral(" 0x20 0x01 0x0A 0xC6\n");
+        QTest::newRow("upper-case digits")
+            << bytes({0xAB, 0x00, 0xFF}) << QStringLiteral(" 0xAB 0x00 0xFF\n");
+    }
+
+    void dump()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, text);
+        QCOMPARE(frameDump(buffer(frame).constData()), text);
+    }
+
+    void dumpItemCount_data()
+    {
+        QTest::addColumn<int>("len");
+        QTest::addColumn<int>("items");
+        QTest::newRow("empty payload") << 0 << 3;
+        QTest::newRow("status reply") << 12 << 15;
+        QTest::newRow("largest within buffer") << 29 << 32;
+        QTest::newRow("garbled len") << 200 << 32;
+        QTest::newRow("len 255") << 255 << 32;
+    }
+
+    // The dump never reaches past the 32-byte buffer.
+    void dumpItemCount()
+    {
+        QFETCH(int, len);
+        QFETCH(int, items);
+        QVector<quint8> buf(kFrameBufSize, 0x0A);
+        buf[1] = quint8(len);
+        const QString text = frameDump(buf.constData());
+        QVERIFY(text.endsWith(QLatin1Char('\n')));
+        QCOMPARE(text.count(QStringLiteral(" 0x")), items);
+        QCOMPARE(text.size(), items * 5 + 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(FrameTest)
+#include "tst_frame.moc"

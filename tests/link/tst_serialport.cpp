@@ -1,0 +1,270 @@
+#include "link/frame.h"
+#include "link/serialport.h"
+#include "ptydevice.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray statusRequest()
+{
+    return bytes({0x00, 0x00, 0x81});
+}
+
+// A valid 15-byte status reply.
+QByteArray statusReply()
+{
+    quint8 f[kFrameBufSize] = {0x00, 12, 25, 0, 30, 0, 0, 0, 8, 4, 0, 0x43, 240, 0};
+    frameBuild(f, 0x00, 12);
+    return QByteArray(reinterpret_cast<const char*>(f), 15);
+}
+
+QByteArray toBytes(const quint8* buf, int count)
+{
+    return QByteArray(reinterpret_cast<const char*>(buf), count);
+}
+
+} // namespace
+
+class SerialPortTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString previousDir;
+    std::unique_ptr<PtyDevice> device;
+    quint8 buf[kFrameBufSize] = {};
+
+    // Puts the request into buf and runs one transaction.
+    int transact(const QByteArray& request)
+    {
+        std::fill(std::begin(buf), std::end(buf), quint8(0));
+        std::copy(request.begin(), request.end(), buf);
+        return comTransact(buf, request.size(), 15);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile regular(dir.filePath(QStringLiteral("plainfile")));
+        QVERIFY(regular.open(QIODevice::WriteOnly));
+        regular.write("not a port");
+    }
+
+    void init()
+    {
+        device.reset(new PtyDevice);
+        QVERIFY(device->isOpen());
+        QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+        ini.setIniCodec("windows-1251");
+        ini.beginGroup(QStringLiteral("Devices"));
+        ini.setValue(QStringLiteral("COM1"), device->path());
+        ini.setValue(QStringLiteral("COM2"), dir.filePath(QStringLiteral("missing")));
+        ini.setValue(QStringLiteral("COM3"), dir.filePath(QStringLiteral("plainfile")));
+        ini.setValue(QStringLiteral("COM4"), QStringLiteral("/dev/null"));
+        ini.setValue(QStringLiteral("COM5"), dir.path());
+        ini.endGroup();
+    }
+
+    void cleanup()
+    {
+        comClose();
+        comSetEndOnCompleteFrame(true);
+        device.reset();
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(previousDir); }
+
+    void openFails_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing device") << QStringLiteral("COM2");
+        QTest::newRow("regular file") << QStringLiteral("COM3");
+        QTest::newRow("not a serial device") << QStringLiteral("COM4");
+        QTest::newRow("directory") << QStringLiteral("COM5");
+        QTest::newRow("name outside the table") << QStringLiteral("COM11");
+        QTest::newRow("empty name") << QString();
+    }
+
+    // A port that cannot be opened leaves no port open, also when one was open before.
+    void openFails()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(comOpen(name), -1);
+        QCOMPARE(transact(statusRequest()), -1);
+
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(comOpen(name), -1);
+        QCOMPARE(transact(statusRequest()), -1);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+    }
+
+    void openTwice()
+    {
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), -1);
+        // The earlier handle was released, not left holding the port.
+        QCOMPARE(transact(statusRequest()), -1);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+    }
+
+    void openHeldByAnother()
+    {
+        QSerialPort other(device->path());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        QCOMPARE(comOpen(QStringLiteral("COM1")), -1);
+        other.close();
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+    }
+
+    void closedPortSendsNothing()
+    {
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(comClose(), 0);
+        QCOMPARE(comClose(), 0);
+        QCOMPARE(transact(statusRequest()), -1);
+        QTest::qWait(50);
+        QCOMPARE(device->received(), QByteArray());
+    }
+
+    void frameExchange()
+    {
+        device->queueReply({{0, statusReply()}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
+        QCOMPARE(device->received(), statusRequest());
+    }
+
+    void silentDevice()
+    {
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        const QByteArray request = bytes({0x10, 0x02, 0x0D, 0x00, 0x23});
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(transact(request), 0);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 50 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(toBytes(buf, request.size()), QByteArray(request.size(), '\0'));
+        QTRY_COMPARE(device->received(), request);
+    }
+
+    // A short reply is returned as it came once the line falls silent.
+    void shortReply()
+    {
+        device->queueReply({{0, bytes({0x00, 12, 0x19})}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 3);
+        QCOMPARE(toBytes(buf, 3), bytes({0x00, 12, 0x19}));
+    }
+
+    // Bytes sent slowly, one by one, are all collected into the one reply.
+    void pacedReply()
+    {
+        PtyDevice::Reply paced;
+        for (char c : statusReply())
+            paced.append({1, QByteArray(1, c)});
+        device->queueReply(paced);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
+    }
+
+    // The read stops at 32 bytes; the rest is purged before the next request goes out.
+    void overlongReplyCut()
+    {
+        QByteArray overlong = bytes({0x00, 200});
+        for (int i = 2; i < 40; ++i)
+            overlong.append(char(0xE0 + (i % 16)));
+        device->queueReply({{0, overlong}});
+        device->queueReply({{0, bytes({0x2A, 0x00, 0xB3})}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+
+        QCOMPARE(transact(statusRequest()), kFrameBufSize);
+        QCOMPARE(toBytes(buf, kFrameBufSize), overlong.left(kFrameBufSize));
+
+        QCOMPARE(transact(statusRequest()), 3);
+        QCOMPARE(toBytes(buf, 3), bytes({0x2A, 0x00, 0xB3}));
+        QCOMPARE(device->received(), statusRequest() + statusRequest());
+    }
+
+    // A reply that comes after the read has given up is not taken for the next one.
+    void lateBytesPurged()
+    {
+        device->queueReply({{600, statusReply()}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 0);
+        QVERIFY(device->waitRepliesSent(10000));
+        device->queueReply({{0, bytes({0x2A, 0x00, 0xB3})}});
+        QCOMPARE(transact(statusRequest()), 3);
+        QCOMPARE(toBytes(buf, 3), bytes({0x2A, 0x00, 0xB3}));
+    }
+
+    // Garbage following a complete frame after a pause is not part of the reply.
+    void completeFrameEndsRead()
+    {
+        device->queueReply({{0, statusReply()}, {40, QByteArray(5, char(0xEE))}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
+    }
+
+    // Without the early end, the read waits out the gap and keeps bytes that arrive in the
+    // same burst as the frame.
+    void completeFrameRuleOff()
+    {
+        comSetEndOnCompleteFrame(false);
+        device->queueReply({{0, statusReply() + QByteArray(5, char(0xEE))}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 20);
+        QCOMPARE(toBytes(buf, 20), statusReply() + QByteArray(5, char(0xEE)));
+    }
+
+    // A len byte above 12 never makes a complete frame: the read goes on until the line
+    // falls silent.
+    void garbledLenReadToSilence()
+    {
+        QByteArray garbled = bytes({0x00, 13});
+        garbled.append(QByteArray(14, char(0x11)));
+        device->queueReply({{0, garbled}, {5, bytes({1, 2, 3, 4})}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QCOMPARE(transact(statusRequest()), 20);
+        QCOMPARE(toBytes(buf, 20), garbled + bytes({1, 2, 3, 4}));
+    }
+
+    // The far end going away must not hang the caller or make it spin.
+    void deadLine()
+    {
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        device->hangUp();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(transact(statusRequest()) < 3);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(comClose(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SerialPortTest)
+#include "tst_serialport.moc"
