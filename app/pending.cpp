@@ -8,19 +8,6 @@ void MainWindow::Save_File() {}
 void MainWindow::Load_File() {}
 void MainWindow::ClearRow() {}
 void MainWindow::AddRow() {}
-void MainWindow::connectToGit() {}
-void MainWindow::diconnectToGit() {}
-void MainWindow::Com_1() {}
-void MainWindow::Com_2() {}
-void MainWindow::Com_3() {}
-void MainWindow::Com_4() {}
-void MainWindow::Com_5() {}
-void MainWindow::Com_6() {}
-void MainWindow::Com_7() {}
-void MainWindow::Com_8() {}
-void MainWindow::Com_9() {}
-void MainWindow::Com_10() {}
-bool MainWindow::GetStat() { return false; }
 bool MainWindow::ReadProfToBlock(int, int) { return true; }
 bool MainWindow::Clear_Data_Prof() { return false; }
 bool MainWindow::NewProf() { return false; }
@@ -30,10 +17,6 @@ void MainWindow::SaveProfStan() {}
 void MainWindow::RemoveProfStan() {}
 void MainWindow::NewProfStan() {}
 void MainWindow::GraphProf() {}
-void MainWindow::ExchangeOn() {}
-void MainWindow::ExchangeOff() {}
-void MainWindow::HandlerTimer() {}
-void MainWindow::Connect_port() {}
 bool MainWindow::Play_Stop() { return false; }
 bool MainWindow::RAM_prof_load() { return false; }
 void MainWindow::SaveAS_graph() {}
@@ -42,14 +25,7 @@ void MainWindow::Save_graph() {}
 void MainWindow::setupChart() {}
 void MainWindow::setupStepTable() {}
 void MainWindow::setupStationList() {}
-void MainWindow::probePorts() {}
-void MainWindow::autoConnect() {}
 void MainWindow::initialProfile() {}
-bool MainWindow::exchange(quint8*, int) { return false; }
-void MainWindow::logText(const QString&) {}
-void MainWindow::comSelected(int) {}
-void MainWindow::savePort(int) {}
-void MainWindow::selectComAction(int) {}
 void MainWindow::refreshStationDirectory() {}
 void MainWindow::registratorBranch(const StatusReply&) {}
 void MainWindow::paikaBranch(const StatusReply&) {}

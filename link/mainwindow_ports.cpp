@@ -1,0 +1,146 @@
+// Port discovery at start-up, the port menu and the port remembered in "Zelvo.ini".
+#include "app/mainwindow.h"
+#include "app/settingskeys.h"
+#include "link/portnames.h"
+#include "link/serialport.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QSettings>
+
+namespace
+{
+
+QAction* comAction(Ui_MainWindow* ui, int n)
+{
+    QAction* const actions[kPortCount] = {ui->COM1, ui->COM2, ui->COM3, ui->COM4, ui->COM5,
+                                          ui->COM6, ui->COM7, ui->COM8, ui->COM9, ui->COM10};
+    return n >= 1 && n <= kPortCount ? actions[n - 1] : nullptr;
+}
+
+QString iniPath()
+{
+    return QString::fromLatin1(Ini::kFileName);
+}
+
+} // namespace
+
+void MainWindow::probePorts()
+{
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString name = comPortName(n);
+        portOpenResult = comOpen(name);
+        if (portOpenResult != 0)
+            continue;
+        ++portsFound;
+        connectport.cBoxSelectPort->addItem(name);
+        comAction(ui, n)->setEnabled(true);
+        comClose();
+    }
+}
+
+void MainWindow::autoConnect()
+{
+    if (portsFound == 0) {
+        Redaktor();
+    } else {
+        QSettings settings(iniPath(), QSettings::IniFormat);
+        settings.setIniCodec(Ini::kCodec);
+        settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+        bool isNumber = false;
+        int port =
+            settings.value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
+        // A damaged file, or a number that names no port, counts as no port stored.
+        if (settings.status() != QSettings::NoError || !isNumber || comPortName(port).isEmpty())
+            port = Ini::kNoPort;
+        if (port == Ini::kNoPort || comOpen(comPortName(port)) != 0) {
+            Redaktor();
+        } else {
+            ExchangeOn();
+            selectComAction(port);
+            linkUp = 0;
+        }
+        settings.endGroup();
+    }
+    ui->lCountError->setText(QStringLiteral(" Не подключена"));
+}
+
+void MainWindow::comSelected(int n)
+{
+    if (portOpenResult == 0) {
+        ExchangeOff();
+        comClose();
+    }
+    portOpenResult = comOpen(comPortName(n));
+    savePort(n);
+    ExchangeOn();
+    selectComAction(n);
+}
+
+void MainWindow::Com_1()
+{
+    comSelected(1);
+}
+
+void MainWindow::Com_2()
+{
+    comSelected(2);
+}
+
+void MainWindow::Com_3()
+{
+    comSelected(3);
+}
+
+void MainWindow::Com_4()
+{
+    comSelected(4);
+}
+
+void MainWindow::Com_5()
+{
+    comSelected(5);
+}
+
+void MainWindow::Com_6()
+{
+    comSelected(6);
+}
+
+void MainWindow::Com_7()
+{
+    comSelected(7);
+}
+
+void MainWindow::Com_8()
+{
+    comSelected(8);
+}
+
+void MainWindow::Com_9()
+{
+    comSelected(9);
+}
+
+void MainWindow::Com_10()
+{
+    comSelected(10);
+}
+
+void MainWindow::savePort(int n)
+{
+    QSettings settings(iniPath(), QSettings::IniFormat);
+    settings.setIniCodec(Ini::kCodec);
+    settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+    settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
+    settings.endGroup();
+}
+
+void MainWindow::selectComAction(int n)
+{
+    portOpenResult = 0;
+    for (int i = 1; i <= kPortCount; ++i)
+        comAction(ui, i)->setChecked(false);
+    if (QAction* action = comAction(ui, n))
+        action->setChecked(true);
+}
