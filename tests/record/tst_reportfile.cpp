@@ -1,0 +1,409 @@
+#include "record/reportfile.h"
+
+#include <QBuffer>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+
+const QByteArray kHeader = "Time;\xD2\xED;T\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top";
+
+// Twelve samples one second apart; sample i has time 10 + i, temperatures 90 + i (bottom) and
+// 80 + i (board), all in step 0, which has both setpoints.
+std::unique_ptr<RecordBuffers> twelveSamples()
+{
+    auto r = std::make_unique<RecordBuffers>();
+    for (int i = 1; i <= 12; ++i) {
+        r->timeSec[i] = 10 + i;
+        r->bottomTemp[i] = 90 + i;
+        r->boardTemp[i] = 80 + i;
+        r->bottomPower[i] = 50;
+        r->topPower[i] = 6;
+        r->runFlag[i] = 1;
+        r->stepIndex[i] = 0;
+    }
+    r->sampleCount = 12;
+    r->reportRowCount = 12;
+    r->jobBottom[0] = 200;
+    r->jobBoard[0] = 150;
+    return r;
+}
+
+QByteArray dataRows(const QByteArray& bytes)
+{
+    const int second = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2);
+    return bytes.mid(second + 2);
+}
+
+// A report whose rows are given as "time;bottom;board;bottomJob;boardJob".
+QByteArray reportText(const QList<QByteArray>& rows, const QByteArray& eol = "\r\n")
+{
+    QByteArray text = "Step=5;Name=X" + eol + kHeader + eol;
+    for (const QByteArray& row : rows)
+        text += row + ";0;0" + eol;
+    return text;
+}
+
+ReportReadResult read(const QByteArray& text, ReportRow* rows, int capacity)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    return readReport(buffer, rows, capacity);
+}
+
+QVector<SetpointPoint> points(const QList<int>& times, const QList<int>& values)
+{
+    QVector<SetpointPoint> out;
+    for (int k = 0; k < times.size(); ++k)
+        out.append({times[k], values[k]});
+    return out;
+}
+
+} // namespace
+
+class ReportFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerBytes() { QCOMPARE(reportHeaderBytes(), kHeader); }
+
+    void wholeReport()
+    {
+        auto r = twelveSamples();
+        r->timeSec[6] = 12.0;
+        r->bottomTemp[6] = 96.0;
+        r->boardTemp[6] = 96.7; // truncated, not rounded
+        QCOMPARE(reportBytes(*r, 5, QStringLiteral("BGA1")), "Step=5;Name=BGA1\r\n" + kHeader +
+                                                                 "\r\n"
+                                                                 "11;91;81;200;150;50;6\r\n"
+                                                                 "12;96;96;200;150;50;6\r\n"
+                                                                 "21;101;91;200;150;50;6\r\n");
+    }
+
+    void reportStepThinsTheSamples_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QList<int>>("samples");
+        QTest::newRow("1") << 1 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QTest::newRow("5") << 5 << QList<int>{1, 6, 11};
+        QTest::newRow("10") << 10 << QList<int>{1, 11};
+        QTest::newRow("0 counts as 1") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    }
+
+    void reportStepThinsTheSamples()
+    {
+        QFETCH(int, step);
+        QFETCH(QList<int>, samples);
+        auto r = twelveSamples();
+        QByteArray expected;
+        for (int i : samples)
+            expected += QByteArray::number(10 + i) + ';' + QByteArray::number(90 + i) + ';' +
+                        QByteArray::number(80 + i) + ";200;150;50;6\r\n";
+        QCOMPARE(dataRows(reportBytes(*r, step, QStringLiteral("P"))), expected);
+    }
+
+    void setpointColumns_data()
+    {
+        QTest::addColumn<int>("runFlag");
+        QTest::addColumn<double>("board");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<int>("stepIndex");
+        QTest::addColumn<QByteArray>("row");
+        QTest::newRow("both") << 1 << 150.0 << 200.0 << 3 << QByteArray("7;97;87;200;150;50;6");
+        QTest::newRow("bottom only") << 1 << 0.0 << 200.0 << 3 << QByteArray("7;97;87;200;;50;6");
+        QTest::newRow("board only") << 1 << 150.9 << 0.0 << 3 << QByteArray("7;97;87;;150;50;6");
+        QTest::newRow("neither") << 1 << 0.0 << 0.0 << 3 << QByteArray("7;97;87;;;50;6");
+        QTest::newRow("step timer not counting")
+            << 0 << 150.0 << 200.0 << 3 << QByteArray("7;97;87;;;50;6");
+        QTest::newRow("step index outside the profile")
+            << 1 << 150.0 << 200.0 << -1 << QByteArray("7;97;87;;;50;6");
+    }
+
+    void setpointColumns()
+    {
+        QFETCH(int, runFlag);
+        QFETCH(double, board);
+        QFETCH(double, bottom);
+        QFETCH(int, stepIndex);
+        QFETCH(QByteArray, row);
+        auto r = std::make_unique<RecordBuffers>();
+        r->reportRowCount = 1;
+        r->timeSec[1] = 7;
+        r->bottomTemp[1] = 97;
+        r->boardTemp[1] = 87;
+        r->bottomPower[1] = 50;
+        r->topPower[1] = 6;
+        r->runFlag[1] = runFlag;
+        r->stepIndex[1] = stepIndex;
+        if (stepIndex >= 0) {
+            r->jobBoard[stepIndex] = board;
+            r->jobBottom[stepIndex] = bottom;
+        }
+        QCOMPARE(dataRows(reportBytes(*r, 1, QString())), row + "\r\n");
+    }
+
+    void headerOnlyWithoutSamples()
+    {
+        auto r = twelveSamples();
+        r->reportRowCount = 0;
+        QCOMPARE(reportBytes(*r, 5, QStringLiteral("Плата")),
+                 "Step=5;Name=\xCF\xEB\xE0\xF2\xE0\r\n" + kHeader + "\r\n");
+    }
+
+    void rowCountBeyondTheChannelsStopsAtTheirEnd()
+    {
+        auto r = std::make_unique<RecordBuffers>();
+        r->reportRowCount = 100000;
+        QCOMPARE(dataRows(reportBytes(*r, 1, QString())).count("\r\n"), kMaxSample);
+    }
+
+    void writerReportsADeviceThatRefuses()
+    {
+        auto r = twelveSamples();
+        QBuffer closed;
+        QVERIFY(!writeReportTo(closed, *r, 5, QString()));
+        QBuffer open;
+        open.open(QIODevice::WriteOnly);
+        QVERIFY(writeReportTo(open, *r, 5, QString()));
+        QCOMPARE(open.data(), reportBytes(*r, 5, QString()));
+    }
+
+    void readBackWhatWasWritten_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF only") << QByteArray("\n");
+    }
+
+    void readBackWhatWasWritten()
+    {
+        QFETCH(QByteArray, eol);
+        auto r = twelveSamples();
+        r->runFlag[11] = 0;
+        QByteArray text = reportBytes(*r, 5, QStringLiteral("BGA1"));
+        text.replace("\r\n", eol);
+
+        ReportRow rows[8];
+        const ReportReadResult result = read(text, rows, 8);
+        QVERIFY(result.headerFound);
+        QCOMPARE(result.rowCount, 3);
+        QVERIFY(!result.moreRows);
+        QCOMPARE(rows[0].time, quint16(0));
+        const int samples[] = {1, 6, 11};
+        for (int k = 1; k <= 3; ++k) {
+            const int i = samples[k - 1];
+            QCOMPARE(rows[k].time, quint16(10 + i));
+            QCOMPARE(rows[k].bottomTemp, quint16(90 + i));
+            QCOMPARE(rows[k].boardTemp, quint16(80 + i));
+            QCOMPARE(rows[k].bottomJob, quint16(i == 11 ? 0 : 200));
+            QCOMPARE(rows[k].boardJob, quint16(i == 11 ? 0 : 150));
+        }
+    }
+
+    void headerMustMatchExactly_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("Cyrillic Те in Tп")
+            << QByteArray("Time;\xD2\xED;\xD2\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top\r\n");
+        QTest::newRow("Latin T in Тн")
+            << QByteArray("Time;T\xED;T\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top\r\n");
+        QTest::newRow("trailing blank") << kHeader + " \r\n";
+        QTest::newRow("no line end") << kHeader;
+    }
+
+    void headerMustMatchExactly()
+    {
+        QFETCH(QByteArray, header);
+        ReportRow rows[4];
+        const ReportReadResult result =
+            read("Step=5;Name=X\r\n" + header + (header.endsWith('\n') ? "1;2;3;4;5;0;0\r\n" : ""),
+                 rows, 4);
+        QVERIFY(!result.headerFound);
+        QCOMPARE(result.rowCount, 0);
+    }
+
+    void linesOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<int>("boardJob");
+        QTest::newRow("lines before the header are skipped")
+            << "garbage\n\n" + reportText({"5;1;2;3;4"}) << 1 << 5 << 4;
+        QTest::newRow("a zero byte ends the line")
+            << reportText({QByteArray("5;1;2;3\0;4", 10)}) << 1 << 5 << 0;
+        QTest::newRow("a row cut short reads 0") << reportText({"9"}) << 1 << 9 << 0;
+        QTest::newRow("negative values read as unsigned")
+            << reportText({"-1;1;2;3;-2"}) << 1 << 65535 << 65534;
+        QTest::newRow("empty setpoint fields") << reportText({"12;150;96;;"}) << 1 << 12 << 0;
+    }
+
+    void linesOfTheFile()
+    {
+        QFETCH(QByteArray, text);
+        ReportRow rows[4];
+        const ReportReadResult result = read(text, rows, 4);
+        QVERIFY(result.headerFound);
+        QTEST(result.rowCount, "rowCount");
+        QTEST(int(rows[1].time), "time");
+        QTEST(int(rows[1].boardJob), "boardJob");
+    }
+
+    void rowsBeyondTheTableAreCounted_data()
+    {
+        QTest::addColumn<int>("rowsInFile");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("exactly full") << 7599 << 7599 << false;
+        QTest::newRow("one more") << 7600 << 7599 << true;
+        QTest::newRow("far more") << 9000 << 7599 << true;
+    }
+
+    void rowsBeyondTheTableAreCounted()
+    {
+        QFETCH(int, rowsInFile);
+        QList<QByteArray> lines;
+        for (int k = 1; k <= rowsInFile; ++k)
+            lines << QByteArray::number(k) + ";1;2;3;4";
+        std::vector<ReportRow> rows(7600);
+        const ReportReadResult result = read(reportText(lines), rows.data(), 7600);
+        QTEST(result.rowCount, "rowCount");
+        QTEST(result.moreRows, "more");
+        QCOMPARE(rows[7599].time, quint16(7599));
+    }
+
+    void setpointLists()
+    {
+        ReportRow rows[5];
+        rows[1] = {0, 1, 2, 200, 150};
+        rows[2] = {5, 1, 2, 0, 150};
+        rows[3] = {10, 1, 2, 210, 0};
+        rows[4] = {15, 1, 2, 0, 0};
+        QVector<SetpointPoint> board{{99, 99}};
+        QVector<SetpointPoint> bottom;
+        collectSetpoints(rows, 4, &board, &bottom);
+        QCOMPARE(board.size(), 2);
+        QCOMPARE(board[1].time, 5);
+        QCOMPARE(board[1].value, 150);
+        QCOMPARE(bottom.size(), 2);
+        QCOMPARE(bottom[1].time, 10);
+        QCOMPARE(bottom[1].value, 210);
+    }
+
+    // Expected segments as "start..end@value".
+    void segments_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two steps")
+            << QList<int>{150, 150, 150, 180, 180} << QStringList{"0..10@150", "15..20@180"};
+        QTest::newRow("a single value in between is no segment")
+            << QList<int>{150, 150, 170, 180, 180} << QStringList{"0..5@150", "15..20@180"};
+        // A leading single value must not pair its end with the next run's start.
+        QTest::newRow("a single value first")
+            << QList<int>{100, 150, 150, 180, 180} << QStringList{"5..10@150", "15..20@180"};
+        QTest::newRow("all different") << QList<int>{1, 2, 3} << QStringList{};
+        QTest::newRow("one entry") << QList<int>{150} << QStringList{};
+        QTest::newRow("none") << QList<int>{} << QStringList{};
+    }
+
+    void segments()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(QStringList, expected);
+        QList<int> times;
+        for (int k = 0; k < values.size(); ++k)
+            times << 5 * k;
+        SetpointSegment out[kOverlaySteps];
+        const SegmentResult result = findSegments(points(times, values), out, kOverlaySteps);
+        QStringList found;
+        for (int k = 0; k < result.count; ++k) {
+            QCOMPARE(out[k].startValue, out[k].endValue);
+            found << QStringLiteral("%1..%2@%3")
+                         .arg(out[k].startTime)
+                         .arg(out[k].endTime)
+                         .arg(out[k].startValue);
+        }
+        QCOMPARE(found, expected);
+        QVERIFY(!result.more);
+    }
+
+    void segmentsBeyondTheTableAreCounted_data()
+    {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("15") << 15 << 15 << false;
+        QTest::newRow("16") << 16 << 15 << true;
+        QTest::newRow("40") << 40 << 15 << true;
+    }
+
+    void segmentsBeyondTheTableAreCounted()
+    {
+        QFETCH(int, runs);
+        QVector<SetpointPoint> list;
+        for (int k = 0; k < runs; ++k)
+            list << SetpointPoint{4 * k, 100 + k} << SetpointPoint{4 * k + 2, 100 + k};
+        SetpointSegment out[kOverlaySteps + 1];
+        out[kOverlaySteps].startTime = -1;
+        const SegmentResult result = findSegments(list, out, kOverlaySteps);
+        QTEST(result.count, "count");
+        QTEST(result.more, "more");
+        QCOMPARE(out[14].startTime, 56);
+        QCOMPARE(out[14].endTime, 58);
+        QCOMPARE(out[kOverlaySteps].startTime, -1);
+    }
+
+    void axisOfAnOpenedReport_data()
+    {
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<double>("axisMax");
+        QTest::newRow("five rows 5 s apart") << QList<int>{0, 5, 10, 15, 20} << 20.0;
+        QTest::newRow("rows 1 s apart, first at 3") << QList<int>{3, 4, 5} << 8.0;
+        QTest::newRow("one row") << QList<int>{30} << 30.0;
+        QTest::newRow("one row at 0") << QList<int>{0} << 120.0;
+        QTest::newRow("no rows") << QList<int>{} << 120.0;
+        QTest::newRow("second row at 0") << QList<int>{0, 0, 7} << 7.0;
+    }
+
+    void axisOfAnOpenedReport()
+    {
+        QFETCH(QList<int>, times);
+        ReportRow rows[8];
+        for (int k = 0; k < times.size(); ++k)
+            rows[k + 1].time = quint16(times[k]);
+        QTEST(reportAxisMax(rows, times.size()), "axisMax");
+    }
+
+    void suggestedName_data()
+    {
+        QTest::addColumn<QString>("profileName");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << "AB" << QString() << "AB.csv";
+        QTest::newRow("first six bytes") << "ABCDEFGH" << QString() << "ABCDEF.csv";
+        QTest::newRow("Cyrillic") << "Пайка BGA" << QString() << "Пайка .csv";
+        QTest::newRow("folder separators") << "../a\\b" << QString() << ".._a_b.csv";
+        QTest::newRow("characters not allowed") << "a:*?\"<" << QString() << "a_____.csv";
+        QTest::newRow("not in windows-1251") << "ab\u263A" << QString() << "ab_.csv";
+        QTest::newRow("empty") << "" << QString() << "Отчет.csv";
+        QTest::newRow("blanks") << "   " << QString() << "Отчет.csv";
+        QTest::newRow("last saved report") << "AB"
+                                           << "/tmp/x/run 1.csv"
+                                           << "run 1.csv";
+    }
+
+    void suggestedName()
+    {
+        QFETCH(QString, profileName);
+        QFETCH(QString, saved);
+        QTEST(suggestedReportName(profileName, saved), "expected");
+    }
+};
+
+QTEST_APPLESS_MAIN(ReportFileTest)
+#include "tst_reportfile.moc"
