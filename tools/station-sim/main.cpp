@@ -1,0 +1,192 @@
+// zelvo-station-sim: serves the simulated station on a pseudo-terminal until SIGINT, SIGTERM
+// or "quit" on standard input. See README.md for the options and commands.
+#include "simserver.h"
+
+#include "app/settingskeys.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTextStream>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace
+{
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "zelvo-station-sim: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+bool writeIni(const QString& iniPath, const QString& device, bool selectPort)
+{
+    QSettings settings(iniPath, QSettings::IniFormat);
+    settings.setIniCodec(Ini::kCodec);
+    settings.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
+    settings.setValue(QStringLiteral("COM1"), device);
+    settings.endGroup();
+    if (selectPort) {
+        settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+        settings.setValue(QString::fromLatin1(Ini::kPortKey), 1);
+        settings.endGroup();
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// Returns false for "quit".
+bool command(StationModel& model, const QString& line)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return true;
+    const QString& verb = words.first();
+    if (words.size() == 1) {
+        if (verb == QLatin1String("quit"))
+            return false;
+        if (verb == QLatin1String("start")) {
+            model.startRun();
+            say(QStringLiteral("run started"));
+            return true;
+        }
+        if (verb == QLatin1String("stop")) {
+            model.stopRun();
+            say(QStringLiteral("run stopped"));
+            return true;
+        }
+        if (verb == QLatin1String("ok")) {
+            model.clearFaults();
+            say(QStringLiteral("faults cleared"));
+            return true;
+        }
+    }
+    bool known = false;
+    const bool once = words.size() == 2 && verb == QLatin1String("once");
+    if (once || words.size() == 1) {
+        const Fault fault = faultFromName(words.last(), &known);
+        if (known && fault != Fault::None) {
+            model.setFault(fault, once ? 1 : FaultPlan::kUntilCleared);
+            say(once ? QStringLiteral("%1 on the next reply").arg(words.last())
+                     : QStringLiteral("%1 until \"ok\"").arg(verb));
+            return true;
+        }
+    }
+    say(QStringLiteral("unknown command: %1").arg(line.simplified()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Signals are taken through a descriptor, so block them before any thread starts.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int signalFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    if (signalFd < 0)
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zelvo-station-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated soldering station on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption iniOption(
+        QStringLiteral("ini"),
+        QStringLiteral("Write COM1=<device> into group Devices of this INI file."),
+        QStringLiteral("path"));
+    const QCommandLineOption selectOption(
+        QStringLiteral("select-port"),
+        QStringLiteral("With --ini, also write Port=1 into group COM."));
+    const QCommandLineOption fastOption(
+        QStringLiteral("fast"), QStringLiteral("Answer at once, without 9600-baud line timing."));
+    const QCommandLineOption speedOption(QStringLiteral("speed"),
+                                         QStringLiteral("Run the station's clock N times faster."),
+                                         QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Start with this fault: silence, crc, short, oversize, extra."),
+        QStringLiteral("kind"));
+    parser.addOptions({iniOption, selectOption, fastOption, speedOption, faultOption});
+    parser.process(app);
+
+    SimServerOptions options;
+    options.fast = parser.isSet(fastOption);
+    bool ok = false;
+    options.speed = parser.value(speedOption).toDouble(&ok);
+    if (!ok || options.speed <= 0) {
+        say(QStringLiteral("--speed wants a positive number"));
+        return 2;
+    }
+    Fault startFault = Fault::None;
+    if (parser.isSet(faultOption)) {
+        startFault = faultFromName(parser.value(faultOption), &ok);
+        if (!ok) {
+            say(QStringLiteral("unknown fault: %1").arg(parser.value(faultOption)));
+            return 2;
+        }
+    }
+
+    SimServer server;
+    if (!server.start(options)) {
+        say(server.errorString());
+        return 1;
+    }
+    if (startFault != Fault::None)
+        server.model().setFault(startFault, FaultPlan::kUntilCleared);
+
+    std::printf("%s\n", server.devicePath().toLocal8Bit().constData());
+    std::fflush(stdout);
+    if (parser.isSet(iniOption)) {
+        const QString iniPath = parser.value(iniOption);
+        if (!writeIni(iniPath, server.devicePath(), parser.isSet(selectOption))) {
+            say(QStringLiteral("cannot write %1").arg(iniPath));
+            return 1;
+        }
+        say(QStringLiteral("COM1 in %1 is %2").arg(iniPath, server.devicePath()));
+    }
+
+    // Standard input carries commands until it ends; after that only a signal stops us (the
+    // demo keeps the line open through a fifo, a closed stdin must not end the station).
+    QByteArray input;
+    bool inputOpen = true;
+    bool running = true;
+    while (running) {
+        pollfd fds[2] = {{signalFd, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN) {
+            signalfd_siginfo info;
+            [[maybe_unused]] const ssize_t n = ::read(signalFd, &info, sizeof info);
+            break;
+        }
+        if (fds[1].revents != 0) {
+            char buf[512];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                inputOpen = false;
+                continue;
+            }
+            input.append(buf, int(n));
+            int eol;
+            while (running && (eol = input.indexOf('\n')) >= 0) {
+                running = command(server.model(), QString::fromLocal8Bit(input.left(eol)));
+                input.remove(0, eol + 1);
+            }
+        }
+    }
+    server.stop();
+    say(QStringLiteral("stopped"));
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Ways the simulated station can get a reply wrong.
+enum class Fault {
+    None,
+    Silence,  // no reply at all
+    BadCrc,   // the CRC byte is damaged
+    Short,    // only the first 3 bytes (2 for an empty-payload reply)
+    Oversize, // len 13 with 13 payload bytes and a CRC that checks out
+    Extra,    // a valid reply followed by two stray bytes
+};
+
+// "silence", "crc", "short", "oversize", "extra" (and "ok" for None); Fault::None with ok = false
+// for anything else.
+Fault faultFromName(const QString& name, bool* ok = nullptr);
+QString faultName(Fault fault);
+
+// The reply with the fault applied.
+QByteArray applyFault(Fault fault, const QByteArray& reply);
+
+// Which replies get which fault: a fault for the next N replies or until cleared, and
+// independently a fault on every Nth reply (for long runs). The counted fault wins when both
+// fall on the same reply. Not thread-safe; the station model guards it.
+class FaultPlan
+{
+public:
+    static constexpr int kUntilCleared = -1;
+
+    void set(Fault fault, int replies);
+    void setEvery(Fault fault, int n);
+    void clear();
+    // The fault for the reply about to be sent; counts it.
+    Fault next();
+    Fault counted() const { return m_remaining != 0 ? m_fault : Fault::None; }
+
+private:
+    Fault m_fault = Fault::None;
+    int m_remaining = 0;
+    Fault m_everyFault = Fault::None;
+    int m_every = 0;
+    long long m_replies = 0;
+};

@@ -1,0 +1,379 @@
+#include "stationmodel.h"
+
+#include "link/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr int kEntryPayload = 8;
+constexpr quint8 kMaxSlot = 255;
+
+QByteArray frame(quint8 cmd, const QByteArray& payload)
+{
+    quint8 buf[kFrameBufSize] = {};
+    const int n = qMin(payload.size(), kMaxReplyPayload);
+    std::copy_n(payload.constData(), n, reinterpret_cast<char*>(buf + 2));
+    frameBuild(buf, cmd, quint8(n));
+    return QByteArray(reinterpret_cast<const char*>(buf), n + 3);
+}
+
+void putWord(QByteArray& b, int value)
+{
+    const quint16 v = quint16(qBound(0, value, 0xFFFF));
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+
+template <size_t N> QByteArray bytes(const std::array<quint8, N>& a)
+{
+    return QByteArray(reinterpret_cast<const char*>(a.data()), int(N));
+}
+
+} // namespace
+
+StationModel::StationModel() : m_stored(defaultStationProfiles())
+{
+    // A station that was just switched on has its first stored profile ready to run.
+    m_working = m_stored.first();
+    m_working.slot = 0;
+}
+
+int StationModel::replyLength(quint8 cmd)
+{
+    switch (cmd) {
+    case Cmd::ReadStatus:
+        return 15;
+    case Cmd::ReadVar:
+        return 5;
+    case Cmd::ReadBlock:
+    case Cmd::SelectStored:
+    case Cmd::ReadListEntry:
+        return 11;
+    case Cmd::NewSlot:
+        return 4;
+    default: // run control, write variable, write block, store, delete, unknown codes
+        return 3;
+    }
+}
+
+QByteArray StationModel::handleRequest(const QByteArray& request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.push_back(request);
+    if (int(m_log.size()) > kLogCapacity)
+        m_log.pop_front();
+
+    const auto* r = reinterpret_cast<const quint8*>(request.constData());
+    if (request.size() < 3 || r[1] > kMaxRequestPayload || request.size() != r[1] + 3 ||
+        crc8(r, quint8(request.size())) != 0)
+        return {};
+
+    quint8 payload[kMaxRequestPayload] = {};
+    std::copy_n(r + 2, r[1], payload);
+    return applyFault(m_faults.next(), answer(r[0], payload));
+}
+
+QByteArray StationModel::answer(quint8 cmd, const quint8* p)
+{
+    QByteArray out;
+    switch (cmd) {
+    case Cmd::ReadStatus:
+        out = statusPayload();
+        break;
+    case Cmd::RunControl:
+        if (p[0] == 1 && !m_run.running())
+            m_run.start(m_working.data());
+        else if (p[0] == 0)
+            m_run.stop();
+        break;
+    case Cmd::ReadVar:
+        putWord(out, variableLocked(quint16(p[0] | p[1] << 8)));
+        break;
+    case Cmd::WriteVar:
+        writeVariable(quint16(p[0] | p[1] << 8), quint16(p[2] | p[3] << 8));
+        break;
+    case Cmd::ReadBlock:
+        if (p[0] == 0)
+            out = bytes(m_working.header);
+        else if (p[0] <= kMaxSteps)
+            out = bytes(m_working.steps[p[0] - 1]);
+        else
+            out = QByteArray(kEntryPayload, '\0');
+        break;
+    case Cmd::SelectStored: {
+        const int i = findSlot(p[0]);
+        if (i >= 0)
+            m_working = m_stored[i];
+        out = bytes(m_working.header);
+        break;
+    }
+    case Cmd::ReadListEntry: {
+        out = QByteArray(kEntryPayload, '\0');
+        const int i = p[0] - 1;
+        if (i >= 0 && i < m_stored.size()) {
+            const StationProfile& sp = m_stored[i];
+            std::copy_n(sp.header.data(), 7, reinterpret_cast<quint8*>(out.data()));
+            out[7] = char(sp.slot);
+        }
+        break;
+    }
+    case Cmd::WriteBlock:
+        if (p[0] == 0)
+            std::copy_n(p + 1, kEntryPayload, m_working.header.data());
+        else if (p[0] <= kMaxSteps)
+            std::copy_n(p + 1, kEntryPayload, m_working.steps[p[0] - 1].data());
+        break;
+    case Cmd::Store:
+        if (p[0] != 0) {
+            StationProfile sp = m_working;
+            sp.slot = p[0];
+            for (int k = qMin(sp.stepCount(), kMaxSteps); k < kMaxSteps; ++k)
+                sp.steps[size_t(k)] = {};
+            const int i = findSlot(p[0]);
+            if (i >= 0)
+                m_stored[i] = sp;
+            else
+                m_stored.append(sp);
+            m_listState = 1;
+        }
+        break;
+    case Cmd::NewSlot:
+        out.append(char(freeSlot()));
+        break;
+    case Cmd::Delete: {
+        const int i = findSlot(p[0]);
+        if (i >= 0)
+            m_stored.remove(i);
+        m_listState = 1;
+        break;
+    }
+    default:
+        break;
+    }
+    return frame(cmd, out);
+}
+
+QByteArray StationModel::statusPayload() const
+{
+    const StatusReply s = statusLocked();
+    QByteArray b;
+    putWord(b, s.boardTemp);
+    putWord(b, s.bottomTemp);
+    putWord(b, 0);
+    b.append(char(s.bottomPowerRaw));
+    b.append(char(s.topPowerRaw));
+    b.append(char(m_run.signalCode()));
+    b.append(char(s.statusBits));
+    putWord(b, s.timeWord);
+    return b;
+}
+
+StatusReply StationModel::statusLocked() const
+{
+    StatusReply s;
+    s.boardTemp = quint16(qBound(0L, std::lround(m_run.boardTemp()), 0xFFFFL));
+    s.bottomTemp = quint16(qBound(0L, std::lround(m_run.bottomTemp()), 0xFFFFL));
+    s.bottomPowerRaw = quint8(m_run.bottomPower());
+    s.topPowerRaw = quint8(m_run.topPower());
+    s.statusBits = quint8((m_run.fanOn() ? 0x80 : 0) | (m_run.stepTimerCounting() ? 0x40 : 0) |
+                          (m_run.currentStep() & 0x0F));
+    s.timeWord = quint16(m_run.runTimeMs() / 500);
+
+    const StatusOverride& o = m_override;
+    if (o.boardTemp)
+        s.boardTemp = quint16(*o.boardTemp);
+    if (o.bottomTemp)
+        s.bottomTemp = quint16(*o.bottomTemp);
+    if (o.bottomPower)
+        s.bottomPowerRaw = quint8(*o.bottomPower);
+    if (o.topPower)
+        s.topPowerRaw = quint8(*o.topPower);
+    if (o.statusBits)
+        s.statusBits = quint8(*o.statusBits);
+    if (o.timeWord)
+        s.timeWord = quint16(*o.timeWord);
+    return s;
+}
+
+quint16 StationModel::variableLocked(quint16 number) const
+{
+    if (m_pinned.contains(number))
+        return m_pinned.value(number);
+    switch (number) {
+    case StationVar::ProfileList:
+        return quint16((m_stored.size() & 0xFF) | (m_listState & 0xFF) << 8);
+    case StationVar::StepTimeLeft:
+        // One byte's worth: longer remainders read as 255 until they fit.
+        return quint16(qMin(m_run.timeLeftSeconds(), 255));
+    default:
+        return m_variables.value(number, 0);
+    }
+}
+
+void StationModel::writeVariable(quint16 number, quint16 value)
+{
+    if (number == StationVar::ProfileList)
+        m_listState = value & 0xFF; // the program writes 0 once it has read the list
+    else if (number != StationVar::StepTimeLeft)
+        m_variables.insert(number, value);
+}
+
+int StationModel::findSlot(quint8 slot) const
+{
+    for (int i = 0; i < m_stored.size(); ++i) {
+        if (m_stored[i].slot == slot)
+            return i;
+    }
+    return -1;
+}
+
+quint8 StationModel::freeSlot() const
+{
+    for (int s = 1; s <= kMaxSlot; ++s) {
+        if (findSlot(quint8(s)) < 0)
+            return quint8(s);
+    }
+    return 0; // memory full
+}
+
+void StationModel::advance(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_run.advance(ms);
+}
+
+void StationModel::startRun()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_run.running())
+        m_run.start(m_working.data());
+}
+
+void StationModel::stopRun()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_run.stop();
+}
+
+bool StationModel::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_run.running();
+}
+
+int StationModel::timeLeftSeconds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_run.timeLeftSeconds();
+}
+
+StatusReply StationModel::status() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return statusLocked();
+}
+
+void StationModel::setStatusOverride(const StatusOverride& fields)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_override = fields;
+}
+
+void StationModel::clearStatusOverride()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_override = {};
+}
+
+void StationModel::setTemperatures(double board, double bottom)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_run.setTemperatures(board, bottom);
+}
+
+QVector<StationProfile> StationModel::storedProfiles() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored;
+}
+
+void StationModel::setStoredProfiles(const QVector<StationProfile>& profiles)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stored = profiles.mid(0, kMaxSlot);
+}
+
+StationProfile StationModel::workingProfile() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_working;
+}
+
+void StationModel::setWorkingProfile(const StationProfile& profile)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_working = profile;
+}
+
+int StationModel::listState() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_listState;
+}
+
+void StationModel::setListState(int state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listState = state & 0xFF;
+}
+
+quint16 StationModel::variable(quint16 number) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return variableLocked(number);
+}
+
+void StationModel::setVariable(quint16 number, quint16 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pinned.insert(number, value);
+}
+
+void StationModel::releaseVariable(quint16 number)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pinned.remove(number);
+}
+
+void StationModel::setFault(Fault fault, int replies)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.set(fault, replies);
+}
+
+void StationModel::setFaultEvery(Fault fault, int n)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.setEvery(fault, n);
+}
+
+void StationModel::clearFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
+QVector<QByteArray> StationModel::requestLog() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return QVector<QByteArray>(m_log.begin(), m_log.end());
+}
+
+void StationModel::clearRequestLog()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.clear();
+}
