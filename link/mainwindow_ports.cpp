@@ -50,8 +50,9 @@ void MainWindow::autoConnect()
         bool isNumber = false;
         int port =
             settings.value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
-        // A damaged file, or a number that names no port, counts as no port stored.
-        if (settings.status() != QSettings::NoError || !isNumber || comPortName(port).isEmpty())
+        // Anything but a number that names a port (a damaged or hand-edited file) counts as
+        // no port stored.
+        if (!isNumber || comPortName(port).isEmpty())
             port = Ini::kNoPort;
         if (port == Ini::kNoPort || comOpen(comPortName(port)) != 0) {
             Redaktor();

@@ -1,0 +1,449 @@
+// The window's exchange and link supervision against the simulated station.
+#include "app/mainwindow.h"
+#include "link/frame.h"
+#include "link/serialport.h"
+#include "simfixture.h"
+#include "ui_mainwindow.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+const QString kOfflineBoardText = QStringLiteral("Термодатчик:    ") + QStringLiteral("       °C");
+
+QString checksumLine(const quint8* buf)
+{
+    const quint8 count = quint8(qMin(buf[1] + 2, kFrameBufSize));
+    return QStringLiteral("Ответ:  ") + frameDump(buf) +
+           QStringLiteral("Ошибка: Контрольной суммы. ") + QString::number(crc8(buf, count), 16) +
+           QStringLiteral(" \n");
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimFixture> fx;
+    std::unique_ptr<MainWindow> w;
+
+    void startWindow(const SimFixtureOptions& options = {})
+    {
+        fx = std::make_unique<SimFixture>(options);
+        QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
+        w = std::make_unique<MainWindow>();
+    }
+
+    // The port menu's COM1, with the timer stopped: the test delivers the ticks itself.
+    void choosePort()
+    {
+        QMetaObject::invokeMethod(w.get(), "Com_1");
+        QVERIFY(w->pollTimer->isActive());
+        w->pollTimer->stop();
+    }
+
+    // One timer tick: the poll, then the tick count.
+    bool tick()
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
+        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
+        return ok;
+    }
+
+    // Connected and confirmed: the second valid poll has restored the window.
+    void bringLinkUp()
+    {
+        choosePort();
+        QVERIFY(tick());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+    }
+
+    QString log() const { return w->connectport.textBrowser->toPlainText(); }
+    void clearLog() { w->connectport.textBrowser->clear(); }
+
+    bool sendStatusRequest()
+    {
+        frameBuild(w->frameBuf, Cmd::ReadStatus, 0);
+        return w->exchange(w->frameBuf, 15);
+    }
+
+private slots:
+    void cleanup()
+    {
+        w.reset();
+        fx.reset();
+    }
+
+    void goodPollLogsNothing()
+    {
+        startWindow();
+        bringLinkUp();
+        clearLog();
+        QVERIFY(tick());
+        QCOMPARE(log(), QString());
+    }
+
+    void failedPollLogs_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("silence") << int(Fault::Silence) << "incomplete";
+        QTest::newRow("bad crc") << int(Fault::BadCrc) << "checksum";
+        QTest::newRow("len 13") << int(Fault::Oversize) << "checksum";
+        QTest::newRow("cut after 3 bytes") << int(Fault::Short) << "checksum";
+        QTest::newRow("no port") << int(Fault::None) << "closed";
+    }
+
+    void failedPollLogs()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, kind);
+        startWindow();
+        bringLinkUp();
+        if (kind == QLatin1String("closed"))
+            comClose();
+        else
+            fx->model().setFault(Fault(fault));
+        clearLog();
+        QVERIFY(!tick());
+
+        if (kind == QLatin1String("incomplete"))
+            QCOMPARE(log(),
+                     QStringLiteral("Ответ:   0x00 0x00 0x00\nОшибка: Сообщение неполное.\n"));
+        else if (kind == QLatin1String("closed"))
+            QCOMPARE(log(), QStringLiteral("Ошибка: Порт закрыт!!!\n"));
+        else
+            QCOMPARE(log(), checksumLine(w->frameBuf));
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(w->linkUp, 0);
+    }
+
+    // The CRC of a len-13 reply is reported in lower-case hexadecimal without a leading zero.
+    void oversizeReportsItsCrc()
+    {
+        startWindow();
+        bringLinkUp();
+        fx->model().setFault(Fault::Oversize);
+        clearLog();
+        QVERIFY(!sendStatusRequest());
+        QCOMPARE(int(w->frameBuf[1]), 13);
+        // The station's CRC checks out, so the computed one equals its byte at 2 + len.
+        const QString hex = QString::number(w->frameBuf[15], 16);
+        QVERIFY(log().endsWith(QStringLiteral("Ошибка: Контрольной суммы. ") + hex + " \n"));
+        QCOMPARE(log().count(QStringLiteral(" 0x")), 16);
+        QVERIFY(!log().contains(QStringLiteral("неполное")));
+    }
+
+    // Bytes left in the buffer by the previous, identical reply would complete a cut-short
+    // one; it is still a checksum error and never a valid reply.
+    void cutShortReplyNotCompletedByOldBytes()
+    {
+        startWindow();
+        bringLinkUp();
+        QVERIFY(sendStatusRequest());
+        const QByteArray previous(reinterpret_cast<const char*>(w->frameBuf), 15);
+        fx->model().setFault(Fault::Short);
+        clearLog();
+        QVERIFY(!sendStatusRequest());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->frameBuf), 15), previous);
+        QVERIFY(log().contains(QStringLiteral("Ошибка: Контрольной суммы. ")));
+        QCOMPARE(w->linkUp, 0);
+    }
+
+    // Station commands (codes from 0x20) are logged both ways; with the switch off, nothing.
+    void commandsLogged()
+    {
+        startWindow();
+        bringLinkUp();
+        clearLog();
+        frameBuild(w->frameBuf, Cmd::NewSlot, 0);
+        QVERIFY(w->exchange(w->frameBuf, 4));
+        QCOMPARE(int(w->frameBuf[0]), int(Cmd::NewSlot));
+        QCOMPARE(log(),
+                 QStringLiteral("\nЗапрос:  0x2A 0x00 0xB3\nОтвет:  ") + frameDump(w->frameBuf));
+
+        w->connectport.cBoxDiagn->setChecked(false);
+        clearLog();
+        frameBuild(w->frameBuf, Cmd::NewSlot, 0);
+        QVERIFY(w->exchange(w->frameBuf, 4));
+        fx->model().setFault(Fault::BadCrc);
+        QVERIFY(!tick());
+        QCOMPARE(log(), QString());
+    }
+
+    void tenFailedPollsFallBackOnce()
+    {
+        startWindow();
+        bringLinkUp();
+        fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        QVERIFY(!tick());
+        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
+        for (QAction* action : {w->ui->paika, w->ui->redaktor, w->ui->registrator, w->ui->PlayStop,
+                                w->ui->Save_graph, w->ui->SaveAS_graph, w->ui->remove_prof})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+
+        // Marks that a second fall-back would undo: Redaktor resets the readouts, NewProf
+        // clears the name, the action list disables paika and remove_prof.
+        w->ui->Termo_1->setText(QStringLiteral("mark"));
+        w->profileNameEdit->setText(QStringLiteral("mark"));
+        w->ui->paika->setEnabled(true);
+        w->ui->remove_prof->setEnabled(true);
+        for (int i = 0; i < 9; ++i) {
+            QVERIFY(!tick());
+            QCOMPARE(w->tickCount, 1);
+        }
+        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
+        QVERIFY(w->ui->paika->isEnabled());
+        QVERIFY(w->ui->remove_prof->isEnabled());
+        QCOMPARE(log().count(QStringLiteral("Ошибка: Сообщение неполное.")), 10);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+    }
+
+    void failureKeepsOrDropsRemoveProf_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("bad crc") << int(Fault::BadCrc) << true;
+        QTest::newRow("len 13") << int(Fault::Oversize) << true;
+        QTest::newRow("cut after 3 bytes") << int(Fault::Short) << true;
+        QTest::newRow("silence") << int(Fault::Silence) << false;
+        QTest::newRow("no port") << int(Fault::None) << false;
+    }
+
+    void failureKeepsOrDropsRemoveProf()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, kept);
+        startWindow();
+        bringLinkUp();
+        w->ui->remove_prof->setEnabled(true);
+        if (Fault(fault) == Fault::None)
+            comClose();
+        else
+            fx->model().setFault(Fault(fault));
+        QVERIFY(!tick());
+        QCOMPARE(w->ui->remove_prof->isEnabled(), kept);
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(!w->ui->SaveAS_graph->isEnabled());
+    }
+
+    // The window is restored by the first valid reply that finds the tick count at 1.
+    void recoveryAtTickOne()
+    {
+        startWindow();
+        choosePort();
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        for (QAction* action :
+             {w->ui->Open_graph, w->ui->paika, w->ui->registrator, w->ui->redaktor})
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+
+        // Later valid polls repeat nothing.
+        w->ui->paika->setEnabled(false);
+        QVERIFY(tick());
+        QVERIFY(!w->ui->paika->isEnabled());
+        w->ui->paika->setEnabled(true);
+
+        // Lost in soldering mode, the next poll brings it back and re-applies the mode.
+        w->ui->paika->trigger();
+        QVERIFY(!w->ui->redaktor->isEnabled());
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(w->ui->paika->isChecked());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+        QVERIFY(w->ui->paika->isChecked());
+        QVERIFY(!w->ui->redaktor->isEnabled());
+        QVERIFY(!w->ui->registrator->isEnabled());
+    }
+
+    // A command failing between two ticks leaves the count at 0: the next poll does not yet
+    // restore the window, the one after does.
+    void commandFailureDelaysRecovery()
+    {
+        startWindow();
+        bringLinkUp();
+        fx->model().setFault(Fault::BadCrc);
+        QVERIFY(!sendStatusRequest());
+        QCOMPARE(w->tickCount, 0);
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+    }
+
+    void connectAndDisconnectKeepFailCount()
+    {
+        startWindow();
+        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        w->connectport.pButtonConnect->click();
+        QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
+        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(!w->connectport.pButtonConnect->isEnabled());
+        QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->pollTimer->isActive());
+        w->pollTimer->stop();
+        QVERIFY(tick());
+        QVERIFY(tick());
+
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QCOMPARE(w->linkFailCount, 1);
+        const int ticks = w->tickCount;
+
+        clearLog();
+        w->connectport.pButtonDiConnect->click();
+        QCOMPARE(log(), QStringLiteral("Соединение разорвано\n"));
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QVERIFY(!w->pollTimer->isActive());
+        QVERIFY(w->connectport.pButtonConnect->isEnabled());
+        QVERIFY(!w->connectport.pButtonDiConnect->isEnabled());
+        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->tickCount, ticks);
+        // The port is free again for anyone.
+        {
+            QSerialPort other(fx->devicePath());
+            QVERIFY(other.open(QIODevice::ReadWrite));
+        }
+
+        // Reconnected, a failure before any valid reply does not fall back again.
+        w->connectport.pButtonConnect->click();
+        w->pollTimer->stop();
+        w->profileNameEdit->setText(QStringLiteral("mark"));
+        w->ui->paika->setEnabled(true);
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
+        QVERIFY(w->ui->paika->isEnabled());
+        // After a valid reply the next loss falls back again.
+        QVERIFY(tick());
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QCOMPARE(w->profileNameEdit->text(), QString());
+        QVERIFY(!w->ui->paika->isEnabled());
+    }
+
+    // Connecting while the port menu has a port open releases that port first.
+    void connectWhilePortOpen()
+    {
+        startWindow();
+        choosePort();
+        w->connectport.pButtonConnect->click();
+        w->pollTimer->stop();
+        QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
+        QVERIFY(tick());
+        w->connectport.pButtonDiConnect->click();
+        QSerialPort other(fx->devicePath());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+    }
+
+    void connectWithEmptyList()
+    {
+        fx = std::make_unique<SimFixture>();
+        QVERIFY(fx->isValid());
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Devices/COM1"), fx->missingPortPath(1));
+        ini.sync();
+        w = std::make_unique<MainWindow>();
+        QCOMPARE(w->connectport.cBoxSelectPort->count(), 0);
+
+        w->connectport.pButtonConnect->click();
+        QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
+        QCOMPARE(w->portOpenResult, -1);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->connectport.pButtonConnect->isEnabled());
+        QVERIFY(w->pollTimer->isActive());
+        w->pollTimer->stop();
+        QVERIFY(!tick());
+        QVERIFY(log().endsWith(QStringLiteral("Ошибка: Порт закрыт!!!\n")));
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+    }
+
+    // The station going away under an open port: every poll fails at once, nothing hangs.
+    void stationGoneUnderOpenPort()
+    {
+        startWindow();
+        bringLinkUp();
+        fx->server().stop();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!tick());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->linkFailCount, 1);
+        QVERIFY(!w->ui->paika->isEnabled());
+    }
+
+    // At the line's real speed the status reply still arrives within the read limits.
+    void pollAtLineSpeed()
+    {
+        SimFixtureOptions options;
+        options.fast = false;
+        startWindow(options);
+        bringLinkUp();
+        QVERIFY(tick());
+        QCOMPARE(w->linkUp, 1);
+    }
+
+    void exchangeSlots()
+    {
+        startWindow();
+        QMetaObject::invokeMethod(w.get(), "ExchangeOn");
+        QVERIFY(w->pollTimer->isActive());
+        QCOMPARE(w->pollTimer->interval(), 1000);
+        w->tickCount = 5;
+        w->linkFailCount = 1;
+        QMetaObject::invokeMethod(w.get(), "ExchangeOff");
+        QVERIFY(!w->pollTimer->isActive());
+        QCOMPARE(w->tickCount, 0);
+        QCOMPARE(w->linkFailCount, 0);
+        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
+        QCOMPARE(w->tickCount, 1);
+    }
+
+    void dialogShownNonModal()
+    {
+        startWindow();
+        w->ui->connect__port->trigger();
+        QVERIFY(w->connectport.isVisible());
+        QVERIFY(!w->connectport.isModal());
+    }
+
+    // A click in the log moves its cursor; new lines still go to the end.
+    void logAppendsAtEnd()
+    {
+        startWindow();
+        w->logText(QStringLiteral("first\n"));
+        QTextCursor cursor = w->connectport.textBrowser->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        w->connectport.textBrowser->setTextCursor(cursor);
+        w->logText(QStringLiteral("second\n"));
+        QCOMPARE(log(), QStringLiteral("first\nsecond\n"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_exchange.moc"

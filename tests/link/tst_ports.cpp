@@ -1,0 +1,204 @@
+// Port discovery, the remembered port and the port menu against the simulated station.
+#include "app/mainwindow.h"
+#include "link/serialport.h"
+#include "simfixture.h"
+#include "ui_mainwindow.h"
+
+#include <QFile>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimFixture> fx;
+    std::unique_ptr<MainWindow> w;
+
+    bool tick()
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
+        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
+        return ok;
+    }
+
+    QAction* comAction(int n) const
+    {
+        return w->findChild<QAction*>(QStringLiteral("COM%1").arg(n));
+    }
+
+    QList<int> checkedPorts() const
+    {
+        QList<int> checked;
+        for (int n = 1; n <= 10; ++n) {
+            if (comAction(n)->isChecked())
+                checked << n;
+        }
+        return checked;
+    }
+
+    // True when the program holds no port: a transaction then fails without a port.
+    static bool noPortOpen()
+    {
+        quint8 buf[32] = {0x00, 0x00, 0x81};
+        return comTransact(buf, 3, 15) == -1;
+    }
+
+    void appendToIni(const QByteArray& text)
+    {
+        QFile ini(fx->iniPath());
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(text);
+    }
+
+    int storedPort() const
+    {
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        return ini.value(QStringLiteral("COM/Port"), 15).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<SimFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        fx.reset();
+    }
+
+    void probeListsPortsInOrder()
+    {
+        SimServer second;
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Devices/COM3"), second.devicePath());
+        ini.sync();
+
+        w = std::make_unique<MainWindow>();
+        QStringList listed;
+        for (int i = 0; i < w->connectport.cBoxSelectPort->count(); ++i)
+            listed << w->connectport.cBoxSelectPort->itemText(i);
+        QCOMPARE(listed, QStringList({"COM1", "COM3"}));
+        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(w->portsFound, 2);
+        for (int n = 1; n <= 10; ++n)
+            QCOMPARE(comAction(n)->isEnabled(), n == 1 || n == 3);
+        QCOMPARE(w->portOpenResult, -1);
+        QVERIFY(noPortOpen());
+        QVERIFY(!w->pollTimer->isActive());
+        QVERIFY(checkedPorts().isEmpty());
+        for (const QString& path : {fx->devicePath(), second.devicePath()}) {
+            QSerialPort other(path);
+            QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(path));
+        }
+    }
+
+    void rememberedPort_data()
+    {
+        QTest::addColumn<QByteArray>("comGroup");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("port 1") << QByteArray("[COM]\nPort=1\n") << true;
+        QTest::newRow("no group") << QByteArray() << false;
+        QTest::newRow("no port stored") << QByteArray("[COM]\nPort=15\n") << false;
+        QTest::newRow("outside the table") << QByteArray("[COM]\nPort=42\n") << false;
+        QTest::newRow("zero") << QByteArray("[COM]\nPort=0\n") << false;
+        QTest::newRow("negative") << QByteArray("[COM]\nPort=-1\n") << false;
+        QTest::newRow("not a number") << QByteArray("[COM]\nPort=abc\n") << false;
+        QTest::newRow("port that does not open") << QByteArray("[COM]\nPort=2\n") << false;
+        QTest::newRow("garbled group line") << QByteArray("\x01\xff[COM]\nPort=1\n") << false;
+        QTest::newRow("binary garbage") << QByteArray("\0\xff\xfe\n\n=\x1b[COM]]]\n", 15) << false;
+    }
+
+    void rememberedPort()
+    {
+        QFETCH(QByteArray, comGroup);
+        QFETCH(bool, connects);
+        appendToIni(comGroup);
+        w = std::make_unique<MainWindow>();
+
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        QVERIFY(!w->ui->paika->isEnabled());
+        if (!connects) {
+            QVERIFY(!w->pollTimer->isActive());
+            QVERIFY(checkedPorts().isEmpty());
+            QVERIFY(noPortOpen());
+            return;
+        }
+        QVERIFY(w->pollTimer->isActive());
+        QCOMPARE(checkedPorts(), QList<int>({1}));
+        QCOMPARE(w->portOpenResult, 0);
+        w->pollTimer->stop();
+        QVERIFY(tick());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+    }
+
+    void portMenu()
+    {
+        w = std::make_unique<MainWindow>();
+
+        // A port that does not open is still stored and polled; the polls fail.
+        comAction(3)->setEnabled(true);
+        comAction(3)->trigger();
+        QCOMPARE(storedPort(), 3);
+        QCOMPARE(checkedPorts(), QList<int>({3}));
+        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->pollTimer->isActive());
+        w->pollTimer->stop();
+        QVERIFY(!tick());
+        QVERIFY(w->connectport.textBrowser->toPlainText().endsWith(
+            QStringLiteral("Ошибка: Порт закрыт!!!\n")));
+        QCOMPARE(w->linkFailCount, 1);
+
+        // The next choice starts afresh.
+        comAction(1)->trigger();
+        QCOMPARE(w->linkFailCount, 0);
+        QCOMPARE(w->tickCount, 0);
+        QCOMPARE(storedPort(), 1);
+        QCOMPARE(checkedPorts(), QList<int>({1}));
+        w->pollTimer->stop();
+        QVERIFY(tick());
+
+        // Choosing the port in use closes and reopens it.
+        comAction(1)->trigger();
+        w->pollTimer->stop();
+        QVERIFY(tick());
+        QCOMPARE(checkedPorts(), QList<int>({1}));
+
+        // The next start reconnects to it; the dialog's list keeps its first item.
+        w.reset();
+        w = std::make_unique<MainWindow>();
+        QVERIFY(w->pollTimer->isActive());
+        QCOMPARE(checkedPorts(), QList<int>({1}));
+        QCOMPARE(w->connectport.cBoxSelectPort->currentIndex(), 0);
+        w->pollTimer->stop();
+        QVERIFY(tick());
+    }
+
+    // Choosing a port keeps the rest of the settings file.
+    void portChoiceKeepsOtherSettings()
+    {
+        w = std::make_unique<MainWindow>();
+        comAction(1)->trigger();
+        w->pollTimer->stop();
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Devices/COM1")).toString(), fx->devicePath());
+        QCOMPARE(ini.value(QStringLiteral("Devices/COM2")).toString(), fx->missingPortPath(2));
+        QCOMPARE(ini.value(QStringLiteral("COM/Port")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_ports.moc"

@@ -1,0 +1,239 @@
+// Following a running profile in recorder and soldering modes, against the simulated station.
+#include "stationwindow.h"
+
+#include "profile/profile.h"
+#include "ui_mainwindow.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace
+{
+
+// Two steps of 60 s and 90 s, bottom heater on the bottom sensor.
+StationProfile runningProfile()
+{
+    ProfileData data;
+    data.steps[0].bottomMode = BottomTemp;
+    data.steps[0].bottomSetpoint = 150;
+    data.steps[0].bottomRate = 20;
+    data.steps[0].duration = 60;
+    data.steps[1].bottomMode = BottomTemp;
+    data.steps[1].bottomSetpoint = 220;
+    data.steps[1].bottomRate = 10;
+    data.steps[1].duration = 90;
+    data.stepCount = 2;
+    return StationProfile::fromData(0, QStringLiteral("RUN-1"), data);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    StationWindow station;
+    MainWindow* w = nullptr;
+
+    StationModel& model() { return station.model(); }
+
+    void enterMode(const QString& mode)
+    {
+        if (mode == QLatin1String("registrator"))
+            w->ui->registrator->trigger();
+        else if (mode == QLatin1String("paika"))
+            w->ui->paika->trigger();
+    }
+
+    // The station reports this run state until the next call.
+    void reportRun(int statusBits, int timeWord)
+    {
+        StatusOverride fields;
+        fields.statusBits = statusBits;
+        fields.timeWord = timeWord;
+        model().setStatusOverride(fields);
+    }
+
+    int timeLeftQueries() const
+    {
+        int n = 0;
+        for (const QByteArray& r : station.requests(Cmd::ReadVar))
+            n += quint8(r[2]) == StationVar::StepTimeLeft ? 1 : 0;
+        return n;
+    }
+
+    bool portMenuEnabled() const
+    {
+        return w->ui->com_port->isEnabled() && w->ui->com_port->menuAction()->isEnabled();
+    }
+
+private slots:
+    void init()
+    {
+        QString error;
+        QVERIFY2(station.start(&error), qPrintable(error));
+        w = station.window.get();
+        model().setWorkingProfile(runningProfile());
+    }
+    void cleanup() { station.stop(); }
+
+    void runningStepIsHighlighted_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("statusBits");
+        QTest::addColumn<int>("cyanRow"); // 0: nothing highlighted, nothing recorded
+        QTest::newRow("recorder, step 3") << "registrator" << 0x43 << 4;
+        QTest::newRow("recorder, step 1") << "registrator" << 0x41 << 2;
+        QTest::newRow("recorder, step 15") << "registrator" << 0x4F << 16;
+        QTest::newRow("soldering, step 3") << "paika" << 0x43 << 4;
+        QTest::newRow("no mode") << "" << 0x43 << 0;
+    }
+
+    void runningStepIsHighlighted()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, statusBits);
+        QFETCH(int, cyanRow);
+        QTableWidget* table = w->ui->tableWidget;
+        enterMode(mode);
+        const int previousRow = (statusBits & 0x0F);
+        w->setRowHighlight(previousRow, true); // as left by the step before
+        reportRun(statusBits, 20);
+
+        QVERIFY(station.tick());
+
+        if (cyanRow == 0) {
+            for (int row = 2; row < table->rowCount(); ++row)
+                QVERIFY(row == previousRow || backgroundOf(table, row) != QColor(Qt::cyan));
+            QCOMPARE(w->record.reportRowCount, 0);
+            return;
+        }
+        QCOMPARE(backgroundOf(table, cyanRow), QColor(Qt::cyan));
+        if (table->item(previousRow, 0)) // step 1's previous row is under the merged header
+            QCOMPARE(backgroundOf(table, previousRow), QColor(Qt::white));
+        QCOMPARE(w->highlightRow, cyanRow);
+        QCOMPARE(w->activeStepIndex, (statusBits & 0x0F) - 1);
+        QCOMPARE(w->record.reportRowCount, 1);
+    }
+
+    void recorderReadsRunningProfileOnce()
+    {
+        enterMode(QStringLiteral("registrator"));
+        w->openedReportPath = QStringLiteral("old.csv");
+        reportRun(0x41, 0);
+        model().clearRequestLog();
+
+        QVERIFY(station.tick());
+
+        QCOMPARE(station.firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("RUN-1"));
+        QCOMPARE(int(w->profile->stepCount), 2);
+        QTableWidget* table = w->ui->tableWidget;
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 11))->value(), 60.0);
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(3, 11))->value(), 90.0);
+        QVERIFY(!table->cellWidget(2, 1)->isEnabled());
+        QVERIFY(w->openedReportPath.isEmpty());
+        QVERIFY(!portMenuEnabled());
+
+        // Later samples of the same run read nothing back.
+        reportRun(0x41, 4);
+        model().clearRequestLog();
+        QVERIFY(station.tick());
+        QVERIFY(station.requests(Cmd::ReadBlock).isEmpty());
+        QCOMPARE(w->record.sampleCount, 2);
+    }
+
+    void recorderKeepsTimeSpentInStep_data()
+    {
+        QTest::addColumn<int>("statusBits");
+        QTest::addColumn<int>("timeLeft");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<int>("queries");
+        QTest::newRow("step 1 counting") << 0x41 << 45 << 15 << 1;
+        QTest::newRow("step 2 counting") << 0x42 << 30 << 60 << 1;
+        QTest::newRow("more left than the step lasts") << 0x41 << 75 << -15 << 1;
+        QTest::newRow("waiting for the setpoint") << 0x01 << 45 << 0 << 0;
+    }
+
+    void recorderKeepsTimeSpentInStep()
+    {
+        QFETCH(int, statusBits);
+        QFETCH(int, timeLeft);
+        QFETCH(int, elapsed);
+        QFETCH(int, queries);
+        enterMode(QStringLiteral("registrator"));
+        model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
+        w->stepElapsed = 99;
+        reportRun(statusBits, 0);
+        model().clearRequestLog();
+
+        QVERIFY(station.tick());
+
+        QCOMPARE(w->stepElapsed, elapsed);
+        QCOMPARE(timeLeftQueries(), queries);
+    }
+
+    void solderingLocksAndUnlocksOnce()
+    {
+        enterMode(QStringLiteral("paika"));
+        Ui_MainWindow* ui = w->ui;
+        ui->Save_File->setEnabled(true);
+        ui->SaveAS_File->setEnabled(true);
+        ui->PlayStop->setEnabled(true);
+        ui->PlayStop->setChecked(true);
+        const QList<QAction*> locked = {ui->Open,       ui->Save_File, ui->SaveAS_File,
+                                        ui->Open_graph, ui->exit,      ui->paika};
+
+        reportRun(0x41, 2);
+        QVERIFY(station.tick());
+        for (QAction* action : locked)
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(!ui->tableProf->isEnabled());
+        QVERIFY(!portMenuEnabled());
+        QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
+
+        reportRun(0x00, 0);
+        QVERIFY(station.tick());
+        for (QAction* action : {ui->Open, ui->Save_File, ui->SaveAS_File, ui->exit, ui->paika})
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(!ui->Open_graph->isEnabled()); // soldering mode keeps it off
+        QVERIFY(ui->tableProf->isEnabled());
+        QVERIFY(portMenuEnabled());
+        QVERIFY(!ui->PlayStop->isChecked());
+        QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Play.png")));
+
+        // Only the first idle poll unlocks: later ones leave the commands alone.
+        ui->Open->setEnabled(false);
+        ui->exit->setEnabled(false);
+        ui->PlayStop->setChecked(true);
+        QVERIFY(station.tick());
+        QVERIFY(!ui->Open->isEnabled());
+        QVERIFY(!ui->exit->isEnabled());
+        QVERIFY(ui->PlayStop->isChecked());
+    }
+
+    void recorderLocksOnlyThePortMenuOnce()
+    {
+        enterMode(QStringLiteral("registrator"));
+        Ui_MainWindow* ui = w->ui;
+        const bool openBefore = ui->Open->isEnabled();
+
+        reportRun(0x41, 2);
+        QVERIFY(station.tick());
+        QVERIFY(!portMenuEnabled());
+        QCOMPARE(ui->Open->isEnabled(), openBefore);
+        QVERIFY(ui->exit->isEnabled());
+
+        reportRun(0x00, 0);
+        QVERIFY(station.tick());
+        QVERIFY(portMenuEnabled());
+
+        ui->com_port->setEnabled(false);
+        QVERIFY(station.tick());
+        QVERIFY(!ui->com_port->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_runmonitor.moc"
