@@ -330,17 +330,17 @@ private slots:
         // Reconnected, a failure before any valid reply does not fall back again.
         w->connectport.pButtonConnect->click();
         w->pollTimer->stop();
-        w->profileNameEdit->setText(QStringLiteral("mark"));
+        w->ui->Termo_1->setText(QStringLiteral("mark"));
         w->ui->paika->setEnabled(true);
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
+        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QVERIFY(w->ui->paika->isEnabled());
         // After a valid reply the next loss falls back again.
         QVERIFY(tick());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->profileNameEdit->text(), QString());
+        QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
         QVERIFY(!w->ui->paika->isEnabled());
     }
 
