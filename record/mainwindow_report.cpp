@@ -1,0 +1,133 @@
+#include "app/mainwindow.h"
+#include "record/chartstyle.h"
+#include "record/reportfile.h"
+
+#include "ui_mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace
+{
+
+void cannotOpenReport()
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Предупреждение"),
+                         QStringLiteral("Невозможно открыть отчет"), QMessageBox::Ok);
+}
+
+} // namespace
+
+QString MainWindow::reportsFolder()
+{
+    const QString name = QStringLiteral("Отчеты");
+    QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!documents.exists(name))
+        documents.mkdir(name); // one level: the documents folder itself must exist
+    return documents.filePath(name);
+}
+
+// Written through a temporary file that replaces the old one only when complete, so a failed
+// write never leaves a cut or empty report in place of a good one.
+bool MainWindow::writeReport(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !writeReportTo(file, record, reportStep(), profileNameEdit->text()) || !file.commit()) {
+        cannotOpenReport();
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::Save_graph()
+{
+    if (openedReportPath.isEmpty())
+        SaveAS_graph();
+    else
+        writeReport(openedReportPath);
+}
+
+void MainWindow::SaveAS_graph()
+{
+    const QString folder = reportsFolder();
+    const QString suggestion =
+        QDir(folder).filePath(suggestedReportName(profileNameEdit->text(), savedReportPath));
+    const QString path = QFileDialog::getSaveFileName(
+        nullptr, QStringLiteral("Сохранить отчет  как..."), suggestion, QStringLiteral("(*.csv)"));
+    if (path.isEmpty())
+        return;
+    savedReportPath = path;
+    writeReport(savedReportPath);
+}
+
+void MainWindow::Open_graph()
+{
+    const QString folder = reportsFolder();
+    openedReportPath = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Открыть отчет"),
+                                                    folder, QStringLiteral("(*.csv)"));
+    if (openedReportPath.isEmpty())
+        return;
+    NewProf();
+
+    QFile file(openedReportPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cannotOpenReport();
+        return;
+    }
+    const ReportReadResult read = readReport(file, reportRows, kReportRows);
+    file.close();
+
+    const int n = read.rowCount;
+    for (int j = 1; j <= n; ++j) {
+        record.timeSec[j] = reportRows[j].time;
+        record.bottomTemp[j] = reportRows[j].bottomTemp;
+        record.boardTemp[j] = reportRows[j].boardTemp;
+    }
+    QwtPlot* plot = ui->myPlot;
+    boardCurve->setSamples(&record.timeSec[1], &record.boardTemp[1], n);
+    bottomCurve->setSamples(&record.timeSec[1], &record.bottomTemp[1], n);
+    showLiveCurve(boardCurve, plot);
+    showLiveCurve(bottomCurve, plot);
+
+    QVector<SetpointPoint> boardList;
+    QVector<SetpointPoint> bottomList;
+    collectSetpoints(reportRows, n, &boardList, &bottomList);
+
+    bool segmentsCut = false;
+    auto drawSegments = [&](const QVector<SetpointPoint>& list, QwtPlotCurve* curves,
+                            Qt::GlobalColor color) {
+        SetpointSegment segments[kOverlaySteps];
+        const SegmentResult found = findSegments(list, segments, kOverlaySteps);
+        segmentsCut = segmentsCut || found.more;
+        for (int k = 0; k < found.count; ++k) {
+            const double xs[2] = {double(segments[k].startTime), double(segments[k].endTime)};
+            const double ys[2] = {double(segments[k].startValue), double(segments[k].endValue)};
+            curves[k].setPen(chartPen(color, 3.0));
+            curves[k].setSamples(xs, ys, 2);
+            curves[k].attach(plot);
+        }
+    };
+    drawSegments(boardList, reportBoardCurves, Qt::red);
+    drawSegments(bottomList, reportBottomCurves, Qt::blue);
+
+    plot->setAxisScale(QwtPlot::xBottom, 0, reportAxisMax(reportRows, n));
+    plot->replot();
+
+    QStringList notes;
+    if (read.moreRows)
+        notes << QStringLiteral("Отчет длиннее %1 строк: показаны первые %1").arg(kReportRows - 1);
+    if (segmentsCut)
+        notes << QStringLiteral("В отчете больше %1 участков задания: показаны первые %1")
+                     .arg(kOverlaySteps);
+    for (const QString& note : notes)
+        logText(note + QLatin1Char('\n'));
+    if (!notes.isEmpty())
+        statusBar()->showMessage(notes.join(QStringLiteral("; ")), 15000);
+}

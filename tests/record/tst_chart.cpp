@@ -1,0 +1,277 @@
+#include "app/mainwindow.h"
+#include "profile/profile.h"
+#include "record/trackerpicker.h"
+#include "simfixture.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+#include <qwt_picker_machine.h>
+#include <qwt_plot_grid.h>
+#include <qwt_scale_div.h>
+
+namespace
+{
+
+StatusReply runningAt(int seconds, int board, int bottom)
+{
+    StatusReply s;
+    s.timeWord = quint16(2 * seconds);
+    s.boardTemp = quint16(board);
+    s.bottomTemp = quint16(bottom);
+    s.statusBits = 0x41;
+    return s;
+}
+
+ProfileStep step(int bottomMode, int bottomSetpoint, int topMode, int topSetpoint, int duration)
+{
+    ProfileStep s;
+    s.bottomMode = quint16(bottomMode);
+    s.bottomSetpoint = quint16(bottomSetpoint);
+    s.topMode = quint16(topMode);
+    s.topSetpoint = quint16(topSetpoint);
+    s.duration = quint16(duration);
+    return s;
+}
+
+void comparePen(const QPen& pen, Qt::GlobalColor color, qreal width, Qt::PenStyle style)
+{
+    QCOMPARE(pen.color(), QColor(color));
+    QCOMPARE(pen.widthF(), width);
+    QCOMPARE(pen.style(), style);
+    QCOMPARE(pen.brush().style(), Qt::SolidPattern);
+    QCOMPARE(pen.capStyle(), Qt::SquareCap);
+    QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
+}
+
+QVector<QPointF> points(const QwtPlotCurve& curve)
+{
+    QVector<QPointF> out;
+    for (size_t k = 0; k < curve.dataSize(); ++k)
+        out << curve.sample(int(k));
+    return out;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimFixture> sim;
+    std::unique_ptr<MainWindow> w;
+
+    QwtPlot* plot() { return w->ui->myPlot; }
+
+    void compareAxis(int axis, double from, double to)
+    {
+        const QwtScaleDiv& div = plot()->axisScaleDiv(axis);
+        QCOMPARE(div.lowerBound(), from);
+        QCOMPARE(div.upperBound(), to);
+    }
+
+    // Three steps of 60, 90 and 30 s: blue at 180, red at 120, red at the top setpoint 217.
+    void setThreeSteps()
+    {
+        w->profile->stepCount = 3;
+        w->profile->steps[0] = step(BottomTemp, 180, Off, 0, 60);
+        w->profile->steps[1] = step(BoardTemp, 120, Off, 0, 90);
+        w->profile->steps[2] = step(Off, 0, BoardTemp, 217, 30);
+    }
+
+    void graphProf() { QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf")); }
+
+private slots:
+    void initTestCase()
+    {
+        sim = std::make_unique<SimFixture>();
+        QVERIFY2(sim->isValid(), qPrintable(sim->errorString()));
+    }
+
+    void init() { w = std::make_unique<MainWindow>(); }
+    void cleanup() { w.reset(); }
+    void cleanupTestCase() { sim.reset(); }
+
+    void pickerReadsOutUnderTheMouse()
+    {
+        auto* picker = dynamic_cast<TrackerPicker*>(w->plotPicker);
+        QVERIFY(picker);
+        QCOMPARE(picker->parent(), plot()->canvas());
+        QCOMPARE(picker->xAxis(), int(QwtPlot::xBottom));
+        QCOMPARE(picker->yAxis(), int(QwtPlot::yLeft));
+        QCOMPARE(picker->rubberBand(), QwtPicker::CrossRubberBand);
+        QCOMPARE(picker->trackerMode(), QwtPicker::AlwaysOn);
+        QVERIFY(dynamic_cast<const QwtPickerDragPointMachine*>(picker->stateMachine()));
+    }
+
+    void trackerText_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QPointF>("pos"); // (time, temperature)
+        QTest::addColumn<QString>("text");
+        const int cross = QwtPicker::CrossRubberBand;
+        QTest::newRow("rounded") << cross << QPointF(59.5, 100.4) << "100°C, 60cek";
+        QTest::newRow("just below zero") << cross << QPointF(-0.7, -0.7) << "0°C, 0cek";
+        QTest::newRow("upward at .5") << cross << QPointF(10.49, 249.5) << "250°C, 10cek";
+        QTest::newRow("horizontal line")
+            << int(QwtPicker::HLineRubberBand) << QPointF(59.5, 100.4) << "100°C";
+        QTest::newRow("vertical line")
+            << int(QwtPicker::VLineRubberBand) << QPointF(59.5, 100.4) << "60cek";
+    }
+
+    void trackerText()
+    {
+        QFETCH(int, band);
+        QFETCH(QPointF, pos);
+        auto* picker = dynamic_cast<TrackerPicker*>(w->plotPicker);
+        QVERIFY(picker);
+        picker->setRubberBand(QwtPicker::RubberBand(band));
+        QTEST(picker->trackerTextF(pos).text(), "text");
+    }
+
+    void gridAxesAndLiveCurves()
+    {
+        QwtPlotGrid* grid = w->plotGrid;
+        QCOMPARE(grid->plot(), plot());
+        QVERIFY(grid->xMinEnabled() && grid->yMinEnabled());
+        comparePen(grid->majorPen(), Qt::black, 0, Qt::DotLine);
+        comparePen(grid->minorPen(), Qt::gray, 0, Qt::DotLine);
+        compareAxis(QwtPlot::xBottom, 0, 120);
+        compareAxis(QwtPlot::yLeft, 0, 500);
+
+        comparePen(w->boardCurve->pen(), Qt::black, 2, Qt::SolidLine);
+        comparePen(w->bottomCurve->pen(), Qt::magenta, 2, Qt::SolidLine);
+        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+            QVERIFY(c->title().isEmpty());
+            QCOMPARE(c->style(), QwtPlotCurve::Lines);
+            QVERIFY2(!c->isVisible(), "nothing recorded yet: the live curves draw nothing");
+        }
+    }
+
+    void graphProfDrawsTheProfile()
+    {
+        setThreeSteps();
+        graphProf();
+
+        QCOMPARE(points(w->profileBottomCurves[0]), (QVector<QPointF>{{0, 180}, {60, 180}}));
+        QCOMPARE(points(w->profileBoardCurves[1]), (QVector<QPointF>{{60, 120}, {150, 120}}));
+        QCOMPARE(points(w->profileBoardCurves[2]), (QVector<QPointF>{{150, 217}, {180, 217}}));
+        comparePen(w->profileBottomCurves[0].pen(), Qt::blue, 3, Qt::SolidLine);
+        comparePen(w->profileBoardCurves[1].pen(), Qt::red, 3, Qt::SolidLine);
+        QCOMPARE(w->profileBoardCurves[0].dataSize(), size_t(0));
+        QCOMPARE(w->profileBottomCurves[1].dataSize(), size_t(0));
+        for (int i = 0; i < kOverlaySteps; ++i) {
+            QCOMPARE(w->profileBottomCurves[i].plot(), plot());
+            QCOMPARE(w->profileBoardCurves[i].plot(), plot());
+        }
+        compareAxis(QwtPlot::xBottom, 0, 180);
+        compareAxis(QwtPlot::yLeft, 0, 500);
+        QCOMPARE(w->record.jobBottom[0], 180.0);
+        QCOMPARE(w->record.jobBoard[2], 217.0);
+        QCOMPARE(w->segEnd[1], 150.0);
+
+        // A shorter profile leaves nothing of the longer one behind.
+        w->profile->stepCount = 1;
+        graphProf();
+        QCOMPARE(w->profileBoardCurves[1].dataSize(), size_t(0));
+        QCOMPARE(w->profileBoardCurves[2].dataSize(), size_t(0));
+        compareAxis(QwtPlot::xBottom, 0, 60);
+    }
+
+    void graphProfDuringARun()
+    {
+        setThreeSteps();
+        graphProf();
+        w->activeStepIndex = 1;
+        w->runTime = 200;
+        w->stepElapsed = 50;
+        graphProf();
+
+        QCOMPARE(points(w->profileBoardCurves[1]), (QVector<QPointF>{{150, 120}, {240, 120}}));
+        QCOMPARE(points(w->profileBoardCurves[2]), (QVector<QPointF>{{240, 217}, {270, 217}}));
+        QCOMPARE(points(w->profileBottomCurves[0]), (QVector<QPointF>{{0, 180}, {60, 180}}));
+        compareAxis(QwtPlot::xBottom, 0, 270);
+    }
+
+    void appendSampleShowsTheRecording()
+    {
+        w->restartRecording();
+        w->appendSample(runningAt(0, 25, 30));
+        w->appendSample(runningAt(1, 26, 32));
+        w->appendSample(runningAt(2, 28, 35));
+        QCOMPARE(w->record.sampleCount, 3);
+        QCOMPARE(w->record.reportRowCount, 3);
+
+        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+            QCOMPARE(c->plot(), plot());
+            QVERIFY(c->isVisible());
+        }
+        QCOMPARE(points(*w->boardCurve), (QVector<QPointF>{{0, 25}, {1, 26}, {2, 28}}));
+        QCOMPARE(points(*w->bottomCurve), (QVector<QPointF>{{0, 30}, {1, 32}, {2, 35}}));
+
+        // The curves hold copies: the channels changing later does not move them.
+        w->record.boardTemp[1] = 99;
+        QCOMPARE(w->boardCurve->sample(0), QPointF(0, 25));
+    }
+
+    void aFullRecordingIsReportedOnce()
+    {
+        w->record.sampleCount = kMaxSample;
+        w->record.timeSec[kMaxSample] = 100;
+        w->appendSample(runningAt(200, 50, 60));
+        QVERIFY(w->record.full);
+        QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
+        QVERIFY(
+            w->connectport.textBrowser->toPlainText().contains(QStringLiteral("Запись заполнена")));
+        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
+
+        w->statusBar()->clearMessage();
+        w->appendSample(runningAt(201, 50, 60));
+        QVERIFY(w->statusBar()->currentMessage().isEmpty());
+
+        // A new run that fills up again is reported again.
+        w->record.sampleCount = 1;
+        w->appendSample(runningAt(0, 50, 60));
+        w->record.sampleCount = kMaxSample;
+        w->appendSample(runningAt(300, 50, 60));
+        QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
+    }
+
+    void clearCurvesZeroesTheTemperatures()
+    {
+        w->restartRecording();
+        w->appendSample(runningAt(5, 25, 30));
+        w->appendSample(runningAt(6, 26, 32));
+        const int bottomPower = w->record.bottomPower[2];
+        w->clearCurves();
+
+        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
+        QCOMPARE(w->bottomCurve->dataSize(), size_t(kMaxSample));
+        QCOMPARE(w->boardCurve->sample(1), QPointF(0, 0));
+        QCOMPARE(w->bottomCurve->sample(kMaxSample - 1), QPointF(0, 0));
+        QCOMPARE(w->record.sampleCount, 2);
+        QCOMPARE(w->record.reportRowCount, 2);
+        QCOMPARE(w->record.bottomPower[2], bottomPower);
+    }
+
+    void reportStepIsTheSelectorsNumber_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("step");
+        QTest::newRow("1") << 0 << 1;
+        QTest::newRow("5") << 1 << 5;
+        QTest::newRow("10") << 2 << 10;
+    }
+
+    void reportStepIsTheSelectorsNumber()
+    {
+        QFETCH(int, index);
+        w->reportStepCombo->setCurrentIndex(index);
+        QTEST(w->reportStep(), "step");
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_chart.moc"

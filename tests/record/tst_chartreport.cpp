@@ -1,0 +1,385 @@
+#include "app/mainwindow.h"
+#include "modalanswer.h"
+#include "record/reportfile.h"
+#include "simfixture.h"
+#include "ui_mainwindow.h"
+
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+#include <qwt_scale_div.h>
+
+namespace
+{
+
+const QByteArray kHeader = "Time;\xD2\xED;T\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top";
+
+struct FileDialogSeen {
+    QString file; // the file it suggested
+    QStringList filters;
+};
+
+// Answers the next file dialog with path ("" cancels) and notes what it offered. A path that
+// does not exist is accepted all the same, as a name typed by the user.
+std::shared_ptr<ModalAnswer> answerFileDialog(const QString& path,
+                                              std::shared_ptr<FileDialogSeen> seen = nullptr)
+{
+    return modal_detail::answerNext<QFileDialog>(
+        [path, seen](QFileDialog* dialog, ModalAnswer& r) {
+            r.text = dialog->directory().absolutePath();
+            if (seen) {
+                seen->file = dialog->selectedFiles().value(0);
+                seen->filters = dialog->nameFilters();
+            }
+            r.answered = true;
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            // selectFile() leaves a focused name field as it is: type into it instead.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // done() is protected here
+        },
+        30000);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// Rows "time;bottom;board;bottomJob;boardJob" under the report's first two lines.
+QByteArray reportText(const QList<QByteArray>& rows, const QByteArray& eol = "\r\n",
+                      const QByteArray& header = kHeader)
+{
+    QByteArray text = "Step=5;Name=AB" + eol + header + eol;
+    for (const QByteArray& row : rows)
+        text += row + ";50;25" + eol;
+    return text;
+}
+
+QVector<QPointF> points(const QwtPlotCurve& curve)
+{
+    QVector<QPointF> out;
+    for (size_t k = 0; k < curve.dataSize(); ++k)
+        out << curve.sample(int(k));
+    return out;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimFixture> sim;
+    std::unique_ptr<MainWindow> w;
+    QString reports;
+
+    void call(const char* slot) { QVERIFY(QMetaObject::invokeMethod(w.get(), slot)); }
+
+    // Twelve samples of a run in step 0, which has both setpoints.
+    void recordARun()
+    {
+        RecordBuffers& r = w->record;
+        for (int i = 1; i <= 12; ++i) {
+            r.timeSec[i] = i - 1;
+            r.bottomTemp[i] = 100 + i;
+            r.boardTemp[i] = 90 + i;
+            r.bottomPower[i] = 50;
+            r.topPower[i] = 25;
+            r.runFlag[i] = 1;
+            r.stepIndex[i] = 0;
+        }
+        r.sampleCount = 12;
+        r.reportRowCount = 12;
+        r.jobBottom[0] = 200;
+        r.jobBoard[0] = 150;
+        w->profileNameEdit->setText(QStringLiteral("AB"));
+    }
+
+    void compareBottomAxis(double from, double to)
+    {
+        const QwtScaleDiv& div = w->ui->myPlot->axisScaleDiv(QwtPlot::xBottom);
+        QCOMPARE(div.lowerBound(), from);
+        QCOMPARE(div.upperBound(), to);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sim = std::make_unique<SimFixture>();
+        QVERIFY2(sim->isValid(), qPrintable(sim->errorString()));
+        reports = sim->documentsPath() + QStringLiteral("/Отчеты");
+    }
+
+    void init()
+    {
+        w = std::make_unique<MainWindow>();
+        recordARun();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        QDir(reports).removeRecursively();
+    }
+
+    void cleanupTestCase() { sim.reset(); }
+
+    void reportsFolderIsMadeWhenMissing()
+    {
+        QVERIFY(!QFileInfo::exists(reports));
+        QCOMPARE(w->reportsFolder(), reports);
+        QVERIFY(QFileInfo(reports).isDir());
+    }
+
+    void saveAsWritesTheReport()
+    {
+        const QString target = reports + QStringLiteral("/run.csv");
+        auto seen = std::make_shared<FileDialogSeen>();
+        auto dialog = answerFileDialog(target, seen);
+        call("SaveAS_graph");
+
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(dialog->title, QStringLiteral("Сохранить отчет  как..."));
+        QCOMPARE(dialog->text, reports);
+        QCOMPARE(seen->file, reports + QStringLiteral("/AB.csv"));
+        QCOMPARE(seen->filters, QStringList{QStringLiteral("(*.csv)")});
+        QCOMPARE(w->savedReportPath, target);
+        QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
+        QVERIFY(readAll(target).startsWith("Step=5;Name=AB\r\n" + kHeader +
+                                           "\r\n0;101;91;200;150;50;25\r\n"));
+
+        // The next save suggests the file just written.
+        auto again = answerFileDialog(QString(), seen);
+        call("SaveAS_graph");
+        QVERIFY(again->answered);
+        QCOMPARE(seen->file, target);
+    }
+
+    // The suggestion stays a plain file name in the reports folder; cancelling writes nothing.
+    void suggestionAndCancel_data()
+    {
+        QTest::addColumn<QString>("profileName");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("six bytes") << "ABCDEFGH"
+                                   << "ABCDEF.csv";
+        QTest::newRow("folder separator") << "../x"
+                                          << ".._x.csv";
+        QTest::newRow("empty") << ""
+                               << "Отчет.csv";
+    }
+
+    void suggestionAndCancel()
+    {
+        QFETCH(QString, profileName);
+        QFETCH(QString, suggested);
+        w->profileNameEdit->setText(profileName);
+        auto seen = std::make_shared<FileDialogSeen>();
+        auto dialog = answerFileDialog(QString(), seen);
+        call("SaveAS_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(seen->file, reports + QLatin1Char('/') + suggested);
+        QVERIFY(w->savedReportPath.isEmpty());
+        QCOMPARE(QDir(reports).entryList(QDir::Files), QStringList());
+    }
+
+    void saveWithoutAnOpenedReportAsksForAName()
+    {
+        const QString target = reports + QStringLiteral("/asked.csv");
+        auto dialog = answerFileDialog(target);
+        call("Save_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
+    }
+
+    void saveOverwritesTheOpenedReport()
+    {
+        w->reportsFolder();
+        const QString target = reports + QStringLiteral("/opened.csv");
+        writeFile(target, "old");
+        w->openedReportPath = target;
+        w->reportStepCombo->setCurrentIndex(2);
+        call("Save_graph");
+        QCOMPARE(readAll(target), reportBytes(w->record, 10, QStringLiteral("AB")));
+    }
+
+    void aFailedWriteWarnsAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("oldFile");
+        // No room for the temporary file's longer name next to it: the write cannot complete.
+        QTest::newRow("replacement cannot be made")
+            << QString(246, QLatin1Char('a')) + ".csv" << true;
+        QTest::newRow("folder missing") << "missing/x.csv" << false;
+    }
+
+    void aFailedWriteWarnsAndKeepsTheOldFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, oldFile);
+        w->reportsFolder();
+        const QString target = reports + QLatin1Char('/') + name;
+        if (oldFile)
+            writeFile(target, "old report");
+        w->openedReportPath = target;
+
+        auto box = answerNextMessageBox(QMessageBox::Ok);
+        call("Save_graph");
+        QVERIFY2(box->answered, qPrintable(box->error));
+        QCOMPARE(box->title, QStringLiteral("Предупреждение"));
+        QCOMPARE(box->text, QStringLiteral("Невозможно открыть отчет"));
+        QCOMPARE(QFileInfo::exists(target), oldFile);
+        if (oldFile)
+            QCOMPARE(readAll(target), QByteArray("old report"));
+        QCOMPARE(QDir(reports).entryList(QDir::Files).size(), oldFile ? 1 : 0);
+    }
+
+    void openShowsTheReport_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF only") << QByteArray("\n");
+    }
+
+    void openShowsTheReport()
+    {
+        QFETCH(QByteArray, eol);
+        w->reportsFolder();
+        const QString path = reports + QStringLiteral("/five.csv");
+        writeFile(path, reportText({"0;120;100;;150", "5;130;110;200;150", "10;140;120;200;150",
+                                    "15;150;130;200;180", "20;160;140;;180"},
+                                   eol));
+        w->record.sampleCount = 7;
+        w->record.reportRowCount = 7;
+
+        auto seen = std::make_shared<FileDialogSeen>();
+        auto dialog = answerFileDialog(path, seen);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(dialog->title, QStringLiteral("Открыть отчет"));
+        QCOMPARE(dialog->text, reports);
+        QCOMPARE(seen->filters, QStringList{QStringLiteral("(*.csv)")});
+        QCOMPARE(w->openedReportPath, path);
+
+        QCOMPARE(points(*w->boardCurve),
+                 (QVector<QPointF>{{0, 100}, {5, 110}, {10, 120}, {15, 130}, {20, 140}}));
+        QCOMPARE(points(*w->bottomCurve),
+                 (QVector<QPointF>{{0, 120}, {5, 130}, {10, 140}, {15, 150}, {20, 160}}));
+        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+            QCOMPARE(c->plot(), w->ui->myPlot);
+            QVERIFY(c->isVisible());
+        }
+        QCOMPARE(w->record.timeSec[5], 20.0);
+        QCOMPARE(w->record.bottomTemp[5], 160.0);
+        QCOMPARE(w->record.boardTemp[5], 140.0);
+
+        QCOMPARE(points(w->reportBoardCurves[0]), (QVector<QPointF>{{0, 150}, {10, 150}}));
+        QCOMPARE(points(w->reportBoardCurves[1]), (QVector<QPointF>{{15, 180}, {20, 180}}));
+        QCOMPARE(w->reportBoardCurves[2].dataSize(), size_t(0));
+        QCOMPARE(points(w->reportBottomCurves[0]), (QVector<QPointF>{{5, 200}, {15, 200}}));
+        QCOMPARE(w->reportBottomCurves[1].dataSize(), size_t(0));
+        for (QwtPlotCurve* c : {&w->reportBoardCurves[0], &w->reportBottomCurves[0]}) {
+            QCOMPARE(c->plot(), w->ui->myPlot);
+            QCOMPARE(c->pen().widthF(), 3.0);
+            QCOMPARE(c->pen().capStyle(), Qt::SquareCap);
+            QCOMPARE(c->pen().joinStyle(), Qt::BevelJoin);
+        }
+        QCOMPARE(w->reportBoardCurves[0].pen().color(), QColor(Qt::red));
+        QCOMPARE(w->reportBottomCurves[0].pen().color(), QColor(Qt::blue));
+        compareBottomAxis(0, 20);
+
+        // Only the time and temperature channels change.
+        QCOMPARE(w->record.sampleCount, 7);
+        QCOMPARE(w->record.reportRowCount, 7);
+        QCOMPARE(w->record.bottomPower[1], 50);
+    }
+
+    void aReportWithTheWrongHeaderShowsNothing()
+    {
+        w->reportsFolder();
+        const QString good = reports + QStringLiteral("/good.csv");
+        writeFile(good, reportText({"0;120;100;;150", "5;130;110;;150"}));
+        const QString bad = reports + QStringLiteral("/bad.csv");
+        writeFile(bad, reportText({"0;120;100;;150", "5;130;110;;150"}, "\r\n",
+                                  "Time;\xD2\xED;\xD2\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top"));
+        auto first = answerFileDialog(good);
+        call("Open_graph");
+        QVERIFY(first->answered);
+        QCOMPARE(w->reportBoardCurves[0].dataSize(), size_t(2));
+
+        auto second = answerFileDialog(bad);
+        call("Open_graph");
+        QVERIFY(second->answered);
+        QCOMPARE(w->boardCurve->dataSize(), size_t(0));
+        QCOMPARE(w->bottomCurve->dataSize(), size_t(0));
+        QCOMPARE(w->reportBoardCurves[0].dataSize(), size_t(0));
+        compareBottomAxis(0, 120);
+    }
+
+    void cancelledOpenChangesNothingElse()
+    {
+        w->openedReportPath = QStringLiteral("/somewhere/old.csv");
+        auto dialog = answerFileDialog(QString());
+        call("Open_graph");
+        QVERIFY(dialog->answered);
+        QVERIFY(w->openedReportPath.isEmpty());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
+        QCOMPARE(w->record.boardTemp[12], 102.0);
+    }
+
+    void anUnreadableReportWarns()
+    {
+        const QString missing = w->reportsFolder() + QStringLiteral("/gone.csv");
+        auto dialog = answerFileDialog(missing);
+        auto box = answerNextMessageBox(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QVERIFY2(box->answered, qPrintable(box->error));
+        QCOMPARE(box->title, QStringLiteral("Предупреждение"));
+        QCOMPARE(box->text, QStringLiteral("Невозможно открыть отчет"));
+        QCOMPARE(w->openedReportPath, missing);
+    }
+
+    void aLongReportIsCutAndSaysSo()
+    {
+        w->reportsFolder();
+        QList<QByteArray> rows;
+        for (int k = 1; k <= 7700; ++k) {
+            // Forty two-row runs of board setpoints, then none.
+            const QByteArray job = k <= 80 ? QByteArray::number(100 + (k - 1) / 2) : QByteArray();
+            rows << QByteArray::number(k) + ";120;100;;" + job;
+        }
+        const QString path = reports + QStringLiteral("/long.csv");
+        writeFile(path, reportText(rows));
+        auto dialog = answerFileDialog(path);
+        call("Open_graph");
+        QVERIFY(dialog->answered);
+
+        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
+        QCOMPARE(w->record.timeSec[kMaxSample], double(kMaxSample));
+        QCOMPARE(points(w->reportBoardCurves[14]), (QVector<QPointF>{{29, 114}, {30, 114}}));
+        QCOMPARE(w->reportBoardCurves[15].dataSize(), size_t(0));
+        const QString message = w->statusBar()->currentMessage();
+        QVERIFY2(message.contains(QStringLiteral("первые 7599")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("первые 15")), qPrintable(message));
+        compareBottomAxis(0, 7598.0 * 2);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_chartreport.moc"
