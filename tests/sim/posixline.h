@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "link/frame.h"
+#include "simrequests.h"
 
 // The client side of a simulated line, with plain POSIX calls (independent of the program's
 // serial code).
@@ -61,20 +61,3 @@ public:
 private:
     int m_fd;
 };
-
-// A request frame built with the program's own frame helpers.
-inline QByteArray request(quint8 cmd, const QByteArray& payload = {})
-{
-    quint8 buf[kFrameBufSize] = {};
-    for (int i = 0; i < payload.size(); ++i)
-        buf[2 + i] = quint8(payload[i]);
-    frameBuild(buf, cmd, quint8(payload.size()));
-    return QByteArray(reinterpret_cast<const char*>(buf), payload.size() + 3);
-}
-
-inline bool replyValid(const QByteArray& reply)
-{
-    quint8 buf[kFrameBufSize] = {};
-    std::copy_n(reply.constData(), qMin(reply.size(), kFrameBufSize), buf);
-    return reply.size() >= 3 && frameCheck(buf);
-}

@@ -146,16 +146,18 @@ int main(int argc, char* argv[])
     if (startFault != Fault::None)
         server.model().setFault(startFault, FaultPlan::kUntilCleared);
 
-    std::printf("%s\n", server.devicePath().toLocal8Bit().constData());
-    std::fflush(stdout);
+    // The INI first: whoever waits for the device line may start the program at once.
     if (parser.isSet(iniOption)) {
         const QString iniPath = parser.value(iniOption);
         if (!writeIni(iniPath, server.devicePath(), parser.isSet(selectOption))) {
             say(QStringLiteral("cannot write %1").arg(iniPath));
             return 1;
         }
-        say(QStringLiteral("COM1 in %1 is %2").arg(iniPath, server.devicePath()));
     }
+    std::printf("%s\n", server.devicePath().toLocal8Bit().constData());
+    std::fflush(stdout);
+    if (parser.isSet(iniOption))
+        say(QStringLiteral("COM1 in %1 is %2").arg(parser.value(iniOption), server.devicePath()));
 
     // Standard input carries commands until it ends; after that only a signal stops us (the
     // demo keeps the line open through a fifo, a closed stdin must not end the station).

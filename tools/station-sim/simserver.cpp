@@ -69,6 +69,7 @@ bool SimServer::start(const SimServerOptions& options)
         return false;
     }
     m_path = QString::fromLocal8Bit(name);
+    m_slavePath = QByteArray(name);
     m_stop = false;
     m_clockMark = Clock::now();
     m_clockCarryMs = 0;
@@ -149,12 +150,24 @@ void SimServer::run()
             // The client closed the line: drop its half-sent request and any reply it did not
             // read, so the next client starts clean.
             pending.clear();
-            tcflush(m_master, TCIOFLUSH);
+            discardStaleReplies();
             hungUp = true;
             continue;
         }
         if (!pending.isEmpty() && now - lastByte > milliseconds(kResyncGapMs))
             pending.clear();
+    }
+}
+
+void SimServer::discardStaleReplies()
+{
+    // Bytes still in transit are flushed from the master; those already queued for reading
+    // on the client side only from a descriptor of the client side, so open one briefly.
+    tcflush(m_master, TCIOFLUSH);
+    const int fd = ::open(m_slavePath.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        tcflush(fd, TCIOFLUSH);
+        ::close(fd);
     }
 }
 

@@ -55,10 +55,12 @@ private:
     void serveFrames(QByteArray& pending, Clock::time_point& firstByte);
     void send(const QByteArray& reply, Clock::time_point requestDone);
     void advanceClock();
+    void discardStaleReplies();
 
     StationModel m_model;
     SimServerOptions m_options;
     QString m_path;
+    QByteArray m_slavePath;
     QString m_error;
     int m_master = -1;
     int m_wake[2] = {-1, -1};

@@ -76,7 +76,7 @@ QVector<StationProfile> defaultStationProfiles()
     const ProfileData leadFree = profile({
         step(BottomTemp, 180, 20, Standby, 0, 0, 40),
         step(BottomTemp, 200, 10, BoardTemp, 180, 10, 60),
-        step(BoardTemp, 230, 10, BoardTemp, 245, 10, 40, 0, 2),
+        step(BottomTemp, 230, 10, BoardTemp, 245, 10, 40, 0, 2),
         step(Standby, 0, 0, Off, 0, 0, 60, 1, 3),
     });
     const ProfileData preheat = profile({

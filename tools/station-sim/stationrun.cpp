@@ -12,6 +12,7 @@ constexpr double kCoupling = 0.02; // bottom heater to board
 constexpr double kBoardLoss = 0.004;
 constexpr double kFanFactor = 5.0;
 constexpr double kGain = 0.1; // full power at 10 degrees below the target
+constexpr double kCascadeGain = 2.0;
 
 int level(double fraction)
 {
@@ -84,11 +85,20 @@ bool StationRun::atSetpoint() const
     };
     if (s.bottomMode == BottomTemp && !reached(m_bottom, s.bottomSetpoint))
         return false;
+    if (s.bottomMode == BoardTemp && s.topMode == BoardTemp) {
+        // One board, two setpoints: either one will do, or a step could wait forever.
+        return reached(m_board, s.bottomSetpoint) || reached(m_board, s.topSetpoint);
+    }
     if (s.bottomMode == BoardTemp && !reached(m_board, s.bottomSetpoint))
         return false;
     if (s.topMode == BoardTemp && !reached(m_board, s.topSetpoint))
         return false;
     return true;
+}
+
+double StationRun::boardLoss() const
+{
+    return kBoardLoss * (fanOn() ? kFanFactor : 1.0);
 }
 
 bool StationRun::fanOn() const
@@ -145,10 +155,14 @@ void StationRun::control(double dt)
         break;
     }
     case BoardTemp: {
-        // Works on the board through the heater: hold the heater, push by the board error.
+        // Works on the board through the heater: the heater temperature that would hold the
+        // board at the target, corrected by the board's error, then regulated like BottomTemp.
         m_bottomHeater.target = ramp(m_bottomHeater.target, s.bottomSetpoint, s.bottomRate, dt);
-        const double hold = kBottomLoss * (m_bottom - kRoomTemp) / kBottomHeat;
-        m_bottomPower = level(hold + kGain * (m_bottomHeater.target - m_board));
+        const double t = m_bottomHeater.target;
+        const double heater =
+            t + boardLoss() * (t - kRoomTemp) / kCoupling + kCascadeGain * (t - m_board);
+        m_bottomPower =
+            level(kBottomLoss * (heater - kRoomTemp) / kBottomHeat + kGain * (heater - m_bottom));
         break;
     }
     default: // Off, Standby and codes the station does not know
@@ -165,8 +179,7 @@ void StationRun::control(double dt)
         [[fallthrough]];
     case Hold: {
         const double t = m_topHeater.target;
-        const double loss = kBoardLoss * (s.fan ? kFanFactor : 1.0);
-        const double hold = (loss * (t - kRoomTemp) - kCoupling * (m_bottom - t)) / kTopHeat;
+        const double hold = (boardLoss() * (t - kRoomTemp) - kCoupling * (m_bottom - t)) / kTopHeat;
         m_topPower = level(hold + kGain * (t - m_board));
         break;
     }
@@ -183,7 +196,7 @@ void StationRun::tick()
 
     const double pb = double(m_bottomPower) / kFullPower;
     const double pt = double(m_topPower) / kFullPower;
-    const double loss = kBoardLoss * (fanOn() ? kFanFactor : 1.0);
+    const double loss = boardLoss();
     const double bottom = m_bottom + dt * (kBottomHeat * pb - kBottomLoss * (m_bottom - kRoomTemp));
     const double board = m_board + dt * (kTopHeat * pt + kCoupling * (m_bottom - m_board) -
                                          loss * (m_board - kRoomTemp));

@@ -54,6 +54,7 @@ private:
     void tick();
     void control(double dt);
     bool atSetpoint() const;
+    double boardLoss() const;
     static bool regulated(quint16 mode);
 
     ProfileData m_profile;

@@ -1,0 +1,220 @@
+#include "posixline.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+#include <csignal>
+
+// The zelvo-station-sim program: its device line, the INI it writes, its commands and signals.
+class SimToolTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesThePortMapAndKeepsOtherKeys_data();
+    void writesThePortMapAndKeepsOtherKeys();
+    void commandsOnStandardInput();
+    void startsWithAFault();
+    void endOfInputKeepsServing();
+    void endsCleanlyOnSignal_data();
+    void endsCleanlyOnSignal();
+    void refusesBadOptions_data();
+    void refusesBadOptions();
+};
+
+namespace
+{
+
+// Starts the tool and reads the device path from its first line of output.
+QString startTool(QProcess& p, const QStringList& args)
+{
+    p.start(QStringLiteral(SIM_TOOL_PATH), args);
+    if (!p.waitForStarted(10000))
+        return {};
+    for (int i = 0; i < 100 && !p.canReadLine(); ++i)
+        p.waitForReadyRead(100);
+    const QString line = QString::fromLocal8Bit(p.readLine()).trimmed();
+    return line.startsWith(QLatin1String("/dev/")) ? line : QString();
+}
+
+// Sends one command line and returns the tool's answer on standard error (without its
+// "zelvo-station-sim: " prefix), so the command has been carried out on return.
+QString send(QProcess& p, const char* command)
+{
+    p.write(command);
+    p.write("\n");
+    p.setReadChannel(QProcess::StandardError);
+    for (int i = 0; i < 100 && !p.canReadLine(); ++i)
+        p.waitForReadyRead(100);
+    const QString answer = QString::fromLocal8Bit(p.readLine()).trimmed();
+    p.setReadChannel(QProcess::StandardOutput);
+    return answer.mid(answer.indexOf(QLatin1String(": ")) + 2);
+}
+
+bool finish(QProcess& p)
+{
+    p.write("quit\n");
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+StatusReply status(PosixLine& line)
+{
+    const QByteArray r = line.transact(request(0x00), 15, 2000);
+    return r.size() == 15 ? decodeStatus(reinterpret_cast<const quint8*>(r.constData()))
+                          : StatusReply();
+}
+
+} // namespace
+
+void SimToolTest::writesThePortMapAndKeepsOtherKeys_data()
+{
+    QTest::addColumn<bool>("selectPort");
+    QTest::newRow("map only") << false;
+    QTest::newRow("map and port") << true;
+}
+
+void SimToolTest::writesThePortMapAndKeepsOtherKeys()
+{
+    QFETCH(bool, selectPort);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Zelvo.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setIniCodec("windows-1251");
+        s.setValue(QStringLiteral("COM/Port"), 7);
+        s.setValue(QStringLiteral("Devices/COM2"), QStringLiteral("/dev/ttyUSB0"));
+        s.setValue(QStringLiteral("Прочее/Имя"), QStringLiteral("Станция"));
+    }
+    QProcess p;
+    QStringList args = {QStringLiteral("--ini"), ini, QStringLiteral("--fast")};
+    if (selectPort)
+        args << QStringLiteral("--select-port");
+    const QString device = startTool(p, args);
+    QVERIFY(!device.isEmpty());
+
+    // Written before the device line is printed.
+    QSettings s(ini, QSettings::IniFormat);
+    s.setIniCodec("windows-1251");
+    QCOMPARE(s.value(QStringLiteral("Devices/COM1")).toString(), device);
+    QCOMPARE(s.value(QStringLiteral("Devices/COM2")).toString(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(s.value(QStringLiteral("Прочее/Имя")).toString(), QStringLiteral("Станция"));
+    QCOMPARE(s.value(QStringLiteral("COM/Port")).toInt(), selectPort ? 1 : 7);
+
+    PosixLine line(device);
+    QCOMPARE(line.transact(request(0x00), 15, 2000).size(), 15);
+    QVERIFY(finish(p));
+}
+
+void SimToolTest::commandsOnStandardInput()
+{
+    QProcess p;
+    const QString device = startTool(p, {QStringLiteral("--fast")});
+    QVERIFY(!device.isEmpty());
+    PosixLine line(device);
+
+    QCOMPARE(send(p, "silence"), QStringLiteral("silence until \"ok\""));
+    QVERIFY(line.transact(request(0x00), 15, 200).isEmpty());
+    QVERIFY(line.transact(request(0x00), 15, 200).isEmpty());
+    QCOMPARE(send(p, "ok"), QStringLiteral("faults cleared"));
+    QCOMPARE(line.transact(request(0x00), 15, 2000).size(), 15);
+
+    QVERIFY(!send(p, "once crc").isEmpty());
+    const QByteArray bad = line.transact(request(0x00), 15, 2000);
+    QCOMPARE(bad.size(), 15);
+    QVERIFY(!replyValid(bad));
+    QVERIFY(replyValid(line.transact(request(0x00), 15, 2000)));
+
+    QVERIFY(!send(p, "short").isEmpty());
+    QCOMPARE(line.transact(request(0x00), 32, 200).size(), 3);
+    QCOMPARE(line.transact(request(0x00), 32, 200).size(), 3);
+    QVERIFY(!send(p, "oversize").isEmpty());
+    QCOMPARE(line.transact(request(0x00), 32, 200).size(), 16);
+    QVERIFY(!send(p, "extra").isEmpty());
+    QCOMPARE(line.transact(request(0x00), 32, 200).size(), 17);
+    QVERIFY(!send(p, "once silence").isEmpty()); // replaces the lasting fault for one reply
+    QVERIFY(line.transact(request(0x00), 32, 200).isEmpty());
+    QCOMPARE(line.transact(request(0x00), 32, 200).size(), 15);
+
+    QCOMPARE(send(p, "start"), QStringLiteral("run started"));
+    QCOMPARE(status(line).currentStep(), 1);
+    QCOMPARE(send(p, "stop"), QStringLiteral("run stopped"));
+    QCOMPARE(int(status(line).statusBits), 0);
+
+    QCOMPARE(send(p, "nonsense"), QStringLiteral("unknown command: nonsense"));
+    QCOMPARE(send(p, "once ok"), QStringLiteral("unknown command: once ok"));
+    QVERIFY(finish(p));
+}
+
+void SimToolTest::startsWithAFault()
+{
+    QProcess p;
+    const QString device =
+        startTool(p, {QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("crc")});
+    QVERIFY(!device.isEmpty());
+    PosixLine line(device);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray r = line.transact(request(0x00), 15, 2000);
+        QCOMPARE(r.size(), 15);
+        QVERIFY(!replyValid(r));
+    }
+    QVERIFY(finish(p));
+}
+
+void SimToolTest::endOfInputKeepsServing()
+{
+    QProcess p;
+    const QString device = startTool(p, {QStringLiteral("--fast")});
+    QVERIFY(!device.isEmpty());
+    p.closeWriteChannel();
+    QVERIFY(!p.waitForFinished(500));
+    PosixLine line(device);
+    QCOMPARE(line.transact(request(0x00), 15, 2000).size(), 15);
+    p.terminate();
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+void SimToolTest::endsCleanlyOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+}
+
+void SimToolTest::endsCleanlyOnSignal()
+{
+    QFETCH(int, signal);
+    QProcess p;
+    const QString device = startTool(p, {});
+    QVERIFY(!device.isEmpty());
+    PosixLine line(device);
+    QCOMPARE(line.transact(request(0x00), 15, 2000).size(), 15);
+    ::kill(pid_t(p.processId()), signal);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(line.transact(request(0x00), 15, 500).isEmpty()); // the line went with it
+}
+
+void SimToolTest::refusesBadOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown fault") << QStringList{QStringLiteral("--fault"), QStringLiteral("x")};
+    QTest::newRow("speed 0") << QStringList{QStringLiteral("--speed"), QStringLiteral("0")};
+    QTest::newRow("speed text") << QStringList{QStringLiteral("--speed"), QStringLiteral("fast")};
+}
+
+void SimToolTest::refusesBadOptions()
+{
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.start(QStringLiteral(SIM_TOOL_PATH), args);
+    QVERIFY(p.waitForFinished(10000));
+    QVERIFY(p.exitCode() != 0);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SimToolTest)
+#include "tst_simtool.moc"

@@ -1,0 +1,383 @@
+#include "simrequests.h"
+#include "stationmodel.h"
+
+#include <QTextCodec>
+#include <QtTest>
+
+// The station's replies to each command, its profile memory and its faults.
+class StationModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replyLengthAndCode_data();
+    void replyLengthAndCode();
+    void garbledRequestGetsNoReply_data();
+    void garbledRequestGetsNoReply();
+    void listEntriesCarryCountNameAndSlot();
+    void selectedProfileReadsBackBlockByBlock();
+    void storeAsNewFlagsTheListUntilCleared();
+    void storeOverExistingSlotKeepsItsPlace();
+    void deleteFlagsTheList();
+    void newSlotIsZeroWhenMemoryIsFull();
+    void writtenBlocksStayOutOfTheList();
+    void pinnedVariablesAndStatusFields();
+    void faultShapes_data();
+    void faultShapes();
+    void faultDurations_data();
+    void faultDurations();
+    void requestLogKeepsEveryFrame();
+};
+
+void StationModelTest::replyLengthAndCode_data()
+{
+    QTest::addColumn<QByteArray>("req");
+    QTest::addColumn<int>("length");
+    QTest::newRow("status") << request(0x00) << 15;
+    QTest::newRow("stop") << request(0x01, bytes({0})) << 3;
+    QTest::newRow("start") << request(0x01, bytes({1})) << 3;
+    QTest::newRow("read var 3") << request(0x10, word(3)) << 5;
+    QTest::newRow("read var 13") << request(0x10, word(13)) << 5;
+    QTest::newRow("write var") << request(0x18, word(3) + word(0)) << 3;
+    QTest::newRow("read header") << request(0x20, bytes({0})) << 11;
+    QTest::newRow("read step") << request(0x20, bytes({1})) << 11;
+    QTest::newRow("read step 200") << request(0x20, bytes({200})) << 11;
+    QTest::newRow("select") << request(0x21, bytes({2})) << 11;
+    QTest::newRow("select unknown") << request(0x21, bytes({99})) << 11;
+    QTest::newRow("list entry") << request(0x23, bytes({1})) << 11;
+    QTest::newRow("list entry 0") << request(0x23, bytes({0})) << 11;
+    QTest::newRow("write block") << request(0x28, QByteArray(9, '\x01')) << 3;
+    QTest::newRow("store") << request(0x29, bytes({9})) << 3;
+    QTest::newRow("new slot") << request(0x2A) << 4;
+    QTest::newRow("delete") << request(0x2B, bytes({1})) << 3;
+    QTest::newRow("unknown code") << request(0x55, bytes({1, 2})) << 3;
+    QTest::newRow("short payload") << request(0x10) << 5;
+}
+
+void StationModelTest::replyLengthAndCode()
+{
+    QFETCH(QByteArray, req);
+    QFETCH(int, length);
+    StationModel m;
+    const QByteArray reply = m.handleRequest(req);
+    QCOMPARE(reply.size(), length);
+    QCOMPARE(StationModel::replyLength(quint8(req[0])), length);
+    QVERIFY(replyValid(reply));
+    QCOMPARE(reply[0], req[0]);
+    QCOMPARE(int(reply[1]), length - 3);
+}
+
+void StationModelTest::garbledRequestGetsNoReply_data()
+{
+    QTest::addColumn<QByteArray>("req");
+    QByteArray badCrc = request(0x00);
+    badCrc[2] = char(badCrc[2] ^ 1);
+    QTest::newRow("bad CRC") << badCrc;
+    QTest::newRow("cut short") << request(0x20, bytes({1})).left(3);
+    QTest::newRow("len 10") << bytes({0x28, 10}) + QByteArray(11, '\0');
+    QTest::newRow("two bytes") << bytes({0x00, 0x00});
+    QTest::newRow("empty") << QByteArray();
+}
+
+void StationModelTest::garbledRequestGetsNoReply()
+{
+    QFETCH(QByteArray, req);
+    StationModel m;
+    QVERIFY(m.handleRequest(req).isEmpty());
+    QCOMPARE(m.requestLog(), QVector<QByteArray>{req});
+}
+
+void StationModelTest::listEntriesCarryCountNameAndSlot()
+{
+    StationModel m;
+    const QVector<StationProfile> stored = m.storedProfiles();
+    QVERIFY(stored.size() >= 3);
+    QCOMPARE(readVar(m, 3), stored.size()); // list state 0 at power-up
+
+    QTextCodec* cp1251 = QTextCodec::codecForName("windows-1251");
+    bool sawShortName = false;
+    bool sawFullName = false;
+    for (int p = 1; p <= stored.size(); ++p) {
+        const QByteArray e = payloadOf(m.handleRequest(request(0x23, bytes({p}))));
+        QCOMPARE(e.size(), 8);
+        QCOMPARE(int(quint8(e[0])), stored[p - 1].data().stepCount);
+        QCOMPARE(int(quint8(e[7])), int(stored[p - 1].slot));
+        const QByteArray name = cp1251->fromUnicode(stored[p - 1].name());
+        QVERIFY(name.size() <= 6);
+        QCOMPARE(e.mid(1, 6), name + QByteArray(6 - name.size(), '\0'));
+        sawShortName |= name.size() < 6;
+        sawFullName |= name.size() == 6;
+    }
+    QVERIFY(sawShortName && sawFullName);
+    // Position and slot differ somewhere, so a client mixing them up is caught.
+    QVERIFY(std::any_of(stored.begin(), stored.end(),
+                        [&](const StationProfile& s) { return s.slot != stored.indexOf(s) + 1; }));
+
+    for (int p : {0, int(stored.size()) + 1})
+        QCOMPARE(payloadOf(m.handleRequest(request(0x23, bytes({p})))), QByteArray(8, '\0'));
+}
+
+void StationModelTest::selectedProfileReadsBackBlockByBlock()
+{
+    StationModel m;
+    const StationProfile wanted = m.storedProfiles().at(1);
+    m.handleRequest(request(0x21, bytes({wanted.slot})));
+
+    const QByteArray header = payloadOf(m.handleRequest(request(0x20, bytes({0}))));
+    const ProfileData data = wanted.data();
+    QCOMPARE(int(quint8(header[0])), int(data.stepCount));
+    QCOMPARE(nameFromBytes(reinterpret_cast<const quint8*>(header.constData()) + 1, 6),
+             wanted.name());
+    QCOMPARE(quint8(header[7]), profileBlockChecksum(data, wanted.name()));
+
+    ProfileData read;
+    for (int k = 1; k <= data.stepCount; ++k) {
+        const QByteArray b = payloadOf(m.handleRequest(request(0x20, bytes({k}))));
+        const StepBytes expected = encodeStep(data.steps[k - 1]);
+        QCOMPARE(b, QByteArray(reinterpret_cast<const char*>(expected.data()), 8));
+        decodeStep(read, k, reinterpret_cast<const quint8*>(b.constData()));
+    }
+    QCOMPARE(read.stepCount, data.stepCount);
+    QCOMPARE(profileBlockChecksum(read, wanted.name()), profileBlockChecksum(data, wanted.name()));
+}
+
+namespace
+{
+
+// Writes a profile into the working memory the way the program does: header, then steps.
+void writeProfile(StationModel& m, const QString& name, const ProfileData& data)
+{
+    const QByteArray nb = nameBytes6(name);
+    m.handleRequest(
+        request(0x28, bytes({0, data.stepCount}) + nb + bytes({profileBlockChecksum(data, name)})));
+    for (int k = 1; k <= data.stepCount; ++k) {
+        const StepBytes b = encodeStep(data.steps[k - 1]);
+        m.handleRequest(
+            request(0x28, bytes({k}) + QByteArray(reinterpret_cast<const char*>(b.data()), 8)));
+    }
+}
+
+ProfileData twoSteps()
+{
+    ProfileData d;
+    d.stepCount = 2;
+    d.steps[0].bottomMode = BottomTemp;
+    d.steps[0].bottomSetpoint = 300;
+    d.steps[0].bottomRate = 15;
+    d.steps[0].duration = 500;
+    d.steps[1].topMode = FixedPower;
+    d.steps[1].topSetpoint = 10000;
+    d.steps[1].fan = 1;
+    d.steps[1].signalCode = 3;
+    return d;
+}
+
+} // namespace
+
+void StationModelTest::storeAsNewFlagsTheListUntilCleared()
+{
+    StationModel m;
+    const int before = m.storedProfiles().size();
+    writeProfile(m, QStringLiteral("Новый"), twoSteps());
+
+    const QByteArray slotReply = payloadOf(m.handleRequest(request(0x2A)));
+    const int slot = quint8(slotReply[0]);
+    QVERIFY(slot != 0);
+    for (const StationProfile& s : m.storedProfiles())
+        QVERIFY(s.slot != slot);
+
+    m.handleRequest(request(0x29, bytes({slot})));
+    QCOMPARE(readVar(m, 3), (before + 1) | 1 << 8);
+    QCOMPARE(readVar(m, 3), (before + 1) | 1 << 8); // stays flagged until the program clears it
+
+    const QByteArray e = payloadOf(m.handleRequest(request(0x23, bytes({before + 1}))));
+    QCOMPARE(int(e[0]), 2);
+    QCOMPARE(e.mid(1, 6), nameBytes6(QStringLiteral("Новый")));
+    QCOMPARE(int(quint8(e[7])), slot);
+
+    writeVar(m, 3, 0);
+    QCOMPARE(readVar(m, 3), before + 1);
+    QCOMPARE(m.listState(), 0);
+    QCOMPARE(m.storedProfiles().last().data().steps[0].bottomSetpoint, quint16(300));
+}
+
+void StationModelTest::storeOverExistingSlotKeepsItsPlace()
+{
+    StationModel m;
+    QVector<StationProfile> before = m.storedProfiles();
+    writeProfile(m, QStringLiteral("AB"), twoSteps());
+    m.handleRequest(request(0x29, bytes({before[1].slot})));
+
+    const QVector<StationProfile> after = m.storedProfiles();
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after[1].slot, before[1].slot);
+    QCOMPARE(after[1].name(), QStringLiteral("AB"));
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(m.listState(), 1);
+}
+
+void StationModelTest::deleteFlagsTheList()
+{
+    StationModel m;
+    QVector<StationProfile> before = m.storedProfiles();
+    m.handleRequest(request(0x2B, bytes({before[0].slot})));
+    QCOMPARE(readVar(m, 3), (before.size() - 1) | 1 << 8);
+    const QByteArray e = payloadOf(m.handleRequest(request(0x23, bytes({1}))));
+    QCOMPARE(int(quint8(e[7])), int(before[1].slot));
+    writeVar(m, 3, 0);
+    QCOMPARE(m.listState(), 0);
+}
+
+void StationModelTest::newSlotIsZeroWhenMemoryIsFull()
+{
+    StationModel m;
+    QVector<StationProfile> full;
+    for (int s = 1; s <= 255; ++s) {
+        StationProfile p;
+        p.slot = quint8(s);
+        full.append(p);
+    }
+    m.setStoredProfiles(full);
+    QCOMPARE(int(payloadOf(m.handleRequest(request(0x2A)))[0]), 0);
+    m.handleRequest(request(0x2B, bytes({77})));
+    QCOMPARE(int(quint8(payloadOf(m.handleRequest(request(0x2A)))[0])), 77);
+}
+
+void StationModelTest::writtenBlocksStayOutOfTheList()
+{
+    StationModel m;
+    const QVector<StationProfile> before = m.storedProfiles();
+    writeProfile(m, QStringLiteral("RAM"), twoSteps());
+    QCOMPARE(m.storedProfiles(), before);
+    QCOMPARE(m.listState(), 0);
+    QCOMPARE(m.workingProfile().name(), QStringLiteral("RAM"));
+    QCOMPARE(m.workingProfile().data().steps[1].topSetpoint, quint16(10000));
+}
+
+void StationModelTest::pinnedVariablesAndStatusFields()
+{
+    StationModel m;
+    m.setVariable(13, 45);
+    m.setVariable(3, 60 | 1 << 8);
+    QCOMPARE(readVar(m, 13), 45);
+    QCOMPARE(readVar(m, 3), 60 | 1 << 8);
+    writeVar(m, 3, 0); // a pinned value does not move
+    QCOMPARE(readVar(m, 3), 60 | 1 << 8);
+    m.releaseVariable(3);
+    m.releaseVariable(13);
+    QCOMPARE(readVar(m, 13), 0);
+    writeVar(m, 100, 1234);
+    QCOMPARE(readVar(m, 100), 1234);
+
+    StatusOverride o;
+    o.boardTemp = 250;
+    o.bottomPower = 17;
+    o.statusBits = 0x43;
+    o.timeWord = 240;
+    m.setStatusOverride(o);
+    const QByteArray r = m.handleRequest(request(0x00));
+    QVERIFY(replyValid(r));
+    const StatusReply s = decodeStatus(reinterpret_cast<const quint8*>(r.constData()));
+    QCOMPARE(int(s.boardTemp), 250);
+    QCOMPARE(int(s.bottomPowerRaw), 17);
+    QCOMPARE(int(s.statusBits), 0x43);
+    QCOMPARE(s.runSeconds(), 120);
+    QCOMPARE(int(s.bottomTemp), 25); // not pinned: the model's own value
+    m.clearStatusOverride();
+    QCOMPARE(int(readStatus(m).statusBits), 0);
+}
+
+void StationModelTest::faultShapes_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QByteArray>("req");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("valid");
+    const QByteArray status = request(0x00);
+    const QByteArray stop = request(0x01, bytes({0}));
+    QTest::newRow("silence") << int(Fault::Silence) << status << 0 << false;
+    QTest::newRow("crc") << int(Fault::BadCrc) << status << 15 << false;
+    QTest::newRow("crc, empty payload") << int(Fault::BadCrc) << stop << 3 << false;
+    QTest::newRow("short") << int(Fault::Short) << status << 3 << false;
+    QTest::newRow("short, empty payload") << int(Fault::Short) << stop << 2 << false;
+    QTest::newRow("oversize") << int(Fault::Oversize) << status << 16 << false;
+    QTest::newRow("oversize, empty payload") << int(Fault::Oversize) << stop << 16 << false;
+    QTest::newRow("extra") << int(Fault::Extra) << status << 17 << true;
+}
+
+void StationModelTest::faultShapes()
+{
+    QFETCH(int, fault);
+    QFETCH(QByteArray, req);
+    QFETCH(int, size);
+    QFETCH(bool, valid);
+    StationModel m;
+    const QByteArray good = m.handleRequest(req);
+    m.setFault(Fault(fault));
+    const QByteArray bad = m.handleRequest(req);
+    QCOMPARE(bad.size(), size);
+    if (size >= 3)
+        QCOMPARE(replyValid(bad), valid);
+    switch (Fault(fault)) {
+    case Fault::Short:
+        QCOMPARE(bad, good.left(size));
+        break;
+    case Fault::Oversize:
+        // Only the length is wrong: the CRC residue over len + 3 bytes is zero.
+        QCOMPARE(int(bad[1]), 13);
+        QCOMPARE(crc8(reinterpret_cast<const quint8*>(bad.constData()), 16), quint8(0));
+        break;
+    case Fault::Extra:
+        QCOMPARE(bad.left(good.size()), good);
+        break;
+    default:
+        break;
+    }
+    QCOMPARE(m.handleRequest(req), good); // the next reply is sound again
+}
+
+void StationModelTest::faultDurations_data()
+{
+    QTest::addColumn<int>("replies");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<QString>("pattern"); // x: faulted reply, .: sound reply
+    QTest::newRow("next reply") << 1 << 0 << "x.....";
+    QTest::newRow("three replies") << 3 << 0 << "xxx...";
+    QTest::newRow("until cleared") << int(FaultPlan::kUntilCleared) << 0 << "xxxxxx";
+    QTest::newRow("every third") << 0 << 3 << "..x..x";
+    QTest::newRow("next reply and every second") << 1 << 2 << "xx.x.x";
+}
+
+void StationModelTest::faultDurations()
+{
+    QFETCH(int, replies);
+    QFETCH(int, every);
+    QFETCH(QString, pattern);
+    StationModel m;
+    if (replies != 0)
+        m.setFault(Fault::Silence, replies);
+    if (every != 0)
+        m.setFaultEvery(Fault::Silence, every);
+    QString got;
+    for (int i = 0; i < pattern.size(); ++i)
+        got += m.handleRequest(request(0x00)).isEmpty() ? QLatin1Char('x') : QLatin1Char('.');
+    QCOMPARE(got, pattern);
+    m.clearFaults();
+    QVERIFY(!m.handleRequest(request(0x00)).isEmpty());
+}
+
+void StationModelTest::requestLogKeepsEveryFrame()
+{
+    StationModel m;
+    m.setFault(Fault::Silence);
+    const QVector<QByteArray> sent = {request(0x00), request(0x20, bytes({0})),
+                                      bytes({0x01, 0x01, 0x01, 0x00})};
+    for (const QByteArray& r : sent)
+        m.handleRequest(r);
+    QCOMPARE(m.requestLog(), sent);
+    m.clearRequestLog();
+    QVERIFY(m.requestLog().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(StationModelTest)
+#include "tst_stationmodel.moc"
