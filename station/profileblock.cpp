@@ -74,8 +74,9 @@ void decodeStep(ProfileData& profile, int k, const quint8* b)
 
 QByteArray nameBytes6(const QString& name)
 {
-    QByteArray bytes = cp1251()->fromUnicode(name.left(kNameBytes));
-    bytes.truncate(kNameBytes);
+    // Cut the bytes, not the text: a character outside the basic plane is two UTF-16 units
+    // but one '?' byte.
+    QByteArray bytes = cp1251()->fromUnicode(name).left(kNameBytes);
     bytes.append(QByteArray(kNameBytes - bytes.size(), '\0'));
     return bytes;
 }
