@@ -1,0 +1,193 @@
+// The step table of the main window: its layout, cell editors and row commands.
+#include "app/mainwindow.h"
+
+#include "profile/celleditors.h"
+#include "profile/profile.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace
+{
+
+QComboBox* makeCombo(const QStringList& items)
+{
+    auto* box = new QComboBox;
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    box->setFrame(false);
+    return box;
+}
+
+// A setpoint or rate editor starts inactive: no value shown, nothing to edit.
+DoubleSpinBoxM* makeParameterBox()
+{
+    auto* box = new DoubleSpinBoxM;
+    box->setFrame(false);
+    box->clear();
+    box->setReadOnly(true);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return box;
+}
+
+DoubleSpinBoxM* makeDurationBox()
+{
+    auto* box = new DoubleSpinBoxM;
+    box->setFrame(false);
+    box->setDecimals(0);
+    box->setRange(15, 500); // seconds
+    box->setValue(15);
+    box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    box->setReadOnly(false);
+    return box;
+}
+
+LineEditM* makeUnitCell()
+{
+    auto* edit = new LineEditM;
+    edit->setFrame(false);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+void MainWindow::setupStepTable()
+{
+    QTableWidget* t = ui->tableWidget;
+
+    // Two header rows made of merged cells: (row, column, rows, columns).
+    static const int spans[][4] = {{0, 0, 2, 1},  {0, 1, 1, 5}, {1, 2, 1, 2}, {1, 4, 1, 2},
+                                   {1, 7, 1, 2},  {1, 9, 1, 2}, {0, 6, 1, 5}, {0, 11, 2, 2},
+                                   {0, 13, 2, 1}, {0, 14, 2, 1}};
+    for (const auto& s : spans)
+        t->setSpan(s[0], s[1], s[2], s[3]);
+
+    static const int widths[][2] = {
+        {StepCol::Number, 30},          {StepCol::BottomMode, 45},
+        {StepCol::BottomSetpoint, 45},  {StepCol::BottomSetpointUnit, 30},
+        {StepCol::BottomRate, 45},      {StepCol::BottomRateUnit, 40},
+        {StepCol::TopMode, 45},         {StepCol::TopSetpoint, 45},
+        {StepCol::TopSetpointUnit, 30}, {StepCol::TopRate, 45},
+        {StepCol::TopRateUnit, 40},     {StepCol::Duration, 45},
+        {StepCol::DurationUnit, 30},    {StepCol::Fan, 45},
+        {StepCol::Signal, 45}};
+    for (const auto& w : widths)
+        t->setColumnWidth(w[0], w[1]);
+
+    const QStringList bottomModes = {QStringLiteral("Откл"), QStringLiteral("Деж"),
+                                     QStringLiteral("Фикс"), QStringLiteral("Tп"),
+                                     QStringLiteral("Tн"),   QStringLiteral("Удер")};
+    const QStringList topModes = bottomModes.mid(0, 4);
+    const QStringList fanStates = {QStringLiteral("Отк"), QStringLiteral("Вкл")};
+    const QStringList signalCodes = {QStringLiteral("Нет"), QStringLiteral("1д"),
+                                     QStringLiteral("1к"), QStringLiteral("2к")};
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+
+    // Widgets are created in column order, so Tab walks a row from left to right.
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        QComboBox* bottomMode = makeCombo(bottomModes);
+        DoubleSpinBoxM* bottomSetpoint = makeParameterBox();
+        LineEditM* bottomSetpointUnit = makeUnitCell();
+        DoubleSpinBoxM* bottomRate = makeParameterBox();
+        LineEditM* bottomRateUnit = makeUnitCell();
+        QComboBox* topMode = makeCombo(topModes);
+        DoubleSpinBoxM* topSetpoint = makeParameterBox();
+        LineEditM* topSetpointUnit = makeUnitCell();
+        DoubleSpinBoxM* topRate = makeParameterBox();
+        LineEditM* topRateUnit = makeUnitCell();
+
+        t->setCellWidget(row, StepCol::BottomMode, bottomMode);
+        t->setCellWidget(row, StepCol::BottomSetpoint, bottomSetpoint);
+        t->setCellWidget(row, StepCol::BottomSetpointUnit, bottomSetpointUnit);
+        t->setCellWidget(row, StepCol::BottomRate, bottomRate);
+        t->setCellWidget(row, StepCol::BottomRateUnit, bottomRateUnit);
+        t->setCellWidget(row, StepCol::TopMode, topMode);
+        t->setCellWidget(row, StepCol::TopSetpoint, topSetpoint);
+        t->setCellWidget(row, StepCol::TopSetpointUnit, topSetpointUnit);
+        t->setCellWidget(row, StepCol::TopRate, topRate);
+        t->setCellWidget(row, StepCol::TopRateUnit, topRateUnit);
+        t->setCellWidget(row, StepCol::Duration, makeDurationBox());
+        t->setCellWidget(row, StepCol::DurationUnit, makeUnitCell());
+        t->setCellWidget(row, StepCol::Fan, makeCombo(fanStates));
+        t->setCellWidget(row, StepCol::Signal, makeCombo(signalCodes));
+
+        // Receivers run in connection order: limits first, then the unit texts.
+        connect(bottomMode, indexChanged, bottomSetpoint, &DoubleSpinBoxM::set_limits);
+        connect(bottomMode, indexChanged, bottomRate, &DoubleSpinBoxM::set__limits);
+        connect(bottomMode, indexChanged, bottomSetpointUnit, &LineEditM::set_text);
+        connect(bottomMode, indexChanged, bottomRateUnit, &LineEditM::set__text);
+        connect(topMode, indexChanged, topSetpoint, &DoubleSpinBoxM::set_limits);
+        connect(topMode, indexChanged, topRate, &DoubleSpinBoxM::set__limits);
+        connect(topMode, indexChanged, topSetpointUnit, &LineEditM::set_text);
+        connect(topMode, indexChanged, topRateUnit, &LineEditM::set__text);
+    }
+}
+
+void MainWindow::initialProfile()
+{
+    QTableWidget* t = ui->tableWidget;
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        auto* number = new QTableWidgetItem(QString::number(row - kFirstStepRow + 1));
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        t->setItem(row, StepCol::Number, number);
+        if (auto* unit = qobject_cast<QLineEdit*>(t->cellWidget(row, StepCol::DurationUnit)))
+            unit->setText(QStringLiteral("сек"));
+    }
+
+    profile->stepCount = 0;
+    profile->refreshRows();
+    profile->stepCount = 1;
+    if (auto* duration =
+            qobject_cast<DoubleSpinBoxM*>(t->cellWidget(kFirstStepRow, StepCol::Duration)))
+        duration->setValue(15);
+    profile->refreshRows();
+    NewProf();
+}
+
+// Enables or disables every step row, whatever the step count.
+void MainWindow::setStepCellsEnabled(bool enabled)
+{
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        for (int c = StepCol::BottomMode; c < StepCol::Count; ++c) {
+            if (QWidget* w = ui->tableWidget->cellWidget(row, c))
+                w->setEnabled(enabled);
+        }
+    }
+}
+
+void MainWindow::AddRow()
+{
+    profile->insertRowAt(ui->tableWidget->currentRow());
+}
+
+void MainWindow::ClearRow()
+{
+    profile->removeRowAt(ui->tableWidget->currentRow());
+}
+
+// Always false; no caller reads it.
+bool MainWindow::NewProf()
+{
+    profile->stepCount = 0;
+    profile->refreshRows();
+    profile->stepCount = 1;
+    profile->refreshRows();
+    profile->readFromTable();
+    profile->writeToTable();
+    profileNameEdit->clear();
+
+    clearCurves();
+    ui->myPlot->replot();
+    const QVector<double> none;
+    for (int i = 0; i < kOverlaySteps; ++i) {
+        profileBottomCurves[i].setSamples(none, none);
+        profileBoardCurves[i].setSamples(none, none);
+        reportBoardCurves[i].setSamples(none, none);
+        reportBottomCurves[i].setSamples(none, none);
+    }
+    ui->myPlot->replot();
+    return false;
+}

@@ -1,0 +1,137 @@
+#include "profile/profilemodel.h"
+
+#include <QtTest>
+
+class ProfileModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bottomChoices_data();
+    void bottomChoices();
+    void topChoices_data();
+    void topChoices();
+    void unknownCodesShowAsOff_data();
+    void unknownCodesShowAsOff();
+    void unknownIndexesGiveOff();
+    void labels();
+    void scaledValuesRound_data();
+    void scaledValuesRound();
+};
+
+// The bottom combo lists "Tп" before "Tн", so indexes 3 and 4 are not in code order.
+void ProfileModelTest::bottomChoices_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Откл") << 0 << int(Off);
+    QTest::newRow("Деж") << 1 << int(Standby);
+    QTest::newRow("Фикс") << 2 << int(FixedPower);
+    QTest::newRow("Tп") << 3 << int(BoardTemp);
+    QTest::newRow("Tн") << 4 << int(BottomTemp);
+    QTest::newRow("Удер") << 5 << int(Hold);
+}
+
+void ProfileModelTest::bottomChoices()
+{
+    QFETCH(int, index);
+    QFETCH(int, code);
+    QCOMPARE(int(bottomModeCodes[index]), code);
+    QCOMPARE(int(bottomCodeForIndex(index)), code);
+    QCOMPARE(bottomModeIndex[code], index);
+    QCOMPARE(bottomIndexForCode(code), index);
+}
+
+void ProfileModelTest::topChoices_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Откл") << 0 << int(Off);
+    QTest::newRow("Деж") << 1 << int(Standby);
+    QTest::newRow("Фикс") << 2 << int(FixedPower);
+    QTest::newRow("Tп") << 3 << int(BoardTemp);
+}
+
+void ProfileModelTest::topChoices()
+{
+    QFETCH(int, index);
+    QFETCH(int, code);
+    QCOMPARE(int(topModeCodes[index]), code);
+    QCOMPARE(int(topCodeForIndex(index)), code);
+    QCOMPARE(topModeIndex[code], index);
+    QCOMPARE(topIndexForCode(code), index);
+}
+
+// Code 1 is no mode; the top heater has no 4 or 6; anything else arrives only from damaged
+// data. All of them show as the first choice.
+void ProfileModelTest::unknownCodesShowAsOff_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("bottomToo");
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("top 4") << 4 << false;
+    QTest::newRow("top 6") << 6 << false;
+    QTest::newRow("7") << 7 << true;
+    QTest::newRow("15") << 15 << true;
+    QTest::newRow("65535") << 65535 << true;
+    QTest::newRow("-1") << -1 << true;
+}
+
+void ProfileModelTest::unknownCodesShowAsOff()
+{
+    QFETCH(int, code);
+    QFETCH(bool, bottomToo);
+    QCOMPARE(topIndexForCode(code), 0);
+    if (bottomToo) {
+        QCOMPARE(bottomIndexForCode(code), 0);
+        QCOMPARE(modeLabel(code), QStringLiteral("Откл"));
+    }
+}
+
+void ProfileModelTest::unknownIndexesGiveOff()
+{
+    for (int index : {-1, 6, 100})
+        QCOMPARE(int(bottomCodeForIndex(index)), int(Off));
+    for (int index : {-1, 4, 5, 100})
+        QCOMPARE(int(topCodeForIndex(index)), int(Off));
+}
+
+// "Tн" and "Tп" begin with a Latin T.
+void ProfileModelTest::labels()
+{
+    QCOMPARE(modeLabel(Off), QStringLiteral("Откл"));
+    QCOMPARE(modeLabel(Standby), QStringLiteral("Деж"));
+    QCOMPARE(modeLabel(FixedPower), QStringLiteral("Фикс"));
+    QCOMPARE(modeLabel(BottomTemp), QString(QLatin1Char('T') + QStringLiteral("н")));
+    QCOMPARE(modeLabel(BoardTemp), QString(QLatin1Char('T') + QStringLiteral("п")));
+    QCOMPARE(modeLabel(Hold), QStringLiteral("Удер"));
+}
+
+void ProfileModelTest::scaledValuesRound_data()
+{
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("power 6.25") << 6.25 << kPowerScale << 625;
+    QTest::newRow("power 100") << 100.0 << kPowerScale << 10000;
+    QTest::newRow("power 56.25") << 56.25 << kPowerScale << 5625;
+    QTest::newRow("rate 1.4") << 1.4 << kRateScale << 14;
+    QTest::newRow("rate 0.7") << 0.7 << kRateScale << 7;
+    QTest::newRow("rate 2.0") << 2.0 << kRateScale << 20;
+    QTest::newRow("rate held just below 1.4") << 1.4 - 1e-9 << kRateScale << 14;
+    QTest::newRow("power held just below 56.25") << 56.25 - 1e-9 << kPowerScale << 5625;
+    // As a spin box would hold 1.4 after stepping up from 0.5 by 0.1.
+    QTest::newRow("rate 0.5 + 9 x 0.1")
+        << 0.5 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 << kRateScale << 14;
+}
+
+void ProfileModelTest::scaledValuesRound()
+{
+    QFETCH(double, shown);
+    QFETCH(int, scale);
+    QFETCH(int, stored);
+    QCOMPARE(int(scaleToStored(shown, scale)), stored);
+}
+
+QTEST_APPLESS_MAIN(ProfileModelTest)
+#include "tst_profilemodel.moc"

@@ -1,0 +1,389 @@
+// The step table of the main window: its layout, the cell editors of each mode and the
+// transfers between the table and the model.
+#include "steptablehelpers.h"
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void startsWithOneStep();
+    void headerAndLayout();
+    void modeChoiceSetsEditors_data();
+    void modeChoiceSetsEditors();
+    void switchingModesRestoresDefaults();
+    void sameChoiceKeepsEditor();
+    void transferRoundTrip();
+    void editorValuesStoreRounded_data();
+    void editorValuesStoreRounded();
+    void writeClampsToEditorRange_data();
+    void writeClampsToEditorRange();
+    void unknownCodesShowFirstChoice();
+    void unusedFieldsKeptThroughTransfer();
+    void rowsBeyondStepCountResetAndNumbered();
+    void tabWalksRowByColumns();
+
+private:
+    MainWindow* w = nullptr;
+    StepTable t;
+};
+
+void MainWindowTest::initTestCase()
+{
+    w = new MainWindow;
+    QVERIFY(w->profile);
+    t.profile = w->profile;
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    delete w;
+}
+
+void MainWindowTest::init()
+{
+    w->NewProf();
+    t.table()->setCurrentIndex(QModelIndex());
+}
+
+void MainWindowTest::startsWithOneStep()
+{
+    QCOMPARE(int(w->profile->stepCount), 1);
+    QCOMPARE(describe(t.readBack()), describe(Steps{kDefaultStep}));
+    QCOMPARE(t.spin(2, StepCol::Duration)->text(), QStringLiteral("15"));
+    QCOMPARE(t.combo(2, StepCol::BottomMode)->currentText(), QStringLiteral("Откл"));
+    QCOMPARE(t.combo(2, StepCol::TopMode)->currentText(), QStringLiteral("Откл"));
+    QCOMPARE(t.combo(2, StepCol::Fan)->currentText(), QStringLiteral("Отк"));
+    QCOMPARE(t.combo(2, StepCol::Signal)->currentText(), QStringLiteral("Нет"));
+    QCOMPARE(w->profileNameEdit->text(), QString());
+    t.checkRowsBeyondCount();
+}
+
+void MainWindowTest::headerAndLayout()
+{
+    QTableWidget* table = t.table();
+    QCOMPARE(table->rowCount(), 17);
+    QCOMPARE(table->columnCount(), 15);
+    const int spans[][4] = {{0, 0, 2, 1},  {0, 1, 1, 5}, {1, 2, 1, 2}, {1, 4, 1, 2},
+                            {1, 7, 1, 2},  {1, 9, 1, 2}, {0, 6, 1, 5}, {0, 11, 2, 2},
+                            {0, 13, 2, 1}, {0, 14, 2, 1}};
+    for (const auto& s : spans) {
+        QCOMPARE(table->rowSpan(s[0], s[1]), s[2]);
+        QCOMPARE(table->columnSpan(s[0], s[1]), s[3]);
+    }
+    const int widths[] = {30, 45, 45, 30, 45, 40, 45, 45, 30, 45, 40, 45, 30, 45, 45};
+    for (int c = 0; c < 15; ++c)
+        QCOMPARE(table->columnWidth(c), widths[c]);
+
+    const int fixedHeaders[][2] = {{0, 0}, {0, 1}, {0, 6}, {0, 11}, {1, 1}, {1, 2},
+                                   {1, 4}, {1, 6}, {1, 7}, {1, 9},  {1, 12}};
+    for (const auto& h : fixedHeaders)
+        QVERIFY(!(table->item(h[0], h[1])->flags() & Qt::ItemIsEditable));
+    QCOMPARE(table->item(0, 6)->text(), QStringLiteral("Верхний  нагрев"));
+
+    const QStringList bottom = {QStringLiteral("Откл"), QStringLiteral("Деж"),
+                                QStringLiteral("Фикс"), QStringLiteral("Tп"),
+                                QStringLiteral("Tн"),   QStringLiteral("Удер")};
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        QVERIFY(!(table->item(row, StepCol::Number)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(t.unit(row, StepCol::DurationUnit)->text(), QStringLiteral("сек"));
+        QStringList items;
+        for (int i = 0; i < t.combo(row, StepCol::BottomMode)->count(); ++i)
+            items << t.combo(row, StepCol::BottomMode)->itemText(i);
+        QCOMPARE(items, bottom);
+        QCOMPARE(t.combo(row, StepCol::TopMode)->count(), 4);
+        QCOMPARE(t.combo(row, StepCol::TopMode)->itemText(3), QStringLiteral("Tп"));
+        QCOMPARE(t.combo(row, StepCol::Signal)->itemText(3), QStringLiteral("2к"));
+        QCOMPARE(t.combo(row, StepCol::Fan)->itemText(1), QStringLiteral("Вкл"));
+        for (int c = StepCol::BottomMode; c < StepCol::Count; ++c) {
+            QWidget* cell = table->cellWidget(row, c);
+            QVERIFY(cell);
+            if (auto* box = qobject_cast<QComboBox*>(cell))
+                QVERIFY(!box->hasFrame());
+            else if (auto* sb = qobject_cast<QAbstractSpinBox*>(cell))
+                QVERIFY(!sb->hasFrame());
+            else
+                QVERIFY(!qobject_cast<QLineEdit*>(cell)->hasFrame());
+        }
+        QVERIFY(t.unit(row, StepCol::BottomSetpointUnit)->isReadOnly());
+        QVERIFY(t.unit(row, StepCol::DurationUnit)->isReadOnly());
+        DoubleSpinBoxM* duration = t.spin(row, StepCol::Duration);
+        QCOMPARE(duration->decimals(), 0);
+        QCOMPARE(duration->minimum(), 15.0);
+        QCOMPARE(duration->maximum(), 500.0);
+        QVERIFY(!duration->isReadOnly());
+        QCOMPARE(duration->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    }
+}
+
+void MainWindowTest::modeChoiceSetsEditors_data()
+{
+    QTest::addColumn<int>("modeColumn");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("setpointActive");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("setpointUnit");
+    QTest::addColumn<bool>("rateActive");
+    QTest::addColumn<QString>("rateUnit");
+
+    for (int col : {int(StepCol::BottomMode), int(StepCol::TopMode)}) {
+        const QString heater = col == StepCol::BottomMode ? "bottom " : "top ";
+        QTest::newRow(qPrintable(heater + "Фикс"))
+            << col << "Фикс" << true << 6.25 << 100.0 << 2 << 6.25 << 6.25 << "%" << false << " ";
+        QTest::newRow(qPrintable(heater + "Tп")) << col << "Tп" << true << 80.0 << 250.0 << 0 << 1.0
+                                                 << 110.0 << "°C" << true << "°C/сек";
+        QTest::newRow(qPrintable(heater + "Деж"))
+            << col << "Деж" << false << 0.0 << 0.0 << 0 << 0.0 << 0.0 << " " << false << " ";
+        QTest::newRow(qPrintable(heater + "Откл"))
+            << col << "Откл" << false << 0.0 << 0.0 << 0 << 0.0 << 0.0 << " " << false << " ";
+    }
+    const int col = StepCol::BottomMode;
+    QTest::newRow("bottom Tн") << col << "Tн" << true << 100.0 << 500.0 << 0 << 1.0 << 120.0 << "°C"
+                               << true << "°C/сек";
+    QTest::newRow("bottom Удер") << col << "Удер" << false << 0.0 << 0.0 << 0 << 0.0 << 0.0 << " "
+                                 << false << " ";
+}
+
+// Each mode choice reaches the four cells beside it through the wiring.
+void MainWindowTest::modeChoiceSetsEditors()
+{
+    QFETCH(int, modeColumn);
+    QFETCH(QString, label);
+    QFETCH(bool, setpointActive);
+    QFETCH(QString, setpointUnit);
+    QFETCH(bool, rateActive);
+    QFETCH(QString, rateUnit);
+
+    const int row = 2;
+    QComboBox* mode = t.combo(row, modeColumn);
+    const int index = mode->findText(label);
+    QVERIFY(index >= 0);
+    // Start from another active mode, so that the inactive choices have something to blank.
+    mode->setCurrentIndex(index == 2 ? 3 : 2);
+    mode->setCurrentIndex(index);
+
+    DoubleSpinBoxM* setpoint = t.spin(row, modeColumn + 1);
+    LineEditM* setpointUnitCell = t.unit(row, modeColumn + 2);
+    DoubleSpinBoxM* rate = t.spin(row, modeColumn + 3);
+    LineEditM* rateUnitCell = t.unit(row, modeColumn + 4);
+
+    QCOMPARE(setpoint->isReadOnly(), !setpointActive);
+    if (setpointActive) {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, decimals);
+        QFETCH(double, step);
+        QFETCH(double, value);
+        QCOMPARE(setpoint->minimum(), min);
+        QCOMPARE(setpoint->maximum(), max);
+        QCOMPARE(setpoint->decimals(), decimals);
+        QCOMPARE(setpoint->singleStep(), step);
+        QCOMPARE(setpoint->value(), value);
+        QVERIFY(!setpoint->text().isEmpty());
+        QCOMPARE(setpoint->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    } else {
+        QCOMPARE(setpoint->text(), QString());
+        QCOMPARE(setpoint->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    }
+    QCOMPARE(setpointUnitCell->text(), setpointUnit);
+
+    QCOMPARE(rate->isReadOnly(), !rateActive);
+    if (rateActive) {
+        QCOMPARE(rate->minimum(), 0.5);
+        QCOMPARE(rate->maximum(), 2.0);
+        QCOMPARE(rate->decimals(), 1);
+        QCOMPARE(rate->singleStep(), 0.1);
+        QCOMPARE(rate->value(), 1.0);
+    } else {
+        QCOMPARE(rate->text(), QString());
+    }
+    QCOMPARE(rateUnitCell->text(), rateUnit);
+}
+
+void MainWindowTest::switchingModesRestoresDefaults()
+{
+    QComboBox* mode = t.combo(2, StepCol::BottomMode);
+    DoubleSpinBoxM* setpoint = t.spin(2, StepCol::BottomSetpoint);
+    DoubleSpinBoxM* rate = t.spin(2, StepCol::BottomRate);
+
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Tн")));
+    setpoint->setValue(300);
+    rate->setValue(1.5);
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Tп")));
+    QCOMPARE(setpoint->value(), 110.0);
+    QCOMPARE(setpoint->maximum(), 250.0);
+    QCOMPARE(rate->value(), 1.0);
+
+    setpoint->setValue(200);
+    rate->setValue(1.8);
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Tн")));
+    QCOMPARE(setpoint->value(), 120.0);
+    QCOMPARE(setpoint->maximum(), 500.0);
+    QCOMPARE(rate->value(), 1.0);
+}
+
+// A combo set to the index it shows emits nothing: limits stay and the stored value is shown.
+void MainWindowTest::sameChoiceKeepsEditor()
+{
+    QComboBox* mode = t.combo(2, StepCol::BottomMode);
+    DoubleSpinBoxM* setpoint = t.spin(2, StepCol::BottomSetpoint);
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Tн")));
+    setpoint->setValue(300);
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Tн")));
+    QCOMPARE(setpoint->value(), 300.0);
+
+    t.load({makeStep(BottomTemp, 450, 12, Off, 0, 0, 0, 0, 30)});
+    QCOMPARE(setpoint->value(), 450.0);
+    QCOMPARE(setpoint->maximum(), 500.0);
+    QCOMPARE(t.spin(2, StepCol::BottomRate)->value(), 1.2);
+}
+
+void MainWindowTest::transferRoundTrip()
+{
+    const Steps steps = sampleSteps();
+    t.load(steps);
+    QCOMPARE(describe(t.readBack()), describe(steps));
+    QCOMPARE(t.spin(2, StepCol::TopSetpoint)->value(), 50.0);
+    QCOMPARE(t.spin(2, StepCol::BottomRate)->value(), 1.5);
+    QCOMPARE(t.unit(3, StepCol::BottomSetpointUnit)->text(), QStringLiteral("%"));
+    QCOMPARE(t.combo(4, StepCol::BottomMode)->currentText(), QStringLiteral("Tп"));
+    QCOMPARE(t.combo(2, StepCol::BottomMode)->currentText(), QStringLiteral("Tн"));
+}
+
+void MainWindowTest::editorValuesStoreRounded_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("steps"); // single steps up from the mode's default
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("power 6.25") << "Фикс" << int(StepCol::BottomSetpoint) << 0 << 6.25 << 625;
+    QTest::newRow("power 100") << "Фикс" << int(StepCol::BottomSetpoint) << 15 << 100.0 << 10000;
+    QTest::newRow("rate 1.4") << "Tн" << int(StepCol::BottomRate) << 4 << 1.4 << 14;
+    QTest::newRow("rate 0.7") << "Tн" << int(StepCol::BottomRate) << -3 << 0.7 << 7;
+    QTest::newRow("temperature 245") << "Tн" << int(StepCol::BottomSetpoint) << 125 << 245.0 << 245;
+}
+
+// Values reached with the arrows are sums of steps in floating point; storing rounds them.
+void MainWindowTest::editorValuesStoreRounded()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, column);
+    QFETCH(int, steps);
+    QFETCH(double, value);
+    QFETCH(int, stored);
+
+    QComboBox* box = t.combo(2, StepCol::BottomMode);
+    box->setCurrentIndex(box->findText(mode));
+    DoubleSpinBoxM* editor = t.spin(2, column);
+    editor->stepBy(steps);
+    QVERIFY(qAbs(editor->value() - value) < 1e-9);
+    const ProfileStep s = t.readBack().value(0);
+    QCOMPARE(int(column == StepCol::BottomRate ? s.bottomRate : s.bottomSetpoint), stored);
+}
+
+void MainWindowTest::writeClampsToEditorRange_data()
+{
+    QTest::addColumn<ProfileStep>("step");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("bottom Tп 600") << makeStep(BoardTemp, 600, 10, Off, 0, 0, 0, 0, 15)
+                                   << int(StepCol::BottomSetpoint) << 250.0;
+    QTest::newRow("top Tп 600") << makeStep(Off, 0, 0, BoardTemp, 600, 10, 0, 0, 15)
+                                << int(StepCol::TopSetpoint) << 250.0;
+    QTest::newRow("bottom Tн 50") << makeStep(BottomTemp, 50, 10, Off, 0, 0, 0, 0, 15)
+                                  << int(StepCol::BottomSetpoint) << 100.0;
+    QTest::newRow("power 0") << makeStep(FixedPower, 0, 0, Off, 0, 0, 0, 0, 15)
+                             << int(StepCol::BottomSetpoint) << 6.25;
+    QTest::newRow("rate 63") << makeStep(BottomTemp, 200, 63, Off, 0, 0, 0, 0, 15)
+                             << int(StepCol::BottomRate) << 2.0;
+    QTest::newRow("duration 0") << makeStep(Off, 0, 0, Off, 0, 0, 0, 0, 0) << int(StepCol::Duration)
+                                << 15.0;
+    QTest::newRow("duration 65535")
+        << makeStep(Off, 0, 0, Off, 0, 0, 0, 0, 65535) << int(StepCol::Duration) << 500.0;
+}
+
+void MainWindowTest::writeClampsToEditorRange()
+{
+    QFETCH(ProfileStep, step);
+    QFETCH(int, column);
+    QFETCH(double, shown);
+    t.load({step});
+    QCOMPARE(t.spin(2, column)->value(), shown);
+}
+
+// Codes no choice produces (damaged files, station blocks) show as the first choice.
+void MainWindowTest::unknownCodesShowFirstChoice()
+{
+    const Steps odd = {makeStep(1, 300, 9, 4, 300, 9, 2, 4, 60),
+                       makeStep(7, 300, 9, 6, 300, 9, 9, 200, 60),
+                       makeStep(65535, 300, 9, 1, 300, 9, 65535, 65535, 60),
+                       makeStep(15, 300, 9, 15, 300, 9, 0, 0, 60)};
+    t.load(odd);
+    for (int row = 2; row < 2 + odd.size(); ++row) {
+        for (int c : {StepCol::BottomMode, StepCol::TopMode, StepCol::Fan, StepCol::Signal})
+            QCOMPARE(t.combo(row, c)->currentIndex(), 0);
+    }
+    for (const ProfileStep& s : t.readBack()) {
+        QCOMPARE(int(s.bottomMode), int(Off));
+        QCOMPARE(int(s.topMode), int(Off));
+        QCOMPARE(int(s.fan), 0);
+        QCOMPARE(int(s.signalCode), 0);
+        QCOMPARE(int(s.duration), 60);
+    }
+}
+
+void MainWindowTest::unusedFieldsKeptThroughTransfer()
+{
+    t.load({makeStep(Off, 777, 33, Standby, 1234, 5, 0, 0, 15)});
+    const ProfileStep s = t.readBack().value(0);
+    QCOMPARE(int(s.bottomSetpoint), 777);
+    QCOMPARE(int(s.bottomRate), 33);
+    QCOMPARE(int(s.topSetpoint), 1234);
+    QCOMPARE(int(s.topRate), 5);
+}
+
+void MainWindowTest::rowsBeyondStepCountResetAndNumbered()
+{
+    t.load(sampleSteps());
+    t.load(sampleSteps().mid(0, 3));
+    t.checkRowsBeyondCount();
+    for (int row = 2; row < 5; ++row)
+        QVERIFY(!t.spin(row, StepCol::Duration)->text().isEmpty());
+}
+
+// With every mode active, Tab from the first mode cell visits the row's cells left to right.
+void MainWindowTest::tabWalksRowByColumns()
+{
+    t.load({makeStep(BottomTemp, 200, 10, BoardTemp, 150, 10, 0, 0, 30)});
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget* first = t.combo(2, StepCol::BottomMode);
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    for (int c = StepCol::BottomSetpoint; c < StepCol::Count; ++c) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* cell = t.table()->cellWidget(2, c);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == cell || cell->isAncestorOf(focus)),
+                 qPrintable(QStringLiteral("column %1").arg(c)));
+    }
+    w->hide();
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_steptable.moc"
