@@ -120,7 +120,7 @@ private:
     // --- profile (profile/*.cpp) ---
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
-    void saveProfileSteps(const QString& path);
+    bool saveProfileSteps(const QString& path); // false when the file was not written
     bool
     writeProfileFile(const QString& path); // header + steps; false when the file was not written
     QString profilesFolder(); // "Профили" in the documents folder, created when missing

@@ -1,0 +1,146 @@
+// ".prf" profile files: the open and save commands of the main window.
+#include "app/mainwindow.h"
+
+#include "profile/profile.h"
+#include "profile/profilefile.h"
+#include "ui_mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTextCodec>
+
+namespace
+{
+
+const QString kFilter = QStringLiteral("(*.prf)");
+
+void warn(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
+}
+
+// The first six windows-1251 bytes of the profile name, as the file name a save starts with.
+// Characters a file name cannot hold become '_', so the proposal stays in the profiles folder.
+QString proposedFileName(const QString& profileName)
+{
+    if (profileName.isEmpty())
+        return QString();
+    QTextCodec* codec = QTextCodec::codecForName("windows-1251");
+    QString name = codec->toUnicode(codec->fromUnicode(profileName).left(6));
+    for (QChar& c : name) {
+        if (c < QLatin1Char(' ') || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return name + QStringLiteral(".prf");
+}
+
+} // namespace
+
+QString MainWindow::profilesFolder()
+{
+    QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString name = QStringLiteral("Профили");
+    if (!documents.exists(name))
+        documents.mkdir(name);
+    return documents.filePath(name);
+}
+
+void MainWindow::loadProfileFile(const QString& path)
+{
+    profile->stepCount = 0;
+    ProfileFile::readSteps(path, *profile);
+    profile->refreshRows();
+    profile->writeToTable();
+}
+
+bool MainWindow::saveProfileSteps(const QString& path)
+{
+    profile->readFromTable();
+    return ProfileFile::writeSteps(path, *profile);
+}
+
+bool MainWindow::writeProfileFile(const QString& path)
+{
+    const quint8 crc = profileBlockCrc();
+    const bool header =
+        ProfileFile::writeHeader(path, profileNameEdit->text(), profile->stepCount, crc);
+    const bool steps = saveProfileSteps(path);
+    return header && steps;
+}
+
+void MainWindow::Load_File()
+{
+    const QString folder = profilesFolder();
+    profileFilePath =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);
+    if (profileFilePath.isEmpty())
+        return;
+
+    NewProf();
+    profileIsNew = 1; // no slot of its own in the station
+    savedReportPath.clear();
+
+    const ProfileFile::Header header = ProfileFile::readHeader(profileFilePath);
+    profileNameEdit->setText(header.name);
+    loadProfileFile(profileFilePath);
+
+    // The check code is computed from what the editor shows, so a value the editors had to
+    // change (out of range, unknown mode) also counts as damage.
+    if (int(profileBlockCrc()) == header.crc) {
+        ui->SaveAS_File->setEnabled(true);
+        ui->Save_File->setEnabled(true);
+        if (linkUp) {
+            RAM_prof_load();
+            if (ui->paika->isChecked())
+                ui->PlayStop->setEnabled(true);
+            if (ui->redaktor->isChecked())
+                ui->save_prof->setEnabled(true);
+        }
+    } else {
+        skipNextRamLoad = 1;
+        warn(this, QStringLiteral("Ошибка контрольного кода"));
+        ui->PlayStop->setEnabled(false);
+    }
+    GraphProf();
+}
+
+void MainWindow::SaveAS_File()
+{
+    const QString proposal = saveAsPath.isEmpty() ? proposedFileName(profileNameEdit->text())
+                                                  : saveAsPath.section(QLatin1Char('/'), -1);
+    const QString folder = profilesFolder();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить профиль как..."),
+        proposal.isEmpty() ? folder : QDir(folder).filePath(proposal), kFilter);
+    if (path.isEmpty()) {
+        if (saveAsPath.isEmpty())
+            profileFilePath.clear();
+        return;
+    }
+    saveAsPath = path;
+
+    QFile file(saveAsPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        warn(this, QStringLiteral("Невозможно открыть профиль"));
+        return;
+    }
+    file.close();
+    profileFilePath = saveAsPath;
+    if (!writeProfileFile(profileFilePath))
+        warn(this, QStringLiteral("Невозможно открыть профиль"));
+}
+
+// A file that cannot be written is reported: the operator must not believe the profile saved.
+void MainWindow::Save_File()
+{
+    if (profileFilePath.isEmpty()) {
+        SaveAS_File();
+        return;
+    }
+    if (!writeProfileFile(profileFilePath))
+        warn(this, QStringLiteral("Невозможно открыть профиль"));
+}

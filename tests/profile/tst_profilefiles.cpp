@@ -1,0 +1,442 @@
+// Opening and saving ".prf" files from the main window, with the dialogs answered as an
+// operator would. The station link stays down throughout.
+#include "modalresponder.h"
+#include "steptablehelpers.h"
+
+#include "app/mainwindow.h"
+#include "app/settingskeys.h"
+#include "station/profileblock.h"
+#include "ui_mainwindow.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+// Bottom "Tн" 245 °C at 1.5 °C/s, top "Фикс" 50 %, fan on, signal "1к", 60 s; then a second step.
+const ProfileStep kFirst = makeStep(BottomTemp, 245, 15, FixedPower, 5000, 0, 1, 2, 60);
+const ProfileStep kSecond = makeStep(BoardTemp, 180, 8, BoardTemp, 150, 20, 0, 3, 120);
+
+QStringList groupKeys(const QString& path, const QString& group)
+{
+    QSettings s(path, QSettings::IniFormat);
+    s.setIniCodec(Ini::kCodec);
+    s.beginGroup(group);
+    return s.childKeys();
+}
+
+QVariant iniValue(const QString& path, const QString& key)
+{
+    QSettings s(path, QSettings::IniFormat);
+    s.setIniCodec(Ini::kCodec);
+    return s.value(key);
+}
+
+void setIniValue(const QString& path, const QString& key, const QVariant& value)
+{
+    QSettings s(path, QSettings::IniFormat);
+    s.setIniCodec(Ini::kCodec);
+    s.setValue(key, value);
+}
+
+void writeRaw(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void saveAsWritesHeaderAndSteps();
+    void saveOverOtherKeysLeavesTwoGroups();
+    void reopenShowsSameRowsWithoutWarning();
+    void changedCheckCodeWarns();
+    void longNameKeptWholeButSixBytesChecked();
+    void cancelledOpenForgetsFile();
+    void proposal_data();
+    void proposal();
+    void cancelledSaveAs();
+    void unwritableTargetReported();
+    void damagedFilesOpen_data();
+    void damagedFilesOpen();
+
+private:
+    QString folder() const { return home.filePath(QStringLiteral("Documents/Профили")); }
+    QString inFolder(const QString& name) const { return QDir(folder()).filePath(name); }
+    void load(const Steps& steps, const QString& name);
+    QStringList shownSteps();
+    quint8 expectedCrc(const Steps& steps, const QString& name);
+    void saveAs(const QString& path);
+
+    QTemporaryDir home;
+    QString oldDir;
+    QByteArray oldHome;
+    QByteArray oldConfig;
+    MainWindow* w = nullptr;
+    ModalResponder* responder = nullptr;
+};
+
+// HOME and the working directory are a temporary directory; "Zelvo.ini" there points every
+// port at a path that does not exist, so the window never finds a station.
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(home.isValid());
+    oldDir = QDir::currentPath();
+    oldHome = qgetenv("HOME");
+    oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    QDir::setCurrent(home.path());
+    {
+        QSettings ini(home.filePath(QString::fromLatin1(Ini::kFileName)), QSettings::IniFormat);
+        ini.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
+        for (int n = 1; n <= 10; ++n)
+            ini.setValue(QStringLiteral("COM%1").arg(n), home.filePath(QStringLiteral("none")));
+    }
+    w = new MainWindow;
+    QCOMPARE(w->linkUp, 0);
+    responder = new ModalResponder;
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    delete responder;
+    delete w;
+    QDir::setCurrent(oldDir);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+void MainWindowTest::init()
+{
+    responder->clear();
+    w->NewProf();
+    w->profileFilePath.clear();
+    w->saveAsPath.clear();
+    w->skipNextRamLoad = 0;
+}
+
+void MainWindowTest::load(const Steps& steps, const QString& name)
+{
+    StepTable{w->profile}.load(steps);
+    w->profileNameEdit->setText(name);
+}
+
+// What the table shows, step by step, in the file's line format.
+QStringList MainWindowTest::shownSteps()
+{
+    Profile* p = w->profile;
+    p->readFromTable();
+    QStringList lines;
+    for (int i = 0; i < p->stepCount; ++i) {
+        const ProfileStep& s = p->steps[i];
+        lines << QString::asprintf("%i %i %i %i %i %i %i %i %i", s.bottomMode, s.bottomSetpoint,
+                                   s.bottomRate, s.topMode, s.topSetpoint, s.topRate, s.fan,
+                                   s.signalCode, s.duration);
+    }
+    return lines;
+}
+
+quint8 MainWindowTest::expectedCrc(const Steps& steps, const QString& name)
+{
+    ProfileData data;
+    data.stepCount = quint8(steps.size());
+    std::copy(steps.begin(), steps.end(), data.steps);
+    return profileBlockChecksum(data, name);
+}
+
+void MainWindowTest::saveAs(const QString& path)
+{
+    responder->chooseFile(path);
+    w->SaveAS_File();
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    QCOMPARE(responder->messages.size(), 0);
+    responder->clear();
+}
+
+void MainWindowTest::saveAsWritesHeaderAndSteps()
+{
+    QDir(folder()).removeRecursively();
+    load({kFirst, kSecond}, QStringLiteral("ABCDEF"));
+    const QString path = inFolder(QStringLiteral("ABCDEF.prf"));
+    responder->chooseFile(path);
+    w->Save_File(); // no file yet: asks for one
+
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    const ModalResponder::FileDialogSeen seen = responder->fileDialogs.first();
+    QCOMPARE(seen.caption, QStringLiteral("Сохранить профиль как..."));
+    QCOMPARE(seen.filters, QStringList{QStringLiteral("(*.prf)")});
+    QCOMPARE(seen.proposal, path);
+    QVERIFY(QFileInfo(folder()).isDir());
+    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(w->profileFilePath, path);
+    QCOMPARE(w->saveAsPath, path);
+
+    QSettings s(path, QSettings::IniFormat);
+    QCOMPARE(s.childGroups(), (QStringList{"Header", "Steps"}));
+    QCOMPARE(iniValue(path, "Header/Name").toString(), QStringLiteral("ABCDEF"));
+    QCOMPARE(iniValue(path, "Header/Count").toInt(), 2);
+    QCOMPARE(iniValue(path, "Header/CRC").toInt(), int(expectedCrc({kFirst, kSecond}, "ABCDEF")));
+    QCOMPARE(groupKeys(path, "Steps"), (QStringList{"1", "2"}));
+    QCOMPARE(iniValue(path, "Steps/1").toString(),
+             QStringLiteral("4; 245; 15; 3; 5000; 0; 1; 2; 60"));
+    QCOMPARE(iniValue(path, "Steps/2").toString(),
+             QStringLiteral("5; 180; 8; 5; 150; 20; 0; 3; 120"));
+}
+
+void MainWindowTest::saveOverOtherKeysLeavesTwoGroups()
+{
+    QDir().mkpath(folder());
+    const QString path = inFolder(QStringLiteral("old.prf"));
+    writeRaw(path, "[General]\nVersion=1\n[Header]\nName=old\nComment=x\nCount=5\n"
+                   "[Steps]\n1=\"1; 1; 1; 1; 1; 1; 1; 1; 1\"\n5=\"0\"\n[Extra]\na=b\n");
+    load({kSecond}, QStringLiteral("NEW"));
+    w->profileFilePath = path;
+    w->Save_File();
+
+    QCOMPARE(responder->fileDialogs.size(), 0);
+    QCOMPARE(responder->messages.size(), 0);
+    QSettings s(path, QSettings::IniFormat);
+    QCOMPARE(s.childGroups(), (QStringList{"Header", "Steps"}));
+    QCOMPARE(s.childKeys(), QStringList());
+    QCOMPARE(groupKeys(path, "Header"), (QStringList{"CRC", "Count", "Name"}));
+    QCOMPARE(groupKeys(path, "Steps"), QStringList{"1"});
+    QCOMPARE(iniValue(path, "Steps/1").toString(),
+             QStringLiteral("5; 180; 8; 5; 150; 20; 0; 3; 120"));
+}
+
+void MainWindowTest::reopenShowsSameRowsWithoutWarning()
+{
+    load({kFirst, kSecond}, QStringLiteral("BGA-1"));
+    const QStringList rows = shownSteps();
+    const QString path = inFolder(QStringLiteral("reopen.prf"));
+    saveAs(path);
+
+    w->NewProf();
+    w->profileFilePath.clear();
+    w->savedReportPath = QStringLiteral("report.csv");
+    w->ui->Save_File->setEnabled(false);
+    w->ui->SaveAS_File->setEnabled(false);
+    responder->chooseFile(path);
+    w->Load_File();
+
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    QCOMPARE(responder->fileDialogs.first().caption, QStringLiteral("Открыть профиль"));
+    QCOMPARE(responder->fileDialogs.first().directory, folder());
+    QCOMPARE(responder->fileDialogs.first().filters, QStringList{QStringLiteral("(*.prf)")});
+    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(shownSteps(), rows);
+    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("BGA-1"));
+    QCOMPARE(w->profileFilePath, path);
+    QCOMPARE(w->profileIsNew, 1);
+    QCOMPARE(w->savedReportPath, QString());
+    QCOMPARE(w->skipNextRamLoad, 0);
+    QVERIFY(w->ui->Save_File->isEnabled());
+    QVERIFY(w->ui->SaveAS_File->isEnabled());
+}
+
+void MainWindowTest::changedCheckCodeWarns()
+{
+    load({kFirst, kSecond}, QStringLiteral("BGA-1"));
+    const QStringList rows = shownSteps();
+    const QString path = inFolder(QStringLiteral("damaged.prf"));
+    saveAs(path);
+    const int crc = iniValue(path, "Header/CRC").toInt();
+    setIniValue(path, "Header/CRC", (crc + 1) % 256);
+
+    w->NewProf();
+    w->ui->PlayStop->setEnabled(true);
+    responder->chooseFile(path);
+    w->Load_File();
+
+    QCOMPARE(responder->messages.size(), 1);
+    QCOMPARE(responder->messages.first().title, QStringLiteral("Предупреждение"));
+    QCOMPARE(responder->messages.first().text, QStringLiteral("Ошибка контрольного кода"));
+    QCOMPARE(w->skipNextRamLoad, 1);
+    QVERIFY(!w->ui->PlayStop->isEnabled());
+    QCOMPARE(shownSteps(), rows); // the profile stays in the editor
+}
+
+void MainWindowTest::longNameKeptWholeButSixBytesChecked()
+{
+    load({kFirst}, QStringLiteral("ABCDEFGH"));
+    responder->chooseFile(inFolder(QStringLiteral("long.prf")));
+    w->SaveAS_File();
+    QCOMPARE(responder->fileDialogs.value(0).proposal, inFolder(QStringLiteral("ABCDEF.prf")));
+    const QString path = inFolder(QStringLiteral("long.prf"));
+    QCOMPARE(iniValue(path, "Header/Name").toString(), QStringLiteral("ABCDEFGH"));
+    QCOMPARE(iniValue(path, "Header/CRC").toInt(), int(expectedCrc({kFirst}, "ABCDEF")));
+
+    responder->clear();
+    w->NewProf();
+    responder->chooseFile(path);
+    w->Load_File();
+    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("ABCDEFGH"));
+}
+
+void MainWindowTest::cancelledOpenForgetsFile()
+{
+    load({kFirst, kSecond}, QStringLiteral("KEEP"));
+    const QStringList rows = shownSteps();
+    w->profileFilePath = inFolder(QStringLiteral("earlier.prf"));
+    QDir(folder()).removeRecursively();
+
+    responder->cancelFileDialog();
+    w->Load_File();
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    QVERIFY(QFileInfo(folder()).isDir()); // created before the dialog
+    QCOMPARE(w->profileFilePath, QString());
+    QCOMPARE(shownSteps(), rows);
+    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
+
+    // So the next Save asks for a name.
+    responder->clear();
+    responder->cancelFileDialog();
+    w->Save_File();
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    QCOMPARE(responder->fileDialogs.first().caption, QStringLiteral("Сохранить профиль как..."));
+}
+
+void MainWindowTest::proposal_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saveAsPath");
+    QTest::addColumn<QString>("proposal"); // file name in the profiles folder; empty: none
+    QTest::newRow("AB") << "AB" << QString() << "AB.prf";
+    QTest::newRow("cut to six") << "ABCDEFGH" << QString() << "ABCDEF.prf";
+    QTest::newRow("cyrillic") << "Пайка123" << QString() << "Пайка1.prf";
+    QTest::newRow("empty name") << QString() << QString() << QString();
+    QTest::newRow("earlier save as") << "AB"
+                                     << "/elsewhere/dir/X1.prf"
+                                     << "X1.prf";
+    QTest::newRow("separator in the name") << "a/b" << QString() << "a_b.prf";
+    QTest::newRow("not in windows-1251") << QStringLiteral("漢字") << QString() << "__.prf";
+}
+
+void MainWindowTest::proposal()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, saveAsPath);
+    QFETCH(QString, proposal);
+    load({kFirst}, name);
+    w->saveAsPath = saveAsPath;
+    responder->cancelFileDialog();
+    w->SaveAS_File();
+    QCOMPARE(responder->fileDialogs.size(), 1);
+    const ModalResponder::FileDialogSeen seen = responder->fileDialogs.first();
+    QCOMPARE(seen.directory, folder());
+    QCOMPARE(seen.proposal, proposal.isEmpty() ? folder() : inFolder(proposal));
+}
+
+void MainWindowTest::cancelledSaveAs()
+{
+    load({kFirst}, QStringLiteral("AB"));
+    const QString written = inFolder(QStringLiteral("AB.prf"));
+    QFile::remove(written);
+
+    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    responder->cancelFileDialog();
+    w->SaveAS_File();
+    QCOMPARE(w->profileFilePath, QString());
+    QVERIFY(!QFile::exists(written));
+
+    // Once a Save As target exists, cancelling keeps both names.
+    const QString target = inFolder(QStringLiteral("target.prf"));
+    responder->clear();
+    saveAs(target);
+    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    responder->cancelFileDialog();
+    w->SaveAS_File();
+    QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
+    QCOMPARE(w->saveAsPath, target);
+}
+
+// A target below a regular file cannot be created, whoever runs the test.
+void MainWindowTest::unwritableTargetReported()
+{
+    writeRaw(home.filePath(QStringLiteral("plain")), "x");
+    const QString bad = home.filePath(QStringLiteral("plain/p.prf"));
+    load({kFirst}, QStringLiteral("AB"));
+
+    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    responder->chooseFile(bad);
+    w->SaveAS_File();
+    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Невозможно открыть профиль")});
+    QCOMPARE(responder->messages.first().title, QStringLiteral("Предупреждение"));
+    QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
+
+    // Save to a file that cannot be written says so instead of passing in silence.
+    responder->clear();
+    w->profileFilePath = bad;
+    w->Save_File();
+    QCOMPARE(responder->fileDialogs.size(), 0);
+    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Невозможно открыть профиль")});
+}
+
+void MainWindowTest::damagedFilesOpen_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("count 40") << QByteArray("[Header]\nName=X\nCount=40\nCRC=7\n"
+                                            "[Steps]\n1=\"4; 245; 15; 3; 5000; 0; 1; 2; 60\"\n")
+                              << 15 << "X";
+    QTest::newRow("short lines") << QByteArray("[Header]\nCount=2\n[Steps]\n1=\"4; 245\"\n"
+                                               "2=\"5\"\n")
+                                 << 2 << "0";
+    QTest::newRow("text in the numbers") << QByteArray("[Header]\nCount=1\n[Steps]\n"
+                                                       "1=\"four; 9999; x; 77; ; -5; 8; 9; z\"\n")
+                                         << 1 << "0";
+    QTest::newRow("no keys") << QByteArray() << 0 << "0";
+    QTest::newRow("huge values") << QByteArray("[Header]\nCount=1\nCRC=99999\n[Steps]\n"
+                                               "1=\"65535; 65535; 65535; 65535; 65535; 65535; "
+                                               "65535; 65535; 65535\"\n")
+                                 << 1 << "0";
+    QTest::newRow("not an ini file") << QByteArray("\x00\xff]]][[[=\n=\n", 13) << 0 << "0";
+}
+
+// Whatever a file holds, opening it shows what the editors can show and warns.
+void MainWindowTest::damagedFilesOpen()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, count);
+    QFETCH(QString, name);
+    const QString path = inFolder(QStringLiteral("bad.prf"));
+    QDir().mkpath(folder());
+    writeRaw(path, text);
+
+    responder->chooseFile(path);
+    w->Load_File();
+    QCOMPARE(int(w->profile->stepCount), count);
+    QCOMPARE(w->profileNameEdit->text(), name);
+    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Ошибка контрольного кода")});
+    QCOMPARE(w->skipNextRamLoad, 1);
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        const bool live = row - kFirstStepRow < count;
+        QCOMPARE(w->ui->tableWidget->cellWidget(row, StepCol::Duration)->isEnabled(), live);
+    }
+    // What the editors show is a valid profile again.
+    for (const QString& line : shownSteps()) {
+        const QStringList f = line.split(' ');
+        QVERIFY(f[8].toInt() >= 15 && f[8].toInt() <= 500);
+        QVERIFY(f[6].toInt() <= 1 && f[7].toInt() <= 3);
+    }
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_profilefiles.moc"
