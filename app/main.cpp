@@ -5,6 +5,11 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The window's fixed sizes (readouts 150 px, table columns 45 px) are laid out for an
+    // 8-point interface font; larger desktop defaults would cut their texts.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
     int result = 0;
     {
         MainWindow window;
