@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -100,9 +101,25 @@ inline std::shared_ptr<ModalAnswer> answerNextFileDialog(const QString& path, in
                 return;
             }
             dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            const QFileInfo info(path);
+            dialog->setDirectory(info.absolutePath());
             dialog->selectFile(path);
-            r.answered = true;
+            // selectFile() leaves the name field alone while it has the focus; type it there.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(info.fileName());
+            const QStringList chosen = dialog->selectedFiles();
+            if (chosen.size() != 1 || QFileInfo(chosen.first()) != info) {
+                r.error = QStringLiteral("the dialog would return %1, not %2")
+                              .arg(chosen.join(QLatin1Char(' ')), path);
+                dialog->reject();
+                return;
+            }
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept is protected
+            r.answered = !dialog->isVisible();
+            if (!r.answered) {
+                r.error = QStringLiteral("the dialog did not take %1").arg(path);
+                dialog->reject();
+            }
         },
         timeoutMs);
 }

@@ -3,6 +3,7 @@
 #include "simfixture.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,6 +24,7 @@ private slots:
     void fileDialogIsAnswered();
     void fileDialogIsCancelled();
     void saveDialogTakesAnExistingFile();
+    void saveDialogWithTheNameFieldFocused();
     void openDialogRefusesAMissingFile();
     void helperGivesUpWhenNothingAppears();
 };
@@ -148,6 +150,30 @@ void SimFixtureTest::saveDialogTakesAnExistingFile()
     f.close();
     const auto answer = answerNextFileDialog(path);
     QCOMPARE(QFileDialog::getSaveFileName(nullptr, QString(), fx.dir()), path);
+    QVERIFY(answer->answered);
+}
+
+void SimFixtureTest::saveDialogWithTheNameFieldFocused()
+{
+    // As a user who clicked into the name field first: the helper must still put the name there.
+    SimFixture fx;
+    const QString path = fx.documentsPath() + QStringLiteral("/new.csv");
+    QFileDialog dialog(nullptr, QString(), fx.dir());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    bool focused = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
+        name->setFocus();
+        name->setText(QStringLiteral("typed.csv"));
+        focused = name->hasFocus();
+    });
+    const auto answer = answerNextFileDialog(path);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(focused);
+    QCOMPARE(dialog.selectedFiles(), QStringList{path});
     QVERIFY(answer->answered);
 }
 

@@ -16,7 +16,7 @@ using namespace std::chrono;
 
 constexpr int kIdlePollMs = 50;
 constexpr int kPartialPollMs = 10;
-constexpr int kHangupRetryMs = 20;
+constexpr int kHangupRetryMs = 5;
 
 QString systemError(const char* what)
 {
