@@ -80,9 +80,11 @@ void DoubleSpinBoxM::set__limits(int index)
     }
 }
 
+// The cells are narrow: show the start of the unit, not its end.
 void LineEditM::showUnit(const QString& unit)
 {
     setText(unit);
+    setCursorPosition(0);
     setFrame(false);
 }
 

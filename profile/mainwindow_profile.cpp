@@ -133,8 +133,10 @@ void MainWindow::initialProfile()
         auto* number = new QTableWidgetItem(QString::number(row - kFirstStepRow + 1));
         number->setFlags(number->flags() & ~Qt::ItemIsEditable);
         t->setItem(row, StepCol::Number, number);
-        if (auto* unit = qobject_cast<QLineEdit*>(t->cellWidget(row, StepCol::DurationUnit)))
+        if (auto* unit = qobject_cast<QLineEdit*>(t->cellWidget(row, StepCol::DurationUnit))) {
             unit->setText(QStringLiteral("сек"));
+            unit->setCursorPosition(0);
+        }
     }
 
     profile->stepCount = 0;
