@@ -144,7 +144,8 @@ void StationRun::control(double dt)
 
     switch (s.bottomMode) {
     case FixedPower:
-        m_bottomPower = qMin((s.bottomSetpoint / 625) & 0xFF, kFullPower);
+        // The decoded setpoint is the level times 625 (level = stored byte + 1).
+        m_bottomPower = qMin(s.bottomSetpoint / 625, kFullPower);
         break;
     case BottomTemp:
         m_bottomHeater.target = ramp(m_bottomHeater.target, s.bottomSetpoint, s.bottomRate, dt);
@@ -172,7 +173,7 @@ void StationRun::control(double dt)
 
     switch (s.topMode) {
     case FixedPower:
-        m_topPower = qMin((s.topSetpoint / 625) & 0xFF, kFullPower);
+        m_topPower = qMin(s.topSetpoint / 625, kFullPower);
         break;
     case BoardTemp:
         m_topHeater.target = ramp(m_topHeater.target, s.topSetpoint, s.topRate, dt);

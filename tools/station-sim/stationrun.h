@@ -13,7 +13,8 @@
 //   board          dTp/dt = 3.0 p_top + 0.02 (Tb - Tp) - 0.004 (Tp - 25)   (x5 loss with the fan)
 // Regulated modes (BottomTemp on Tb, BoardTemp on Tp) drive a proportional controller with a
 // holding term toward a target that ramps from the step's starting temperature to the setpoint
-// at the step's rate (rate 0: at once). Hold keeps the temperature the step started with.
+// at the step's rate (rate 0: at once); the bottom heater in BoardTemp aims at the heater
+// temperature that would hold the board there. Hold keeps the temperature the step started with.
 class StationRun
 {
 public:
