@@ -18,6 +18,12 @@ QComboBox* makeCombo(const QStringList& items)
     box->addItems(items);
     box->setCurrentIndex(0);
     box->setFrame(false);
+    // The columns are 45 px wide: a slim arrow leaves room for labels such as "Откл".
+    box->setStyleSheet(QStringLiteral(
+        "QComboBox { padding-left: 2px; }"
+        "QComboBox::drop-down { width: 9px; border: none; }"
+        "QComboBox::down-arrow { image: url(:/images/combo-arrow.png); }"
+        "QComboBox::down-arrow:disabled { image: url(:/images/combo-arrow-disabled.png); }"));
     return box;
 }
 

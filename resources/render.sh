@@ -7,8 +7,11 @@ cd "$(dirname "$0")"
 mkdir -p images
 for src in svg/*.svg; do
     name=$(basename "$src" .svg)
-    [ "$name" = Micro ] && continue
-    rsvg-convert -w 32 -h 32 -o "images/$name.png" "$src"
+    case "$name" in
+    Micro) continue ;;
+    combo-arrow*) rsvg-convert -w 7 -h 4 -o "images/$name.png" "$src" ;; # step-table combo arrows
+    *) rsvg-convert -w 32 -h 32 -o "images/$name.png" "$src" ;;
+    esac
 done
 
 # Window icon: one .ico holding 16, 32 and 48 pixel images.
