@@ -135,6 +135,9 @@ void MainWindow::Redaktor()
         NewProf();
         applyModeColumn(RedaktorOffline, false);
         resetReadoutsOffline();
+        // The blanked list names no slot any more; read it again once the station answers.
+        lastListedRow = 0;
+        directoryRefreshPending = 1;
     }
 }
 
