@@ -35,11 +35,17 @@ need_packages() {
 
 ncpu() { nproc 2>/dev/null || echo 2; }
 
+TARGETS=() # empty: everything
+
 build_in() { # build_in DIR [cmake options...]
     local dir=$1; shift
     need_packages "${BASE_PACKAGES[@]}"
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(ncpu)"
+    if [ ${#TARGETS[@]} -gt 0 ]; then
+        cmake --build "$dir" -j"$(ncpu)" --target "${TARGETS[@]}"
+    else
+        cmake --build "$dir" -j"$(ncpu)"
+    fi
 }
 
 run_tests() { # run_tests DIR
@@ -66,6 +72,7 @@ test)
     ;;
 demo)
     need_packages "${DEMO_PACKAGES[@]}"
+    TARGETS=(zelvo zelvo-station-sim)
     build_in build
     demo=$ROOT/build/demo
     mkdir -p "$demo/images"
