@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -16,46 +17,133 @@
 // returned: answered, or an error saying why not.
 struct ModalAnswer {
     bool answered = false;
-    QString title; // window title of the box or dialog
-    QString text;  // message box: its text; file dialog: the folder it opened in
-    QString error; // empty unless the helper gave up or had to cancel
+    int seen = 0;        // dialogs of its kind the helper met
+    QString title;       // window title of the box or dialog
+    QString text;        // message box: its text; file dialog: the folder it opened in
+    QString proposal;    // file dialog: the file it would return if accepted as it opened
+    QStringList filters; // file dialog: its name filters
+    QString error;       // empty unless the helper gave up or had to cancel
 
     // Lets events run until the helper has finished (answered or given up).
     bool wait(int timeoutMs = 10000) const
     {
         return QTest::qWaitFor([this] { return answered || !error.isEmpty(); }, timeoutMs);
     }
+
+    // Ends the watch of a helper that answers every dialog; dropping the pointer ends it too.
+    void stop()
+    {
+        if (watch) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    }
+
+    QPointer<QTimer> watch;
 };
 
 namespace modal_detail
 {
 
-// Polls QApplication::activeModalWidget() for a widget of type W and hands it to act once.
+// Polls QApplication::activeModalWidget() for a widget of type W and hands it to act: once, or,
+// with `every`, each one that shows until the watch is stopped or the answer dropped.
 template <typename W>
-std::shared_ptr<ModalAnswer> answerNext(std::function<void(W*, ModalAnswer&)> act, int timeoutMs)
+std::shared_ptr<ModalAnswer> answerNext(std::function<void(W*, ModalAnswer&)> act, int timeoutMs,
+                                        bool every = false)
 {
     auto result = std::make_shared<ModalAnswer>();
     auto* timer = new QTimer(qApp);
+    result->watch = timer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    // A one-shot helper keeps its answer alive until it is done; a watch lives as long as the
+    // test holds the answer.
+    std::weak_ptr<ModalAnswer> weak = result;
+    std::shared_ptr<ModalAnswer> keep = every ? nullptr : result;
+    auto last = std::make_shared<QPointer<W>>();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, result, act, timeoutMs] {
-        W* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            // Stop first: act() may run a nested event loop (the dialog closing, another box).
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        const std::shared_ptr<ModalAnswer> r = weak.lock();
+        if (!r) {
             timer->stop();
             timer->deleteLater();
-            result->title = w->windowTitle();
-            act(w, *result);
-        } else if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            result->error = QStringLiteral("no modal %1 appeared")
-                                .arg(QLatin1String(W::staticMetaObject.className()));
+            return;
         }
+        W* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w && w->isVisible() && w != *last) {
+            *last = w;
+            if (!every) {
+                // Stop first: act() may run a nested event loop (the dialog closing, another box).
+                timer->stop();
+                timer->deleteLater();
+            }
+            ++r->seen;
+            r->title = w->windowTitle();
+            act(w, *r);
+        } else if (!every && clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            r->error = QStringLiteral("no modal %1 appeared")
+                           .arg(QLatin1String(W::staticMetaObject.className()));
+        }
+        Q_UNUSED(keep);
     });
     timer->start();
     return result;
+}
+
+inline void answerMessageBox(QMessageBox* box, QMessageBox::StandardButton button, ModalAnswer& r)
+{
+    r.text = box->text();
+    if (QAbstractButton* b = box->button(button)) {
+        r.answered = true;
+        b->click();
+    } else {
+        r.error = QStringLiteral("the message box has no such button");
+        box->reject();
+    }
+}
+
+inline void answerFileDialog(QFileDialog* dialog, const QString& path, ModalAnswer& r)
+{
+    r.text = dialog->directory().absolutePath();
+    r.proposal = dialog->selectedFiles().value(0);
+    r.filters = dialog->nameFilters();
+    if (path.isEmpty()) {
+        r.answered = true;
+        dialog->reject();
+        return;
+    }
+    const bool mustExist = dialog->acceptMode() == QFileDialog::AcceptOpen &&
+                           (dialog->fileMode() == QFileDialog::ExistingFile ||
+                            dialog->fileMode() == QFileDialog::ExistingFiles);
+    if (mustExist && !QFileInfo::exists(path)) {
+        r.error = QStringLiteral("no such file: %1").arg(path);
+        dialog->reject();
+        return;
+    }
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const QFileInfo info(path);
+    if (QFileInfo(info.absolutePath()).isDir())
+        dialog->setDirectory(info.absolutePath());
+    dialog->selectFile(path);
+    // selectFile() leaves the name field alone while it has the focus; type the whole path
+    // there, which also reaches a folder the dialog cannot show (one below a plain file).
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(info.absoluteFilePath());
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.size() != 1 || QFileInfo(chosen.first()) != info) {
+        r.error = QStringLiteral("the dialog would return %1, not %2")
+                      .arg(chosen.join(QLatin1Char(' ')), path);
+        dialog->reject();
+        return;
+    }
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept is protected
+    r.answered = !dialog->isVisible();
+    if (!r.answered) {
+        r.error = QStringLiteral("the dialog did not take %1").arg(path);
+        dialog->reject();
+    }
 }
 
 } // namespace modal_detail
@@ -67,14 +155,7 @@ inline std::shared_ptr<ModalAnswer> answerNextMessageBox(QMessageBox::StandardBu
 {
     return modal_detail::answerNext<QMessageBox>(
         [button](QMessageBox* box, ModalAnswer& r) {
-            r.text = box->text();
-            if (QAbstractButton* b = box->button(button)) {
-                r.answered = true;
-                b->click();
-            } else {
-                r.error = QStringLiteral("the message box has no such button");
-                box->reject();
-            }
+            modal_detail::answerMessageBox(box, button, r);
         },
         timeoutMs);
 }
@@ -86,40 +167,28 @@ inline std::shared_ptr<ModalAnswer> answerNextFileDialog(const QString& path, in
 {
     return modal_detail::answerNext<QFileDialog>(
         [path](QFileDialog* dialog, ModalAnswer& r) {
-            r.text = dialog->directory().absolutePath();
-            if (path.isEmpty()) {
-                r.answered = true;
-                dialog->reject();
-                return;
-            }
-            const bool mustExist = dialog->acceptMode() == QFileDialog::AcceptOpen &&
-                                   (dialog->fileMode() == QFileDialog::ExistingFile ||
-                                    dialog->fileMode() == QFileDialog::ExistingFiles);
-            if (mustExist && !QFileInfo::exists(path)) {
-                r.error = QStringLiteral("no such file: %1").arg(path);
-                dialog->reject();
-                return;
-            }
-            dialog->setOption(QFileDialog::DontConfirmOverwrite);
-            const QFileInfo info(path);
-            dialog->setDirectory(info.absolutePath());
-            dialog->selectFile(path);
-            // selectFile() leaves the name field alone while it has the focus; type it there.
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(info.fileName());
-            const QStringList chosen = dialog->selectedFiles();
-            if (chosen.size() != 1 || QFileInfo(chosen.first()) != info) {
-                r.error = QStringLiteral("the dialog would return %1, not %2")
-                              .arg(chosen.join(QLatin1Char(' ')), path);
-                dialog->reject();
-                return;
-            }
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept is protected
-            r.answered = !dialog->isVisible();
-            if (!r.answered) {
-                r.error = QStringLiteral("the dialog did not take %1").arg(path);
-                dialog->reject();
-            }
+            modal_detail::answerFileDialog(dialog, path, r);
         },
         timeoutMs);
+}
+
+// Watches: answer every message box, or every file dialog, the way the helpers above answer
+// one, until stop() or until the answer is dropped. `seen` counts them (0 when none showed);
+// the other fields tell of the last one.
+inline std::shared_ptr<ModalAnswer> answerMessageBoxes(QMessageBox::StandardButton button)
+{
+    return modal_detail::answerNext<QMessageBox>(
+        [button](QMessageBox* box, ModalAnswer& r) {
+            modal_detail::answerMessageBox(box, button, r);
+        },
+        0, true);
+}
+
+inline std::shared_ptr<ModalAnswer> answerFileDialogs(const QString& path)
+{
+    return modal_detail::answerNext<QFileDialog>(
+        [path](QFileDialog* dialog, ModalAnswer& r) {
+            modal_detail::answerFileDialog(dialog, path, r);
+        },
+        0, true);
 }

@@ -1,6 +1,6 @@
 // Opening and saving ".prf" files from the main window, with the dialogs answered as an
 // operator would. The station link stays down throughout.
-#include "modalresponder.h"
+#include "modalanswer.h"
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
@@ -80,13 +80,18 @@ private:
     QStringList shownSteps();
     quint8 expectedCrc(const Steps& steps, const QString& name);
     void saveAs(const QString& path);
+    // Every file dialog from now on gets `path` ("" cancels) and counts afresh.
+    void chooseFile(const QString& path);
+    // Starts the counts afresh: file dialogs are cancelled, message boxes confirmed with OK.
+    void clearDialogs();
 
     QTemporaryDir home;
     QString oldDir;
     QByteArray oldHome;
     QByteArray oldConfig;
     MainWindow* w = nullptr;
-    ModalResponder* responder = nullptr;
+    std::shared_ptr<ModalAnswer> files;
+    std::shared_ptr<ModalAnswer> boxes;
 };
 
 // HOME and the working directory are a temporary directory; "Zelvo.ini" there points every
@@ -109,12 +114,12 @@ void MainWindowTest::initTestCase()
     }
     w = new MainWindow;
     QCOMPARE(w->linkUp, 0);
-    responder = new ModalResponder;
 }
 
 void MainWindowTest::cleanupTestCase()
 {
-    delete responder;
+    files.reset();
+    boxes.reset();
     delete w;
     QDir::setCurrent(oldDir);
     qputenv("HOME", oldHome);
@@ -123,7 +128,7 @@ void MainWindowTest::cleanupTestCase()
 
 void MainWindowTest::init()
 {
-    responder->clear();
+    clearDialogs();
     w->NewProf();
     w->profileFilePath.clear();
     w->saveAsPath.clear();
@@ -159,13 +164,28 @@ quint8 MainWindowTest::expectedCrc(const Steps& steps, const QString& name)
     return profileBlockChecksum(data, name);
 }
 
+void MainWindowTest::chooseFile(const QString& path)
+{
+    if (files)
+        files->stop();
+    files = answerFileDialogs(path);
+}
+
+void MainWindowTest::clearDialogs()
+{
+    chooseFile(QString());
+    if (boxes)
+        boxes->stop();
+    boxes = answerMessageBoxes(QMessageBox::Ok);
+}
+
 void MainWindowTest::saveAs(const QString& path)
 {
-    responder->chooseFile(path);
+    chooseFile(path);
     w->SaveAS_File();
-    QCOMPARE(responder->fileDialogs.size(), 1);
-    QCOMPARE(responder->messages.size(), 0);
-    responder->clear();
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(boxes->seen, 0);
+    clearDialogs();
 }
 
 void MainWindowTest::saveAsWritesHeaderAndSteps()
@@ -173,16 +193,15 @@ void MainWindowTest::saveAsWritesHeaderAndSteps()
     QDir(folder()).removeRecursively();
     load({kFirst, kSecond}, QStringLiteral("ABCDEF"));
     const QString path = inFolder(QStringLiteral("ABCDEF.prf"));
-    responder->chooseFile(path);
+    chooseFile(path);
     w->Save_File(); // no file yet: asks for one
 
-    QCOMPARE(responder->fileDialogs.size(), 1);
-    const ModalResponder::FileDialogSeen seen = responder->fileDialogs.first();
-    QCOMPARE(seen.caption, QStringLiteral("Сохранить профиль как..."));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("(*.prf)")});
-    QCOMPARE(seen.proposal, path);
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(files->title, QStringLiteral("Сохранить профиль как..."));
+    QCOMPARE(files->filters, QStringList{QStringLiteral("(*.prf)")});
+    QCOMPARE(files->proposal, path);
     QVERIFY(QFileInfo(folder()).isDir());
-    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(boxes->seen, 0);
     QCOMPARE(w->profileFilePath, path);
     QCOMPARE(w->saveAsPath, path);
 
@@ -208,8 +227,8 @@ void MainWindowTest::saveOverOtherKeysLeavesTwoGroups()
     w->profileFilePath = path;
     w->Save_File();
 
-    QCOMPARE(responder->fileDialogs.size(), 0);
-    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(files->seen, 0);
+    QCOMPARE(boxes->seen, 0);
     QSettings s(path, QSettings::IniFormat);
     QCOMPARE(s.childGroups(), (QStringList{"Header", "Steps"}));
     QCOMPARE(s.childKeys(), QStringList());
@@ -231,14 +250,14 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     w->savedReportPath = QStringLiteral("report.csv");
     w->ui->Save_File->setEnabled(false);
     w->ui->SaveAS_File->setEnabled(false);
-    responder->chooseFile(path);
+    chooseFile(path);
     w->Load_File();
 
-    QCOMPARE(responder->fileDialogs.size(), 1);
-    QCOMPARE(responder->fileDialogs.first().caption, QStringLiteral("Открыть профиль"));
-    QCOMPARE(responder->fileDialogs.first().directory, folder());
-    QCOMPARE(responder->fileDialogs.first().filters, QStringList{QStringLiteral("(*.prf)")});
-    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(files->title, QStringLiteral("Открыть профиль"));
+    QCOMPARE(files->text, folder());
+    QCOMPARE(files->filters, QStringList{QStringLiteral("(*.prf)")});
+    QCOMPARE(boxes->seen, 0);
     QCOMPARE(shownSteps(), rows);
     QCOMPARE(w->profileNameEdit->text(), QStringLiteral("BGA-1"));
     QCOMPARE(w->profileFilePath, path);
@@ -260,12 +279,12 @@ void MainWindowTest::changedCheckCodeWarns()
 
     w->NewProf();
     w->ui->PlayStop->setEnabled(true);
-    responder->chooseFile(path);
+    chooseFile(path);
     w->Load_File();
 
-    QCOMPARE(responder->messages.size(), 1);
-    QCOMPARE(responder->messages.first().title, QStringLiteral("Предупреждение"));
-    QCOMPARE(responder->messages.first().text, QStringLiteral("Ошибка контрольного кода"));
+    QCOMPARE(boxes->seen, 1);
+    QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
+    QCOMPARE(boxes->text, QStringLiteral("Ошибка контрольного кода"));
     QCOMPARE(w->skipNextRamLoad, 1);
     QVERIFY(!w->ui->PlayStop->isEnabled());
     QCOMPARE(shownSteps(), rows); // the profile stays in the editor
@@ -274,18 +293,18 @@ void MainWindowTest::changedCheckCodeWarns()
 void MainWindowTest::longNameKeptWholeButSixBytesChecked()
 {
     load({kFirst}, QStringLiteral("ABCDEFGH"));
-    responder->chooseFile(inFolder(QStringLiteral("long.prf")));
+    chooseFile(inFolder(QStringLiteral("long.prf")));
     w->SaveAS_File();
-    QCOMPARE(responder->fileDialogs.value(0).proposal, inFolder(QStringLiteral("ABCDEF.prf")));
+    QCOMPARE(files->proposal, inFolder(QStringLiteral("ABCDEF.prf")));
     const QString path = inFolder(QStringLiteral("long.prf"));
     QCOMPARE(iniValue(path, "Header/Name").toString(), QStringLiteral("ABCDEFGH"));
     QCOMPARE(iniValue(path, "Header/CRC").toInt(), int(expectedCrc({kFirst}, "ABCDEF")));
 
-    responder->clear();
+    clearDialogs();
     w->NewProf();
-    responder->chooseFile(path);
+    chooseFile(path);
     w->Load_File();
-    QCOMPARE(responder->messages.size(), 0);
+    QCOMPARE(boxes->seen, 0);
     QCOMPARE(w->profileNameEdit->text(), QStringLiteral("ABCDEFGH"));
 }
 
@@ -296,20 +315,20 @@ void MainWindowTest::cancelledOpenForgetsFile()
     w->profileFilePath = inFolder(QStringLiteral("earlier.prf"));
     QDir(folder()).removeRecursively();
 
-    responder->cancelFileDialog();
+    chooseFile(QString());
     w->Load_File();
-    QCOMPARE(responder->fileDialogs.size(), 1);
+    QCOMPARE(files->seen, 1);
     QVERIFY(QFileInfo(folder()).isDir()); // created before the dialog
     QCOMPARE(w->profileFilePath, QString());
     QCOMPARE(shownSteps(), rows);
     QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
 
     // So the next Save asks for a name.
-    responder->clear();
-    responder->cancelFileDialog();
+    clearDialogs();
+    chooseFile(QString());
     w->Save_File();
-    QCOMPARE(responder->fileDialogs.size(), 1);
-    QCOMPARE(responder->fileDialogs.first().caption, QStringLiteral("Сохранить профиль как..."));
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(files->title, QStringLiteral("Сохранить профиль как..."));
 }
 
 void MainWindowTest::proposal_data()
@@ -335,12 +354,11 @@ void MainWindowTest::proposal()
     QFETCH(QString, proposal);
     load({kFirst}, name);
     w->saveAsPath = saveAsPath;
-    responder->cancelFileDialog();
+    chooseFile(QString());
     w->SaveAS_File();
-    QCOMPARE(responder->fileDialogs.size(), 1);
-    const ModalResponder::FileDialogSeen seen = responder->fileDialogs.first();
-    QCOMPARE(seen.directory, folder());
-    QCOMPARE(seen.proposal, proposal.isEmpty() ? folder() : inFolder(proposal));
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(files->text, folder());
+    QCOMPARE(files->proposal, proposal.isEmpty() ? folder() : inFolder(proposal));
 }
 
 void MainWindowTest::cancelledSaveAs()
@@ -350,17 +368,17 @@ void MainWindowTest::cancelledSaveAs()
     QFile::remove(written);
 
     w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
-    responder->cancelFileDialog();
+    chooseFile(QString());
     w->SaveAS_File();
     QCOMPARE(w->profileFilePath, QString());
     QVERIFY(!QFile::exists(written));
 
     // Once a Save As target exists, cancelling keeps both names.
     const QString target = inFolder(QStringLiteral("target.prf"));
-    responder->clear();
+    clearDialogs();
     saveAs(target);
     w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
-    responder->cancelFileDialog();
+    chooseFile(QString());
     w->SaveAS_File();
     QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
     QCOMPARE(w->saveAsPath, target);
@@ -374,18 +392,20 @@ void MainWindowTest::unwritableTargetReported()
     load({kFirst}, QStringLiteral("AB"));
 
     w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
-    responder->chooseFile(bad);
+    chooseFile(bad);
     w->SaveAS_File();
-    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Невозможно открыть профиль")});
-    QCOMPARE(responder->messages.first().title, QStringLiteral("Предупреждение"));
+    QCOMPARE(boxes->seen, 1);
+    QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
+    QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
     QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
 
     // Save to a file that cannot be written says so instead of passing in silence.
-    responder->clear();
+    clearDialogs();
     w->profileFilePath = bad;
     w->Save_File();
-    QCOMPARE(responder->fileDialogs.size(), 0);
-    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Невозможно открыть профиль")});
+    QCOMPARE(files->seen, 0);
+    QCOMPARE(boxes->seen, 1);
+    QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
 }
 
 void MainWindowTest::damagedFilesOpen_data()
@@ -420,11 +440,12 @@ void MainWindowTest::damagedFilesOpen()
     QDir().mkpath(folder());
     writeRaw(path, text);
 
-    responder->chooseFile(path);
+    chooseFile(path);
     w->Load_File();
     QCOMPARE(int(w->profile->stepCount), count);
     QCOMPARE(w->profileNameEdit->text(), name);
-    QCOMPARE(responder->messageTexts(), QStringList{QStringLiteral("Ошибка контрольного кода")});
+    QCOMPARE(boxes->seen, 1);
+    QCOMPARE(boxes->text, QStringLiteral("Ошибка контрольного кода"));
     QCOMPARE(w->skipNextRamLoad, 1);
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
         const bool live = row - kFirstStepRow < count;
