@@ -1,0 +1,386 @@
+// The signal/slot wiring of the window: every command reaches its slot, the signals with two
+// slots run them in their order, and the commands the operator cannot reach exist all the same.
+#include "appwindow.h"
+#include "modalanswer.h"
+
+#include "profile/profile.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <functional>
+
+namespace
+{
+
+const QString kWarning = QStringLiteral("Предупреждение");
+
+struct Wire {
+    const char* what;
+    std::function<bool()> undo; // disconnects it; true when it was there
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    AppWindow app;
+    MainWindow* w = nullptr;
+
+    QString log() const { return w->connectport.textBrowser->toPlainText(); }
+    QString documents(const QString& folder) const
+    {
+        return QDir(app.sim->documentsPath()).filePath(folder);
+    }
+    int storedPort() const
+    {
+        QSettings settings(app.sim->iniPath(), QSettings::IniFormat);
+        return settings.value(QStringLiteral("COM/Port")).toInt();
+    }
+
+    // Every connection the constructor makes, in its order, each able to undo itself.
+    QVector<Wire> wires() const
+    {
+        Ui_MainWindow* ui = w->ui;
+        MainWindow* m = w;
+        const Connectport* dialog = &w->connectport;
+        QTimer* timer = w->pollTimer;
+        using M = MainWindow;
+        const auto triggered = &QAction::triggered;
+        const auto clicked = &QPushButton::clicked;
+        auto wire = [=](const char* what, QAction* a, void (M::*slot)()) {
+            return Wire{what, [=] { return QObject::disconnect(a, triggered, m, slot); }};
+        };
+        auto wireBool = [=](const char* what, QAction* a, bool (M::*slot)()) {
+            return Wire{what, [=] { return QObject::disconnect(a, triggered, m, slot); }};
+        };
+        return {
+            wire("save_sa_prof", ui->save_sa_prof, &M::SaveAsProfStan),
+            wire("new_prof 1", ui->new_prof, &M::NewProfStan),
+            wire("remove_prof 1", ui->remove_prof, &M::RemoveProfStan),
+            wire("Open_graph", ui->Open_graph, &M::Open_graph),
+            wire("Save_graph", ui->Save_graph, &M::Save_graph),
+            wire("SaveAS_graph", ui->SaveAS_graph, &M::SaveAS_graph),
+            wireBool("PlayStop", ui->PlayStop, &M::Play_Stop),
+            wire("COM1", ui->COM1, &M::Com_1),
+            wire("COM2", ui->COM2, &M::Com_2),
+            wire("COM3", ui->COM3, &M::Com_3),
+            wire("COM4", ui->COM4, &M::Com_4),
+            wire("COM5", ui->COM5, &M::Com_5),
+            wire("COM6", ui->COM6, &M::Com_6),
+            wire("COM7", ui->COM7, &M::Com_7),
+            wire("COM8", ui->COM8, &M::Com_8),
+            wire("COM9", ui->COM9, &M::Com_9),
+            wire("COM10", ui->COM10, &M::Com_10),
+            wire("paika", ui->paika, &M::Paika),
+            wire("redaktor", ui->redaktor, &M::Redaktor),
+            wire("registrator", ui->registrator, &M::Registrator),
+            wire("connect__port", ui->connect__port, &M::Connect_port),
+            wireBool("remove_prof 2", ui->remove_prof, &M::Clear_Data_Prof),
+            wireBool("new_prof 2", ui->new_prof, &M::NewProf),
+            wire("save_prof", ui->save_prof, &M::SaveProfStan),
+            Wire{"clear_log",
+                 [=] {
+                     return QObject::disconnect(dialog->clear_log, clicked, dialog->textBrowser,
+                                                &QTextBrowser::clear);
+                 }},
+            wire("SaveAS_File", ui->SaveAS_File, &M::SaveAS_File),
+            wire("Save_File", ui->Save_File, &M::Save_File),
+            wire("Open", ui->Open, &M::Load_File),
+            Wire{"removeRowButton",
+                 [=] { return QObject::disconnect(m->removeRowButton, clicked, m, &M::ClearRow); }},
+            Wire{"addRowButton",
+                 [=] { return QObject::disconnect(m->addRowButton, clicked, m, &M::AddRow); }},
+            wire("programm", ui->programm, &M::About),
+            Wire{"exit",
+                 [=] { return QObject::disconnect(ui->exit, triggered, m, &QWidget::close); }},
+            Wire{"pButtonConnect",
+                 [=] {
+                     return QObject::disconnect(dialog->pButtonConnect, clicked, m,
+                                                &M::connectToGit);
+                 }},
+            Wire{"pButtonDiConnect",
+                 [=] {
+                     return QObject::disconnect(dialog->pButtonDiConnect, clicked, m,
+                                                &M::diconnectToGit);
+                 }},
+            Wire{"pollTimer 1",
+                 [=] { return QObject::disconnect(timer, &QTimer::timeout, m, &M::GetStat); }},
+            Wire{"tableProf",
+                 [=] {
+                     return QObject::disconnect(ui->tableProf, &QTableWidget::cellClicked, m,
+                                                &M::ReadProfToBlock);
+                 }},
+            wire("connect", ui->connect, &M::ExchangeOn),
+            wire("disconnect", ui->disconnect, &M::ExchangeOff),
+            Wire{"pollTimer 2",
+                 [=] { return QObject::disconnect(timer, &QTimer::timeout, m, &M::HandlerTimer); }},
+        };
+    }
+
+    // The operator (or, for the three unreachable actions, the program) uses a command and
+    // the test looks for what its slot does.
+    void reach(const QString& name)
+    {
+        Ui_MainWindow* ui = w->ui;
+        auto use = [this](const QString& action) {
+            QAction* a = w->findChild<QAction*>(action);
+            a->setEnabled(true);
+            a->trigger();
+        };
+        auto fileDialog = [&](const QString& action, const QString& title, const QString& folder) {
+            auto answer = answerNextFileDialog(QString()); // cancelled
+            use(action);
+            QVERIFY2(answer->answered, qPrintable(answer->error));
+            QCOMPARE(answer->title, title);
+            QCOMPARE(answer->text, documents(folder));
+        };
+        auto warning = [&](const QString& action, const QString& text) {
+            auto answer = answerNextMessageBox(QMessageBox::Ok);
+            use(action);
+            QVERIFY2(answer->answered, qPrintable(answer->error));
+            QCOMPARE(answer->title, kWarning);
+            QCOMPARE(answer->text, text);
+        };
+        const QString profiles = QStringLiteral("Профили");
+        const QString reports = QStringLiteral("Отчеты");
+
+        if (name == QLatin1String("Open")) {
+            fileDialog(name, QStringLiteral("Открыть профиль"), profiles);
+        } else if (name == QLatin1String("Save_File") || name == QLatin1String("SaveAS_File")) {
+            fileDialog(name, QStringLiteral("Сохранить профиль как..."), profiles);
+        } else if (name == QLatin1String("Open_graph")) {
+            fileDialog(name, QStringLiteral("Открыть отчет"), reports);
+        } else if (name == QLatin1String("SaveAS_graph") || name == QLatin1String("Save_graph")) {
+            fileDialog(name, QStringLiteral("Сохранить отчет  как..."), reports);
+        } else if (name == QLatin1String("save_prof")) {
+            warning(name, QStringLiteral("Не выбран профиль станции"));
+        } else if (name == QLatin1String("remove_prof")) {
+            warning(name, QStringLiteral("Нет профиля для удаления"));
+        } else if (name == QLatin1String("save_sa_prof")) {
+            w->profileNameEdit->setText(QStringLiteral("NEW"));
+            use(name);
+            QCOMPARE(app.requests(Cmd::NewSlot).size(), 1);
+            QCOMPARE(app.requests(Cmd::Store).size(), 1);
+        } else if (name == QLatin1String("new_prof")) {
+            w->profileNameEdit->setText(QStringLiteral("mark"));
+            use(name);
+            QVERIFY(w->profileNameEdit->text().isEmpty());
+        } else if (name == QLatin1String("PlayStop")) {
+            use(name);
+            const auto runs = app.requests(Cmd::RunControl);
+            QCOMPARE(runs.size(), 1);
+            QCOMPARE(int(runs.first()[2]), 1);
+        } else if (name == QLatin1String("paika") || name == QLatin1String("registrator") ||
+                   name == QLatin1String("redaktor")) {
+            use(name);
+            QVERIFY(w->findChild<QAction*>(name)->isChecked());
+            // Each mode shuts out the other two.
+            int othersEnabled = 0;
+            for (QAction* a : {ui->paika, ui->registrator, ui->redaktor})
+                othersEnabled += a->objectName() != name && a->isEnabled() ? 1 : 0;
+            QCOMPARE(othersEnabled, 0);
+        } else if (name.startsWith(QLatin1String("COM"))) {
+            use(name);
+            QCOMPARE(storedPort(), name.mid(3).toInt());
+            QVERIFY(w->findChild<QAction*>(name)->isChecked());
+            QVERIFY(w->pollTimer->isActive());
+        } else if (name == QLatin1String("connect")) {
+            use(name);
+            QVERIFY(w->pollTimer->isActive());
+        } else if (name == QLatin1String("disconnect")) {
+            w->pollTimer->start();
+            use(name);
+            QVERIFY(!w->pollTimer->isActive());
+            QCOMPARE(w->tickCount, 0);
+        } else if (name == QLatin1String("connect__port")) {
+            use(name);
+            QVERIFY(w->connectport.isVisible());
+            QVERIFY(!w->connectport.isModal());
+            w->connectport.hide();
+        } else if (name == QLatin1String("programm")) {
+            auto answer = answerNextMessageBox(QMessageBox::Ok);
+            use(name);
+            QVERIFY2(answer->answered, qPrintable(answer->error));
+            QCOMPARE(answer->title, QStringLiteral("О программе"));
+        } else if (name == QLatin1String("exit")) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            use(name);
+            QVERIFY(!w->isVisible());
+        } else if (name == QLatin1String("addRowButton")) {
+            ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
+            w->addRowButton->click();
+            QCOMPARE(int(w->profile->stepCount), 2);
+        } else if (name == QLatin1String("removeRowButton")) {
+            ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
+            w->addRowButton->click();
+            w->removeRowButton->click();
+            QCOMPARE(int(w->profile->stepCount), 1);
+        } else if (name == QLatin1String("pButtonConnect")) {
+            w->connectport.pButtonConnect->click();
+            QVERIFY(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")));
+            w->pollTimer->stop();
+        } else if (name == QLatin1String("pButtonDiConnect")) {
+            w->connectport.pButtonDiConnect->setEnabled(true);
+            w->connectport.pButtonDiConnect->click();
+            QVERIFY(log().endsWith(QStringLiteral("Соединение разорвано\n")));
+        } else if (name == QLatin1String("clear_log")) {
+            w->connectport.textBrowser->setPlainText(QStringLiteral("old lines"));
+            w->connectport.clear_log->click();
+            QVERIFY(log().isEmpty());
+        } else if (name == QLatin1String("tableProf")) {
+            emit ui->tableProf->cellClicked(2, 1);
+            QCOMPARE(app.requests(Cmd::SelectStored).size(), 1);
+            QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        } else if (name == QLatin1String("pollTimer")) {
+            const int ticks = w->tickCount;
+            app.tick();
+            QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
+            QCOMPARE(w->tickCount, ticks + 1);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no way to reach ") + name));
+        }
+    }
+
+private slots:
+    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        QString error;
+        QVERIFY2(app.startConnected(&error), qPrintable(error));
+        w = app.window.get();
+        app.model().clearRequestLog();
+    }
+    void cleanup() { app.stop(); }
+
+    void everyCommandReachesItsSlot_data()
+    {
+        QTest::addColumn<QString>("name");
+        const char* const names[] = {
+            "save_sa_prof",   "new_prof",         "remove_prof",  "Open_graph",  "Save_graph",
+            "SaveAS_graph",   "PlayStop",         "paika",        "redaktor",    "registrator",
+            "connect__port",  "save_prof",        "clear_log",    "SaveAS_File", "Save_File",
+            "Open",           "removeRowButton",  "addRowButton", "programm",    "exit",
+            "pButtonConnect", "pButtonDiConnect", "pollTimer",    "tableProf",   "connect",
+            "disconnect"};
+        for (const char* name : names)
+            QTest::newRow(name) << QString::fromLatin1(name);
+        for (int n = 1; n <= 10; ++n)
+            QTest::addRow("COM%d", n) << QStringLiteral("COM%1").arg(n);
+    }
+
+    void everyCommandReachesItsSlot()
+    {
+        QFETCH(QString, name);
+        reach(name);
+    }
+
+    // Each connection is made once: undoing it finds it, undoing it again does not.
+    void everyConnectionMadeOnce()
+    {
+        const QVector<Wire> list = wires();
+        QCOMPARE(list.size(), 39);
+        for (const Wire& wire : list)
+            QVERIFY2(wire.undo(), wire.what);
+        for (const Wire& wire : list)
+            QVERIFY2(!wire.undo(), wire.what);
+    }
+
+    // Deleting: the commands are already off when the deletion (here refused) is reported.
+    void removeProfDisablesBeforeDeleting()
+    {
+        Ui_MainWindow* ui = w->ui;
+        const QList<QAction*> first = {ui->remove_prof, ui->SaveAS_File, ui->Save_File,
+                                       ui->save_prof};
+        for (QAction* a : first)
+            a->setEnabled(true);
+        QStringList stillOn;
+        auto answer = modal_detail::answerNext<QMessageBox>(
+            [&](QMessageBox* box, ModalAnswer& r) {
+                for (QAction* a : first) {
+                    if (a->isEnabled())
+                        stillOn << a->objectName();
+                }
+                r.text = box->text();
+                r.answered = true;
+                box->button(QMessageBox::Ok)->click();
+            },
+            30000);
+        ui->remove_prof->trigger();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->text, QStringLiteral("Нет профиля для удаления"));
+        QVERIFY2(stillOn.isEmpty(), qPrintable(stillOn.join(QLatin1Char(' '))));
+    }
+
+    // Clearing: the station side first (it has nothing to do), then the editor.
+    void newProfClearsTheEditor()
+    {
+        w->profile->stepCount = 3;
+        w->profile->refreshRows();
+        w->profileNameEdit->setText(QStringLiteral("mark"));
+        w->ui->new_prof->trigger();
+        QCOMPARE(int(w->profile->stepCount), 1);
+        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(app.model().requestLog().isEmpty());
+    }
+
+    // Each tick polls first and counts afterwards: a failed poll zeroes the count and the
+    // tick then makes it 1, so the next answered poll brings the window back.
+    void tickPollsThenCounts()
+    {
+        app.model().setFault(Fault::Silence);
+        app.tick();
+        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->tickCount, 1);
+        app.tick();
+        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+    }
+
+    // After the exchange is switched on again, the first tick's poll sees the count at 0 and
+    // only the second brings the mode actions.
+    void firstTickAfterSwitchingOnOnlyCounts()
+    {
+        w->ui->paika->setEnabled(false);
+        w->ui->disconnect->trigger();
+        w->ui->connect->trigger();
+        w->pollTimer->stop();
+        app.tick();
+        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(w->tickCount, 1);
+        app.tick();
+        QVERIFY(w->ui->paika->isEnabled());
+    }
+
+    // Connected and switched by other commands, but out of the operator's reach.
+    void unreachableActions()
+    {
+        const QList<QWidget*> places = [this] {
+            QList<QWidget*> out;
+            for (QMenu* menu : w->findChildren<QMenu*>())
+                out << menu;
+            for (QToolBar* bar : w->findChildren<QToolBar*>())
+                out << bar;
+            return out;
+        }();
+        QVERIFY(!places.isEmpty());
+        for (QAction* a : {w->ui->connect, w->ui->disconnect, w->ui->Save_graph}) {
+            QVERIFY2(a->associatedWidgets().isEmpty(), qPrintable(a->objectName()));
+            for (QWidget* place : places)
+                QVERIFY2(!place->actions().contains(a), qPrintable(a->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_wiring.moc"
