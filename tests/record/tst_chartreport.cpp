@@ -15,23 +15,15 @@ namespace
 
 const QByteArray kHeader = "Time;\xD2\xED;T\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top";
 
-struct FileDialogSeen {
-    QString file; // the file it suggested
-    QStringList filters;
-};
-
-// Answers the next file dialog with path ("" cancels) and notes what it offered. A path that
-// does not exist is accepted all the same, as a name typed by the user.
-std::shared_ptr<ModalAnswer> answerFileDialog(const QString& path,
-                                              std::shared_ptr<FileDialogSeen> seen = nullptr)
+// Answers the next file dialog with path ("" cancels). A path that does not exist is accepted
+// all the same, even by an open dialog: the file may be gone by the time the program reads it.
+std::shared_ptr<ModalAnswer> answerFileDialog(const QString& path)
 {
     return modal_detail::answerNext<QFileDialog>(
-        [path, seen](QFileDialog* dialog, ModalAnswer& r) {
+        [path](QFileDialog* dialog, ModalAnswer& r) {
             r.text = dialog->directory().absolutePath();
-            if (seen) {
-                seen->file = dialog->selectedFiles().value(0);
-                seen->filters = dialog->nameFilters();
-            }
+            r.proposal = dialog->selectedFiles().value(0);
+            r.filters = dialog->nameFilters();
             r.answered = true;
             if (path.isEmpty()) {
                 dialog->reject();
@@ -150,25 +142,24 @@ private slots:
     void saveAsWritesTheReport()
     {
         const QString target = reports + QStringLiteral("/run.csv");
-        auto seen = std::make_shared<FileDialogSeen>();
-        auto dialog = answerFileDialog(target, seen);
+        auto dialog = answerFileDialog(target);
         call("SaveAS_graph");
 
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(dialog->title, QStringLiteral("Сохранить отчет  как..."));
         QCOMPARE(dialog->text, reports);
-        QCOMPARE(seen->file, reports + QStringLiteral("/AB.csv"));
-        QCOMPARE(seen->filters, QStringList{QStringLiteral("(*.csv)")});
+        QCOMPARE(dialog->proposal, reports + QStringLiteral("/AB.csv"));
+        QCOMPARE(dialog->filters, QStringList{QStringLiteral("(*.csv)")});
         QCOMPARE(w->savedReportPath, target);
         QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
         QVERIFY(readAll(target).startsWith("Step=5;Name=AB\r\n" + kHeader +
                                            "\r\n0;101;91;200;150;50;25\r\n"));
 
         // The next save suggests the file just written.
-        auto again = answerFileDialog(QString(), seen);
+        auto again = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY(again->answered);
-        QCOMPARE(seen->file, target);
+        QCOMPARE(again->proposal, target);
     }
 
     // The suggestion stays a plain file name in the reports folder; cancelling writes nothing.
@@ -189,11 +180,10 @@ private slots:
         QFETCH(QString, profileName);
         QFETCH(QString, suggested);
         w->profileNameEdit->setText(profileName);
-        auto seen = std::make_shared<FileDialogSeen>();
-        auto dialog = answerFileDialog(QString(), seen);
+        auto dialog = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
-        QCOMPARE(seen->file, reports + QLatin1Char('/') + suggested);
+        QCOMPARE(dialog->proposal, reports + QLatin1Char('/') + suggested);
         QVERIFY(w->savedReportPath.isEmpty());
         QCOMPARE(QDir(reports).entryList(QDir::Files), QStringList());
     }
@@ -267,13 +257,12 @@ private slots:
         w->record.sampleCount = 7;
         w->record.reportRowCount = 7;
 
-        auto seen = std::make_shared<FileDialogSeen>();
-        auto dialog = answerFileDialog(path, seen);
+        auto dialog = answerFileDialog(path);
         call("Open_graph");
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(dialog->title, QStringLiteral("Открыть отчет"));
         QCOMPARE(dialog->text, reports);
-        QCOMPARE(seen->filters, QStringList{QStringLiteral("(*.csv)")});
+        QCOMPARE(dialog->filters, QStringList{QStringLiteral("(*.csv)")});
         QCOMPARE(w->openedReportPath, path);
 
         QCOMPARE(points(*w->boardCurve),
