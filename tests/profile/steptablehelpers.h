@@ -3,29 +3,13 @@
 // Steps to put in the step table and ways to look at it, shared by the step table tests.
 #include "profile/celleditors.h"
 #include "profile/profile.h"
+#include "profilebuilders.h"
 
 #include <QComboBox>
 #include <QTableWidget>
 #include <QtTest>
 
 using Steps = QVector<ProfileStep>;
-Q_DECLARE_METATYPE(ProfileStep)
-
-inline ProfileStep makeStep(int bottomMode, int bottomSetpoint, int bottomRate, int topMode,
-                            int topSetpoint, int topRate, int fan, int signalCode, int duration)
-{
-    ProfileStep s;
-    s.bottomMode = quint16(bottomMode);
-    s.bottomSetpoint = quint16(bottomSetpoint);
-    s.bottomRate = quint16(bottomRate);
-    s.topMode = quint16(topMode);
-    s.topSetpoint = quint16(topSetpoint);
-    s.topRate = quint16(topRate);
-    s.fan = quint16(fan);
-    s.signalCode = quint16(signalCode);
-    s.duration = quint16(duration);
-    return s;
-}
 
 // Fifteen distinct steps that the editors show exactly.
 inline Steps sampleSteps()

@@ -1,6 +1,7 @@
 // The ".prf" file format without the window: step lines, groups and keys, damaged files.
 #include "app/settingskeys.h"
 #include "profile/profilefile.h"
+#include "profilebuilders.h"
 
 #include <QFile>
 #include <QSettings>
@@ -8,26 +9,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(ProfileStep)
-
 namespace
 {
-
-ProfileStep makeStep(std::initializer_list<int> v)
-{
-    const QVector<int> f(v);
-    ProfileStep s;
-    s.bottomMode = quint16(f.value(0));
-    s.bottomSetpoint = quint16(f.value(1));
-    s.bottomRate = quint16(f.value(2));
-    s.topMode = quint16(f.value(3));
-    s.topSetpoint = quint16(f.value(4));
-    s.topRate = quint16(f.value(5));
-    s.fan = quint16(f.value(6));
-    s.signalCode = quint16(f.value(7));
-    s.duration = quint16(f.value(8));
-    return s;
-}
 
 QString fields(const ProfileStep& s)
 {
@@ -35,7 +18,7 @@ QString fields(const ProfileStep& s)
 }
 
 // Bottom "Tн" 245 °C at 1.5 °C/s, top "Фикс" 50 %, fan on, signal "1к", 60 s.
-const ProfileStep kSampleStep = makeStep({4, 245, 15, 3, 5000, 0, 1, 2, 60});
+const ProfileStep kSampleStep = makeStep(4, 245, 15, 3, 5000, 0, 1, 2, 60);
 
 void writeRaw(const QString& path, const QByteArray& text)
 {
@@ -79,7 +62,7 @@ void ProfileFileTest::stepLineFormat()
 {
     QCOMPARE(ProfileFile::formatStep(kSampleStep),
              QStringLiteral("4; 245; 15; 3; 5000; 0; 1; 2; 60"));
-    QCOMPARE(ProfileFile::formatStep(makeStep({0, 65535, 0, 0, 10000, 0, 0, 0, 500})),
+    QCOMPARE(ProfileFile::formatStep(makeStep(0, 65535, 0, 0, 10000, 0, 0, 0, 500)),
              QStringLiteral("0; 65535; 0; 0; 10000; 0; 0; 0; 500"));
 }
 
@@ -94,16 +77,16 @@ void ProfileFileTest::stepLineParse_data()
         << QByteArray("4; 245; 15; 3; 5000; 0; 1; 2; 60; 7; 8") << kSampleStep;
     QTest::newRow("missing line") << QByteArray("0") << ProfileStep();
     QTest::newRow("empty") << QByteArray() << ProfileStep();
-    QTest::newRow("short") << QByteArray("4; 245; 15") << makeStep({4, 245, 15});
+    QTest::newRow("short") << QByteArray("4; 245; 15") << makeStep(4, 245, 15);
     QTest::newRow("text in a field")
-        << QByteArray("4; 245; x5; 3; 5000; 0; 1; 2; 60") << makeStep({4, 245});
+        << QByteArray("4; 245; x5; 3; 5000; 0; 1; 2; 60") << makeStep(4, 245);
     QTest::newRow("empty field") << QByteArray("4; ; 15; 3; 5000; 0; 1; 2; 60")
-                                 << makeStep({4, 0, 15, 3, 5000, 0, 1, 2, 60});
+                                 << makeStep(4, 0, 15, 3, 5000, 0, 1, 2, 60);
     QTest::newRow("negative") << QByteArray("-1; 245; 15; 3; 5000; 0; 1; 2; 60")
-                              << makeStep({65535, 245, 15, 3, 5000, 0, 1, 2, 60});
+                              << makeStep(65535, 245, 15, 3, 5000, 0, 1, 2, 60);
     QTest::newRow("wider than 16 bits") << QByteArray("70000; 1; 2; 3; 4; 5; 6; 7; 8")
-                                        << makeStep({70000 - 65536, 1, 2, 3, 4, 5, 6, 7, 8});
-    QTest::newRow("comma separated") << QByteArray("4, 245, 15") << makeStep({4});
+                                        << makeStep(70000 - 65536, 1, 2, 3, 4, 5, 6, 7, 8);
+    QTest::newRow("comma separated") << QByteArray("4, 245, 15") << makeStep(4);
 }
 
 void ProfileFileTest::stepLineParse()
@@ -121,7 +104,7 @@ void ProfileFileTest::writesExactlyTwoGroups()
     ProfileData profile;
     profile.stepCount = 2;
     profile.steps[0] = kSampleStep;
-    profile.steps[1] = makeStep({5, 180, 10, 0, 0, 0, 0, 0, 120});
+    profile.steps[1] = makeStep(5, 180, 10, 0, 0, 0, 0, 0, 120);
     QVERIFY(ProfileFile::writeHeader(path(), QStringLiteral("ABCDEF"), 2, 173));
     QVERIFY(ProfileFile::writeSteps(path(), profile));
 
@@ -157,7 +140,7 @@ void ProfileFileTest::roundTrip()
     ProfileData written;
     written.stepCount = kMaxSteps;
     for (int i = 0; i < kMaxSteps; ++i)
-        written.steps[i] = makeStep({i % 7, 100 + i, i, 5, 80 + i, 20 - i, i % 2, i % 4, 15 + i});
+        written.steps[i] = makeStep(i % 7, 100 + i, i, 5, 80 + i, 20 - i, i % 2, i % 4, 15 + i);
     QVERIFY(ProfileFile::writeHeader(path(), QStringLiteral("X"), kMaxSteps, 255));
     QVERIFY(ProfileFile::writeSteps(path(), written));
 

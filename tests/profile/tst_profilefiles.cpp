@@ -158,10 +158,7 @@ QStringList MainWindowTest::shownSteps()
 
 quint8 MainWindowTest::expectedCrc(const Steps& steps, const QString& name)
 {
-    ProfileData data;
-    data.stepCount = quint8(steps.size());
-    std::copy(steps.begin(), steps.end(), data.steps);
-    return profileBlockChecksum(data, name);
+    return profileBlockChecksum(profileOf(steps), name);
 }
 
 void MainWindowTest::chooseFile(const QString& path)

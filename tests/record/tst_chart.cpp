@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "profile/profile.h"
+#include "profilebuilders.h"
 #include "record/trackerpicker.h"
 #include "simfixture.h"
 #include "ui_mainwindow.h"
@@ -22,17 +23,6 @@ StatusReply runningAt(int seconds, int board, int bottom)
     s.boardTemp = quint16(board);
     s.bottomTemp = quint16(bottom);
     s.statusBits = 0x41;
-    return s;
-}
-
-ProfileStep step(int bottomMode, int bottomSetpoint, int topMode, int topSetpoint, int duration)
-{
-    ProfileStep s;
-    s.bottomMode = quint16(bottomMode);
-    s.bottomSetpoint = quint16(bottomSetpoint);
-    s.topMode = quint16(topMode);
-    s.topSetpoint = quint16(topSetpoint);
-    s.duration = quint16(duration);
     return s;
 }
 
@@ -76,9 +66,9 @@ class MainWindowTest : public QObject
     void setThreeSteps()
     {
         w->profile->stepCount = 3;
-        w->profile->steps[0] = step(BottomTemp, 180, Off, 0, 60);
-        w->profile->steps[1] = step(BoardTemp, 120, Off, 0, 90);
-        w->profile->steps[2] = step(Off, 0, BoardTemp, 217, 30);
+        w->profile->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 60);
+        w->profile->steps[1] = simpleStep(BoardTemp, 120, Off, 0, 90);
+        w->profile->steps[2] = simpleStep(Off, 0, BoardTemp, 217, 30);
     }
 
     void graphProf() { QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf")); }

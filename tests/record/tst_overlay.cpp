@@ -1,20 +1,10 @@
+#include "profilebuilders.h"
 #include "record/overlay.h"
 
 #include <QtTest>
 
 namespace
 {
-
-ProfileStep step(int bottomMode, int bottomSetpoint, int topMode, int topSetpoint, int duration)
-{
-    ProfileStep s;
-    s.bottomMode = quint16(bottomMode);
-    s.bottomSetpoint = quint16(bottomSetpoint);
-    s.topMode = quint16(topMode);
-    s.topSetpoint = quint16(topSetpoint);
-    s.duration = quint16(duration);
-    return s;
-}
 
 // The overlay's outputs, prefilled with a marker so untouched entries show.
 struct Outputs {
@@ -44,12 +34,9 @@ void compareSegment(const OverlaySegment& s, double x0, double x1, double value)
 
 ProfileData threeSteps()
 {
-    ProfileData p;
-    p.stepCount = 3;
-    p.steps[0] = step(BottomTemp, 180, Off, 0, 60);
-    p.steps[1] = step(BoardTemp, 120, Off, 0, 90);
-    p.steps[2] = step(Off, 0, BoardTemp, 217, 30);
-    return p;
+    return profileOf({simpleStep(BottomTemp, 180, Off, 0, 60),
+                      simpleStep(BoardTemp, 120, Off, 0, 90),
+                      simpleStep(Off, 0, BoardTemp, 217, 30)});
 }
 
 } // namespace
@@ -111,7 +98,7 @@ private slots:
         QFETCH(double, red);
         ProfileData p;
         p.stepCount = 1;
-        p.steps[0] = step(bottomMode, 200, topMode, 150, 40);
+        p.steps[0] = simpleStep(bottomMode, 200, topMode, 150, 40);
         Outputs o;
         const OverlayPlan plan = o.run(p, 0, 0, 0);
 
@@ -168,7 +155,7 @@ private slots:
         ProfileData p;
         p.stepCount = 15;
         for (int j = 0; j < 15; ++j)
-            p.steps[j] = step(BottomTemp, 100 + j, BoardTemp, 80 + j, 10 + j);
+            p.steps[j] = simpleStep(BottomTemp, 100 + j, BoardTemp, 80 + j, 10 + j);
         Outputs o;
         const OverlayPlan plan = o.run(p, 0, 0, 0);
         double x = 0;
@@ -202,7 +189,7 @@ private slots:
         ProfileData p;
         p.stepCount = quint8(stepCount);
         for (ProfileStep& s : p.steps)
-            s = step(BottomTemp, 100, Off, 0, 10);
+            s = simpleStep(BottomTemp, 100, Off, 0, 10);
         Outputs o;
         const OverlayPlan plan = o.run(p, active, 0, 0);
         QTEST(plan.firstCleared, "firstCleared");

@@ -1,3 +1,4 @@
+#include "profilebuilders.h"
 #include "simrequests.h"
 #include "stationmodel.h"
 
@@ -157,19 +158,11 @@ void writeProfile(StationModel& m, const QString& name, const ProfileData& data)
     }
 }
 
+// Bottom 300 °C at 1.5 °C/s for 500 s; then top at full power, fan on, signal "2к", 0 s.
 ProfileData twoSteps()
 {
-    ProfileData d;
-    d.stepCount = 2;
-    d.steps[0].bottomMode = BottomTemp;
-    d.steps[0].bottomSetpoint = 300;
-    d.steps[0].bottomRate = 15;
-    d.steps[0].duration = 500;
-    d.steps[1].topMode = FixedPower;
-    d.steps[1].topSetpoint = 10000;
-    d.steps[1].fan = 1;
-    d.steps[1].signalCode = 3;
-    return d;
+    return profileOf({makeStep(BottomTemp, 300, 15, Off, 0, 0, 0, 0, 500),
+                      makeStep(Off, 0, 0, FixedPower, 10000, 0, 1, 3, 0)});
 }
 
 } // namespace

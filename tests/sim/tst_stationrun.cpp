@@ -1,3 +1,4 @@
+#include "profilebuilders.h"
 #include "simrequests.h"
 #include "stationmodel.h"
 
@@ -25,30 +26,13 @@ private slots:
     void startWhileRunningKeepsTheRun();
 };
 
-Q_DECLARE_METATYPE(ProfileStep)
-
 namespace
 {
 
-ProfileStep makeStep(quint16 bottomMode, quint16 bottomSetpoint, quint16 topMode,
-                     quint16 topSetpoint, quint16 duration)
-{
-    ProfileStep s;
-    s.bottomMode = bottomMode;
-    s.bottomSetpoint = bottomSetpoint;
-    s.topMode = topMode;
-    s.topSetpoint = topSetpoint;
-    s.duration = duration;
-    return s;
-}
-
 // A station whose working profile holds the given steps.
-void load(StationModel& m, std::initializer_list<ProfileStep> steps)
+void load(StationModel& m, const QVector<ProfileStep>& steps)
 {
-    ProfileData d;
-    for (const ProfileStep& s : steps)
-        d.steps[d.stepCount++] = s;
-    m.setWorkingProfile(StationProfile::fromData(0, QStringLiteral("test"), d));
+    m.setWorkingProfile(StationProfile::fromData(0, QStringLiteral("test"), profileOf(steps)));
 }
 
 void start(StationModel& m)
@@ -77,14 +61,14 @@ void StationRunTest::regulatedStepWaitsForItsSetpoint_data()
     QTest::addColumn<int>("holdLow"); // where the temperature stays while the timer counts
     QTest::addColumn<int>("holdHigh");
     QTest::newRow("bottom heater on its own temperature")
-        << makeStep(BottomTemp, 180, Off, 0, 20) << false << 180 << 174 << 186;
+        << simpleStep(BottomTemp, 180, Off, 0, 20) << false << 180 << 174 << 186;
     QTest::newRow("top heater on the board")
-        << makeStep(Off, 0, BoardTemp, 150, 20) << true << 150 << 144 << 156;
+        << simpleStep(Off, 0, BoardTemp, 150, 20) << true << 150 << 144 << 156;
     QTest::newRow("bottom heater on the board")
-        << makeStep(BoardTemp, 90, Standby, 0, 20) << true << 90 << 84 << 96;
+        << simpleStep(BoardTemp, 90, Standby, 0, 20) << true << 90 << 84 << 96;
     // One board, two setpoints: the first one reached starts the timer.
     QTest::newRow("both heaters on the board")
-        << makeStep(BoardTemp, 120, BoardTemp, 130, 20) << true << 120 << 114 << 136;
+        << simpleStep(BoardTemp, 120, BoardTemp, 130, 20) << true << 120 << 114 << 136;
 }
 
 void StationRunTest::regulatedStepWaitsForItsSetpoint()
@@ -95,7 +79,7 @@ void StationRunTest::regulatedStepWaitsForItsSetpoint()
     QFETCH(int, holdLow);
     QFETCH(int, holdHigh);
     StationModel m;
-    load(m, {step, makeStep(Off, 0, Off, 0, 5)});
+    load(m, {step, simpleStep(Off, 0, Off, 0, 5)});
     start(m);
 
     StatusReply s = readStatus(m);
@@ -128,8 +112,8 @@ void StationRunTest::regulatedStepWaitsForItsSetpoint()
 void StationRunTest::runStepsThroughAndEndsIdle()
 {
     StationModel m;
-    load(m, {makeStep(FixedPower, 5000, Off, 0, 3), makeStep(Standby, 0, FixedPower, 10000, 2),
-             makeStep(Off, 0, Off, 0, 4)});
+    load(m, {simpleStep(FixedPower, 5000, Off, 0, 3), simpleStep(Standby, 0, FixedPower, 10000, 2),
+             simpleStep(Off, 0, Off, 0, 4)});
     start(m);
     QString steps;
     int lastStep = -1;
@@ -155,7 +139,7 @@ void StationRunTest::runStepsThroughAndEndsIdle()
 void StationRunTest::stopEndsTheRunAtOnce()
 {
     StationModel m;
-    load(m, {makeStep(BottomTemp, 200, FixedPower, 10000, 60)});
+    load(m, {simpleStep(BottomTemp, 200, FixedPower, 10000, 60)});
     start(m);
     m.advance(10000);
     QVERIFY(readStatus(m).currentStep() == 1);
@@ -182,7 +166,7 @@ void StationRunTest::fixedPowerLevel()
     QFETCH(int, power);
     QFETCH(int, level);
     StationModel m;
-    load(m, {makeStep(FixedPower, quint16(power), FixedPower, quint16(power), 10)});
+    load(m, {simpleStep(FixedPower, quint16(power), FixedPower, quint16(power), 10)});
     start(m);
     m.advance(1000);
     const StatusReply s = readStatus(m);
@@ -194,7 +178,7 @@ void StationRunTest::fixedPowerLevel()
 void StationRunTest::rampRateLimitsTheRise()
 {
     StationModel m;
-    ProfileStep slow = makeStep(BottomTemp, 200, Off, 0, 10);
+    ProfileStep slow = simpleStep(BottomTemp, 200, Off, 0, 10);
     slow.bottomRate = 10; // 1 degree per second
     load(m, {slow});
     start(m);
@@ -210,7 +194,7 @@ void StationRunTest::holdKeepsTheStartingTemperature()
 {
     StationModel m;
     m.setTemperatures(90, 150);
-    load(m, {makeStep(Hold, 0, Off, 0, 120)});
+    load(m, {simpleStep(Hold, 0, Off, 0, 120)});
     start(m);
     QCOMPARE(readStatus(m).stepRunning(), 1);
     m.advance(100000);
@@ -220,10 +204,10 @@ void StationRunTest::holdKeepsTheStartingTemperature()
 void StationRunTest::fanAndSignalFollowTheStep()
 {
     StationModel m;
-    ProfileStep withFan = makeStep(Off, 0, Off, 0, 2);
+    ProfileStep withFan = simpleStep(Off, 0, Off, 0, 2);
     withFan.fan = 1;
     withFan.signalCode = 2;
-    load(m, {makeStep(Off, 0, Off, 0, 2), withFan});
+    load(m, {simpleStep(Off, 0, Off, 0, 2), withFan});
     start(m);
     QCOMPARE(int(readStatus(m).statusBits), 0x41);
     m.advance(2000);
@@ -252,7 +236,7 @@ void StationRunTest::temperaturesFallTowardRoomWhenIdle()
 void StationRunTest::timeLeftCountsDown()
 {
     StationModel m;
-    load(m, {makeStep(Off, 0, Off, 0, 60), makeStep(Off, 0, Off, 0, 400)});
+    load(m, {simpleStep(Off, 0, Off, 0, 60), simpleStep(Off, 0, Off, 0, 400)});
     start(m);
     m.advance(15000);
     QCOMPARE(readVar(m, 13), 45);
@@ -266,7 +250,7 @@ void StationRunTest::timeLeftCountsDown()
 void StationRunTest::startFromTheStationSide()
 {
     StationModel m;
-    load(m, {makeStep(Off, 0, Off, 0, 1)});
+    load(m, {simpleStep(Off, 0, Off, 0, 1)});
     m.startRun();
     QCOMPARE(readStatus(m).currentStep(), 1);
     m.stopRun();
@@ -284,7 +268,7 @@ void StationRunTest::startWithoutStepsStaysIdle()
 void StationRunTest::startWhileRunningKeepsTheRun()
 {
     StationModel m;
-    load(m, {makeStep(Off, 0, Off, 0, 2), makeStep(Off, 0, Off, 0, 2)});
+    load(m, {simpleStep(Off, 0, Off, 0, 2), simpleStep(Off, 0, Off, 0, 2)});
     start(m);
     m.advance(3000);
     start(m);

@@ -1,11 +1,10 @@
 // The station's byte form of a profile: header, eight bytes per step, and its check code.
 #include "link/frame.h"
+#include "profilebuilders.h"
 #include "station/profileblock.h"
 
 #include <QTextCodec>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(ProfileStep)
 
 namespace
 {
@@ -13,18 +12,12 @@ namespace
 ProfileStep heaters(int bottomMode, int bottomSetpoint, int bottomRate, int topMode,
                     int topSetpoint, int topRate)
 {
-    ProfileStep s;
-    s.bottomMode = quint16(bottomMode);
-    s.bottomSetpoint = quint16(bottomSetpoint);
-    s.bottomRate = quint16(bottomRate);
-    s.topMode = quint16(topMode);
-    s.topSetpoint = quint16(topSetpoint);
-    s.topRate = quint16(topRate);
-    s.duration = 15;
-    return s;
+    return makeStep(bottomMode, bottomSetpoint, bottomRate, topMode, topSetpoint, topRate, 0, 0,
+                    15);
 }
 
-ProfileData profileOf(int steps)
+// Fifteen distinct steps, the first `steps` of them in the profile.
+ProfileData sampleProfile(int steps)
 {
     ProfileData p;
     p.stepCount = quint8(steps);
@@ -83,11 +76,11 @@ void ProfileBlockTest::blockSize()
 {
     QFETCH(int, steps);
     QFETCH(int, size);
-    const QByteArray block = profileBlock(profileOf(steps), QStringLiteral("AB"));
+    const QByteArray block = profileBlock(sampleProfile(steps), QStringLiteral("AB"));
     QCOMPARE(block.size(), size);
     QCOMPARE(int(quint8(block[0])), qMin(steps, kMaxSteps));
     if (steps == 15)
-        QCOMPARE(block.right(8), bytes(encodeStep(profileOf(15).steps[14])));
+        QCOMPARE(block.right(8), bytes(encodeStep(sampleProfile(15).steps[14])));
 }
 
 // Six name bytes after the count, zero-filled, whatever the name holds.
@@ -110,10 +103,10 @@ void ProfileBlockTest::nameInHeader()
     QFETCH(QString, name);
     QFETCH(QByteArray, header);
     QCOMPARE(nameBytes6(name), header);
-    const QByteArray block = profileBlock(profileOf(2), name);
+    const QByteArray block = profileBlock(sampleProfile(2), name);
     QCOMPARE(block.size(), 7 + 2 * 8);
     QCOMPARE(block.mid(1, 6), header);
-    QCOMPARE(block.mid(7, 8), bytes(encodeStep(profileOf(2).steps[0])));
+    QCOMPARE(block.mid(7, 8), bytes(encodeStep(sampleProfile(2).steps[0])));
 }
 
 void ProfileBlockTest::padNameUsesBlanks_data()
@@ -242,7 +235,7 @@ void ProfileBlockTest::unknownModesKeepStepLength()
 {
     QFETCH(int, bottomMode);
     QFETCH(int, topMode);
-    ProfileData p = profileOf(3);
+    ProfileData p = sampleProfile(3);
     p.steps[1] = heaters(bottomMode, 300, 15, topMode, 300, 15);
     p.steps[1].duration = 0x1234;
     const QByteArray block = profileBlock(p, QStringLiteral("X"));
@@ -283,7 +276,7 @@ void ProfileBlockTest::decodeSetsStepCount()
     QCOMPARE(int(only.steps[2].bottomSetpoint), 5000);
 
     // Step numbers the model cannot hold are not written anywhere.
-    ProfileData guard = profileOf(2);
+    ProfileData guard = sampleProfile(2);
     const ProfileData before = guard;
     decodeStep(guard, 0, b.data());
     decodeStep(guard, 16, b.data());
@@ -294,7 +287,7 @@ void ProfileBlockTest::decodeSetsStepCount()
 
 void ProfileBlockTest::checkCodeCoversSixNameBytes()
 {
-    const ProfileData p = profileOf(4);
+    const ProfileData p = sampleProfile(4);
     const QByteArray block = profileBlock(p, QStringLiteral("ABCDEF"));
     QCOMPARE(profileBlockChecksum(p, QStringLiteral("ABCDEF")),
              crc8(reinterpret_cast<const quint8*>(block.constData()), quint8(block.size())));

@@ -2,6 +2,7 @@
 #include "stationwindow.h"
 
 #include "profile/profile.h"
+#include "profilebuilders.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -10,29 +11,12 @@
 namespace
 {
 
-ProfileStep step(quint16 bottomMode, quint16 bottomSetpoint, quint16 bottomRate, quint16 topMode,
-                 quint16 topSetpoint, quint16 topRate, quint16 duration)
-{
-    ProfileStep s;
-    s.bottomMode = bottomMode;
-    s.bottomSetpoint = bottomSetpoint;
-    s.bottomRate = bottomRate;
-    s.topMode = topMode;
-    s.topSetpoint = topSetpoint;
-    s.topRate = topRate;
-    s.duration = duration;
-    return s;
-}
-
 // Values the step table shows unchanged, so the editor hands them back as they are.
 ProfileData threeSteps()
 {
-    ProfileData data;
-    data.steps[0] = step(BottomTemp, 150, 20, Off, 0, 0, 30);
-    data.steps[1] = step(FixedPower, 5000, 0, Standby, 0, 0, 45);
-    data.steps[2] = step(BoardTemp, 200, 10, BoardTemp, 215, 15, 60);
-    data.stepCount = 3;
-    return data;
+    return profileOf({makeStep(BottomTemp, 150, 20, Off, 0, 0, 0, 0, 30),
+                      makeStep(FixedPower, 5000, 0, Standby, 0, 0, 0, 0, 45),
+                      makeStep(BoardTemp, 200, 10, BoardTemp, 215, 15, 0, 0, 60)});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "stationwindow.h"
 
 #include "profile/profile.h"
+#include "profilebuilders.h"
 #include "ui_mainwindow.h"
 
 #include <QDoubleSpinBox>
@@ -14,16 +15,8 @@ namespace
 // Two steps of 60 s and 90 s, bottom heater on the bottom sensor.
 StationProfile runningProfile()
 {
-    ProfileData data;
-    data.steps[0].bottomMode = BottomTemp;
-    data.steps[0].bottomSetpoint = 150;
-    data.steps[0].bottomRate = 20;
-    data.steps[0].duration = 60;
-    data.steps[1].bottomMode = BottomTemp;
-    data.steps[1].bottomSetpoint = 220;
-    data.steps[1].bottomRate = 10;
-    data.steps[1].duration = 90;
-    data.stepCount = 2;
+    const ProfileData data = profileOf({makeStep(BottomTemp, 150, 20, Off, 0, 0, 0, 0, 60),
+                                        makeStep(BottomTemp, 220, 10, Off, 0, 0, 0, 0, 90)});
     return StationProfile::fromData(0, QStringLiteral("RUN-1"), data);
 }
 
