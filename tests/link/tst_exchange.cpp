@@ -2,8 +2,8 @@
 #include "app/mainwindow.h"
 #include "link/frame.h"
 #include "link/serialport.h"
-#include "simfixture.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -28,14 +28,11 @@ QString checksumLine(const quint8* buf)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimFixture> fx;
-    std::unique_ptr<MainWindow> w;
-
     void startWindow(const SimFixtureOptions& options = {})
     {
         fx = std::make_unique<SimFixture>(options);
@@ -49,15 +46,6 @@ private:
         QMetaObject::invokeMethod(w.get(), "Com_1");
         QVERIFY(w->pollTimer->isActive());
         w->pollTimer->stop();
-    }
-
-    // One timer tick: the poll, then the tick count.
-    bool tick()
-    {
-        bool ok = false;
-        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
-        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
-        return ok;
     }
 
     // Connected and confirmed: the second valid poll has restored the window.
@@ -79,11 +67,7 @@ private:
     }
 
 private slots:
-    void cleanup()
-    {
-        w.reset();
-        fx.reset();
-    }
+    void cleanup() { stop(); }
 
     void goodPollLogsNothing()
     {

@@ -1,8 +1,8 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
 #include "link/serialport.h"
-#include "simfixture.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QFile>
 #include <QSerialPort>
@@ -11,22 +11,11 @@
 
 #include <memory>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimFixture> fx;
-    std::unique_ptr<MainWindow> w;
-
-    bool tick()
-    {
-        bool ok = false;
-        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
-        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
-        return ok;
-    }
-
     QAction* comAction(int n) const
     {
         return w->findChild<QAction*>(QStringLiteral("COM%1").arg(n));
@@ -69,11 +58,7 @@ private slots:
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
     }
 
-    void cleanup()
-    {
-        w.reset();
-        fx.reset();
-    }
+    void cleanup() { stop(); }
 
     void probeListsPortsInOrder()
     {

@@ -2,8 +2,8 @@
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "record/trackerpicker.h"
-#include "simfixture.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QStatusBar>
@@ -46,12 +46,9 @@ QVector<QPointF> points(const QwtPlotCurve& curve)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<SimFixture> sim;
-    std::unique_ptr<MainWindow> w;
 
     QwtPlot* plot() { return w->ui->myPlot; }
 
@@ -76,13 +73,13 @@ class MainWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        sim = std::make_unique<SimFixture>();
-        QVERIFY2(sim->isValid(), qPrintable(sim->errorString()));
+        fx = std::make_unique<SimFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
     }
 
     void init() { w = std::make_unique<MainWindow>(); }
     void cleanup() { w.reset(); }
-    void cleanupTestCase() { sim.reset(); }
+    void cleanupTestCase() { fx.reset(); }
 
     void pickerReadsOutUnderTheMouse()
     {

@@ -1,8 +1,8 @@
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "record/reportfile.h"
-#include "simfixture.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
@@ -73,12 +73,9 @@ QVector<QPointF> points(const QwtPlotCurve& curve)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<SimFixture> sim;
-    std::unique_ptr<MainWindow> w;
     QString reports;
 
     void call(const char* slot) { QVERIFY(QMetaObject::invokeMethod(w.get(), slot)); }
@@ -113,9 +110,9 @@ class MainWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        sim = std::make_unique<SimFixture>();
-        QVERIFY2(sim->isValid(), qPrintable(sim->errorString()));
-        reports = sim->documentsPath() + QStringLiteral("/Отчеты");
+        fx = std::make_unique<SimFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
+        reports = fx->documentsPath() + QStringLiteral("/Отчеты");
     }
 
     void init()
@@ -130,7 +127,7 @@ private slots:
         QDir(reports).removeRecursively();
     }
 
-    void cleanupTestCase() { sim.reset(); }
+    void cleanupTestCase() { fx.reset(); }
 
     void reportsFolderIsMadeWhenMissing()
     {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/mainwindow.h"
 #include "link/frame.h"
-#include "simfixture.h"
+#include "windowfixture.h"
 
 #include <QBrush>
 #include <QIcon>
@@ -15,7 +14,7 @@
 
 // The main window connected to a simulated station, with its poll timer stopped: the test
 // runs each tick itself, so every request in the station's log belongs to one known call.
-class StationWindow
+class StationWindow : public WindowFixture
 {
 public:
     bool start(QString* error)
@@ -24,13 +23,13 @@ public:
         options.fast = true;
         options.speed = 0;
         options.selectPort = true;
-        sim = std::make_unique<SimFixture>(options);
-        if (!sim->isValid()) {
-            *error = sim->errorString();
+        fx = std::make_unique<SimFixture>(options);
+        if (!fx->isValid()) {
+            *error = fx->errorString();
             return false;
         }
-        window = std::make_unique<MainWindow>();
-        QMetaObject::invokeMethod(window.get(), "ExchangeOff");
+        w = std::make_unique<MainWindow>();
+        QMetaObject::invokeMethod(w.get(), "ExchangeOff");
         // The first valid reply counts a tick; the reply after it brings the link up.
         if (!tick() || !tick()) {
             *error = QStringLiteral("the simulated station did not answer");
@@ -39,28 +38,13 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        window.reset(); // closes the port before the station goes away
-        sim.reset();
-    }
-
-    // One tick of the poll timer: the status poll, then the tick counter.
-    bool tick()
-    {
-        bool ok = false;
-        QMetaObject::invokeMethod(window.get(), "GetStat", Q_RETURN_ARG(bool, ok));
-        QMetaObject::invokeMethod(window.get(), "HandlerTimer");
-        return ok;
-    }
-
-    StationModel& model() { return sim->model(); }
+    StationModel& model() { return fx->model(); }
 
     // Request frames with the given command code, in the order the station received them.
     QVector<QByteArray> requests(quint8 cmd) const
     {
         QVector<QByteArray> out;
-        for (const QByteArray& r : sim->model().requestLog()) {
+        for (const QByteArray& r : fx->model().requestLog()) {
             if (!r.isEmpty() && quint8(r[0]) == cmd)
                 out.append(r);
         }
@@ -75,9 +59,6 @@ public:
             out.append(r.size() > 2 ? quint8(r[2]) : -1);
         return out;
     }
-
-    std::unique_ptr<SimFixture> sim;
-    std::unique_ptr<MainWindow> window;
 };
 
 // 1, 2, ... n.

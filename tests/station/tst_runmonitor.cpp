@@ -66,7 +66,7 @@ private slots:
     {
         QString error;
         QVERIFY2(station.start(&error), qPrintable(error));
-        w = station.window.get();
+        w = station.w.get();
         model().setWorkingProfile(runningProfile());
     }
     void cleanup() { station.stop(); }

@@ -67,7 +67,7 @@ private slots:
     {
         QString error;
         QVERIFY2(station.start(&error), qPrintable(error));
-        w = station.window.get();
+        w = station.w.get();
     }
     void cleanup() { station.stop(); }
 

@@ -1,7 +1,7 @@
 // The status poll and its readouts against the simulated station.
 #include "app/mainwindow.h"
-#include "simfixture.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -9,22 +9,11 @@
 
 #include <memory>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimFixture> fx;
-    std::unique_ptr<MainWindow> w;
-
-    bool tick()
-    {
-        bool ok = false;
-        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
-        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
-        return ok;
-    }
-
     bool pollWith(const StatusOverride& fields)
     {
         fx->model().setStatusOverride(fields);
@@ -44,11 +33,7 @@ private slots:
         QCOMPARE(w->linkUp, 1);
     }
 
-    void cleanup()
-    {
-        w.reset();
-        fx.reset();
-    }
+    void cleanup() { stop(); }
 
     // The degree sign stays in one column for one-, two- and three-digit values.
     void temperatureTexts_data()
