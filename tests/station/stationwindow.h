@@ -14,6 +14,7 @@
 
 // The main window connected to a simulated station, with its poll timer stopped: the test
 // runs each tick itself, so every request in the station's log belongs to one known call.
+// A test class inherits it after QObject; start() in init(), stop() in cleanup().
 class StationWindow : public WindowFixture
 {
 public:

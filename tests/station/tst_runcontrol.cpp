@@ -21,14 +21,9 @@ ProfileData threeSteps()
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public StationWindow
 {
     Q_OBJECT
-
-    StationWindow station;
-    MainWindow* w = nullptr;
-
-    StationModel& model() { return station.model(); }
 
     void showInEditor(const ProfileData& data, const QString& name)
     {
@@ -41,7 +36,7 @@ class MainWindowTest : public QObject
     bool ramLoad()
     {
         bool result = true;
-        QMetaObject::invokeMethod(w, "RAM_prof_load", Q_RETURN_ARG(bool, result));
+        QMetaObject::invokeMethod(w.get(), "RAM_prof_load", Q_RETURN_ARG(bool, result));
         return result;
     }
 
@@ -49,10 +44,9 @@ private slots:
     void init()
     {
         QString error;
-        QVERIFY2(station.start(&error), qPrintable(error));
-        w = station.w.get();
+        QVERIFY2(start(&error), qPrintable(error));
     }
-    void cleanup() { station.stop(); }
+    void cleanup() { stop(); }
 
     void ramLoadWritesWorkingProfileWithoutStore()
     {
@@ -62,8 +56,8 @@ private slots:
 
         QVERIFY(!ramLoad());
 
-        QCOMPARE(station.firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
-        QVERIFY(station.requests(Cmd::Store).isEmpty());
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
+        QVERIFY(requests(Cmd::Store).isEmpty());
         const StationProfile expected = StationProfile::fromData(0, QStringLiteral("ABC"), data);
         const StationProfile working = model().workingProfile();
         QVERIFY(working.header == expected.header); // count, name bytes, check code
@@ -82,7 +76,7 @@ private slots:
         QCOMPARE(w->skipNextRamLoad, 0);
 
         QVERIFY(!ramLoad());
-        QCOMPARE(station.firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
     }
 
     void failedHeaderSendsNoSteps()
@@ -92,7 +86,7 @@ private slots:
         model().clearRequestLog();
 
         QVERIFY(!ramLoad());
-        QCOMPARE(station.firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
     }
 
     void startAndStop()

@@ -22,14 +22,9 @@ StationProfile runningProfile()
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public StationWindow
 {
     Q_OBJECT
-
-    StationWindow station;
-    MainWindow* w = nullptr;
-
-    StationModel& model() { return station.model(); }
 
     void enterMode(const QString& mode)
     {
@@ -51,7 +46,7 @@ class MainWindowTest : public QObject
     int timeLeftQueries() const
     {
         int n = 0;
-        for (const QByteArray& r : station.requests(Cmd::ReadVar))
+        for (const QByteArray& r : requests(Cmd::ReadVar))
             n += quint8(r[2]) == StationVar::StepTimeLeft ? 1 : 0;
         return n;
     }
@@ -65,11 +60,10 @@ private slots:
     void init()
     {
         QString error;
-        QVERIFY2(station.start(&error), qPrintable(error));
-        w = station.w.get();
+        QVERIFY2(start(&error), qPrintable(error));
         model().setWorkingProfile(runningProfile());
     }
-    void cleanup() { station.stop(); }
+    void cleanup() { stop(); }
 
     void runningStepIsHighlighted_data()
     {
@@ -94,7 +88,7 @@ private slots:
         w->setRowHighlight(previousRow, true); // as left by the step before
         reportRun(statusBits, 20);
 
-        QVERIFY(station.tick());
+        QVERIFY(tick());
 
         if (cyanRow == 0) {
             for (int row = 2; row < table->rowCount(); ++row)
@@ -117,9 +111,9 @@ private slots:
         reportRun(0x41, 0);
         model().clearRequestLog();
 
-        QVERIFY(station.tick());
+        QVERIFY(tick());
 
-        QCOMPARE(station.firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("RUN-1"));
         QCOMPARE(int(w->profile->stepCount), 2);
         QTableWidget* table = w->ui->tableWidget;
@@ -132,8 +126,8 @@ private slots:
         // Later samples of the same run read nothing back.
         reportRun(0x41, 4);
         model().clearRequestLog();
-        QVERIFY(station.tick());
-        QVERIFY(station.requests(Cmd::ReadBlock).isEmpty());
+        QVERIFY(tick());
+        QVERIFY(requests(Cmd::ReadBlock).isEmpty());
         QCOMPARE(w->record.sampleCount, 2);
     }
 
@@ -161,7 +155,7 @@ private slots:
         reportRun(statusBits, 0);
         model().clearRequestLog();
 
-        QVERIFY(station.tick());
+        QVERIFY(tick());
 
         QCOMPARE(w->stepElapsed, elapsed);
         QCOMPARE(timeLeftQueries(), queries);
@@ -179,7 +173,7 @@ private slots:
                                         ui->Open_graph, ui->exit,      ui->paika};
 
         reportRun(0x41, 2);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         for (QAction* action : locked)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(!ui->tableProf->isEnabled());
@@ -187,7 +181,7 @@ private slots:
         QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
 
         reportRun(0x00, 0);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         for (QAction* action : {ui->Open, ui->Save_File, ui->SaveAS_File, ui->exit, ui->paika})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(!ui->Open_graph->isEnabled()); // soldering mode keeps it off
@@ -200,7 +194,7 @@ private slots:
         ui->Open->setEnabled(false);
         ui->exit->setEnabled(false);
         ui->PlayStop->setChecked(true);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QVERIFY(!ui->Open->isEnabled());
         QVERIFY(!ui->exit->isEnabled());
         QVERIFY(ui->PlayStop->isChecked());
@@ -213,17 +207,17 @@ private slots:
         const bool openBefore = ui->Open->isEnabled();
 
         reportRun(0x41, 2);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QVERIFY(!portMenuEnabled());
         QCOMPARE(ui->Open->isEnabled(), openBefore);
         QVERIFY(ui->exit->isEnabled());
 
         reportRun(0x00, 0);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QVERIFY(portMenuEnabled());
 
         ui->com_port->setEnabled(false);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QVERIFY(!ui->com_port->isEnabled());
     }
 };

@@ -34,14 +34,9 @@ bool sameStep(const ProfileStep& a, const ProfileStep& b)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public StationWindow
 {
     Q_OBJECT
-
-    StationWindow station;
-    MainWindow* w = nullptr;
-
-    StationModel& model() { return station.model(); }
     QString cell(int row, int column) const { return w->ui->tableProf->item(row, column)->text(); }
 
     // Replaces the station's stored profiles and lets the next poll re-read the list.
@@ -49,27 +44,26 @@ class MainWindowTest : public QObject
     {
         model().setStoredProfiles(profiles);
         w->directoryRefreshPending = 1;
-        return station.tick();
+        return tick();
     }
 
     bool click(int row)
     {
         bool ok = false;
-        QMetaObject::invokeMethod(w, "ReadProfToBlock", Q_RETURN_ARG(bool, ok), Q_ARG(int, row),
-                                  Q_ARG(int, 1));
+        QMetaObject::invokeMethod(w.get(), "ReadProfToBlock", Q_RETURN_ARG(bool, ok),
+                                  Q_ARG(int, row), Q_ARG(int, 1));
         return ok;
     }
 
-    void call(const char* slot) { QMetaObject::invokeMethod(w, slot); }
+    void call(const char* slot) { QMetaObject::invokeMethod(w.get(), slot); }
 
 private slots:
     void init()
     {
         QString error;
-        QVERIFY2(station.start(&error), qPrintable(error));
-        w = station.w.get();
+        QVERIFY2(start(&error), qPrintable(error));
     }
-    void cleanup() { station.stop(); }
+    void cleanup() { stop(); }
 
     void listShowsStationEntries()
     {
@@ -115,12 +109,12 @@ private slots:
         w->directoryRefreshPending = pending;
         model().clearRequestLog();
 
-        QVERIFY(station.tick());
-        QVERIFY(station.tick());
+        QVERIFY(tick());
+        QVERIFY(tick());
 
-        QCOMPARE(station.requests(Cmd::ReadVar).size(), 2); // the list variable, every poll
-        QCOMPARE(station.requests(Cmd::ReadListEntry).size(), 4 * rereads);
-        QCOMPARE(station.requests(Cmd::WriteVar).size(), rereads);
+        QCOMPARE(requests(Cmd::ReadVar).size(), 2); // the list variable, every poll
+        QCOMPARE(requests(Cmd::ReadListEntry).size(), 4 * rereads);
+        QCOMPARE(requests(Cmd::WriteVar).size(), rereads);
         QCOMPARE(bool(w->directoryRefreshPending), pendingAfter);
     }
 
@@ -133,10 +127,10 @@ private slots:
         model().setVariable(StationVar::ProfileList, quint16(60 | 1 << 8));
         model().clearRequestLog();
 
-        QVERIFY(station.tick());
-        QVERIFY(station.tick());
+        QVERIFY(tick());
+        QVERIFY(tick());
 
-        QCOMPARE(station.firstPayloadBytes(Cmd::ReadListEntry), countingTo(50) + countingTo(50));
+        QCOMPARE(firstPayloadBytes(Cmd::ReadListEntry), countingTo(50) + countingTo(50));
         QCOMPARE(w->stationProfileCount, 60);
         QCOMPARE(w->lastListedRow, 50);
         QCOMPARE(cell(50, 1), QStringLiteral("P50"));
@@ -182,8 +176,8 @@ private slots:
         model().clearRequestLog();
         QVERIFY(click(2));
 
-        QCOMPARE(station.firstPayloadBytes(Cmd::SelectStored), QVector<int>{2});
-        QCOMPARE(station.firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(firstPayloadBytes(Cmd::SelectStored), QVector<int>{2});
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         const ProfileData stored = model().storedProfiles().at(1).data();
         QCOMPARE(int(w->profile->stepCount), 4);
@@ -194,9 +188,9 @@ private slots:
 
         model().clearRequestLog();
         call("Clear_Data_Prof");
-        QCOMPARE(station.firstPayloadBytes(Cmd::Delete), QVector<int>{2});
+        QCOMPARE(firstPayloadBytes(Cmd::Delete), QVector<int>{2});
         QVERIFY(w->profileNameEdit->text().isEmpty());
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QCOMPARE(w->lastListedRow, 3);
         QCOMPARE(cell(2, 1), QStringLiteral("Прогр"));
     }
@@ -223,8 +217,7 @@ private slots:
 
         QCOMPARE(click(1), ok);
 
-        QCOMPARE(station.firstPayloadBytes(Cmd::ReadBlock),
-                 QVector<int>{0} + countingTo(stepReads));
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), QVector<int>{0} + countingTo(stepReads));
         // A failed read leaves what the reset table shows: one step.
         QCOMPARE(int(w->profile->stepCount), ok ? 15 : 1);
     }
@@ -255,13 +248,13 @@ private slots:
         QCOMPARE(box->text,
                  QStringLiteral("Профиль с таким именем уже существует.\nПерезаписать его?"));
 
-        QVERIFY(station.requests(Cmd::NewSlot).isEmpty());
+        QVERIFY(requests(Cmd::NewSlot).isEmpty());
         if (stores) {
-            QCOMPARE(station.firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1}));
-            QCOMPARE(station.firstPayloadBytes(Cmd::Store), QVector<int>{3});
+            QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1}));
+            QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3});
         } else {
-            QVERIFY(station.requests(Cmd::WriteBlock).isEmpty());
-            QVERIFY(station.requests(Cmd::Store).isEmpty());
+            QVERIFY(requests(Cmd::WriteBlock).isEmpty());
+            QVERIFY(requests(Cmd::Store).isEmpty());
         }
     }
 
@@ -273,10 +266,10 @@ private slots:
 
         call("SaveAsProfStan");
 
-        QCOMPARE(station.requests(Cmd::NewSlot).size(), 1);
-        QCOMPARE(station.firstPayloadBytes(Cmd::Store), QVector<int>{3}); // the first free slot
+        QCOMPARE(requests(Cmd::NewSlot).size(), 1);
+        QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3}); // the first free slot
         QCOMPARE(w->profileIsNew, 1);
-        QVERIFY(station.tick());
+        QVERIFY(tick());
         QCOMPARE(cell(5, 1), QStringLiteral("NEW1"));
         QCOMPARE(w->selectedRow, 5);
         QCOMPARE(w->profileIsNew, 0);
@@ -284,8 +277,8 @@ private slots:
         // Tied to its row now: the next store overwrites that slot.
         model().clearRequestLog();
         call("SaveProf");
-        QVERIFY(station.requests(Cmd::NewSlot).isEmpty());
-        QCOMPARE(station.firstPayloadBytes(Cmd::Store), QVector<int>{3});
+        QVERIFY(requests(Cmd::NewSlot).isEmpty());
+        QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3});
         // Let the guard run out before the next test can show a box.
         QVERIFY(unexpected->wait());
         QVERIFY(!unexpected->answered);
@@ -303,8 +296,8 @@ private slots:
         QCOMPARE(w->skipNextRamLoad, 0);
 
         call("SaveProf");
-        QCOMPARE(station.firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(station.firstPayloadBytes(Cmd::Store), QVector<int>{1});
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{1});
         // Let the guard run out before the next test can show a box.
         QVERIFY(unexpected->wait());
         QVERIFY(!unexpected->answered);
@@ -336,7 +329,7 @@ private slots:
             // Replies: status, list variable, entry 1, entry 2 (lost), ...
             w->directoryRefreshPending = 1;
             model().setFaultEvery(Fault::Silence, 4);
-            QVERIFY(station.tick());
+            QVERIFY(tick());
             model().clearFaults();
             QCOMPARE(cell(2, 1), QStringLiteral(" "));
             break;
