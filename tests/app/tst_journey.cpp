@@ -1,0 +1,503 @@
+// Whole sessions at the simulated station, driven through the window's commands, list clicks
+// and dialogs as an operator would. The station's clock moves on only as each tick asks, so a
+// run of minutes takes a few seconds.
+#include "appwindow.h"
+#include "modalanswer.h"
+
+#include "app/settingskeys.h"
+#include "profile/profile.h"
+
+#include <QBrush>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTextCodec>
+#include <functional>
+#include <qwt_plot.h>
+
+namespace
+{
+
+constexpr qint64 kTickMs = 2000; // station time per tick while a run goes on
+constexpr int kMaxRunTicks = 300;
+
+bool sameStep(const ProfileStep& a, const ProfileStep& b)
+{
+    return a.bottomMode == b.bottomMode && a.bottomSetpoint == b.bottomSetpoint &&
+           a.bottomRate == b.bottomRate && a.topMode == b.topMode &&
+           a.topSetpoint == b.topSetpoint && a.topRate == b.topRate && a.fan == b.fan &&
+           a.signalCode == b.signalCode && a.duration == b.duration;
+}
+
+bool sameSteps(const ProfileData& a, const ProfileData& b)
+{
+    if (a.stepCount != b.stepCount)
+        return false;
+    for (int i = 0; i < a.stepCount; ++i) {
+        if (!sameStep(a.steps[i], b.steps[i]))
+            return false;
+    }
+    return true;
+}
+
+ProfileStep bottomStep(quint16 setpoint, quint16 rate, quint16 duration)
+{
+    ProfileStep s;
+    s.bottomMode = BottomTemp;
+    s.bottomSetpoint = setpoint;
+    s.bottomRate = rate;
+    s.duration = duration;
+    return s;
+}
+
+// Closes a modal box or dialog that nobody answers within a few seconds and remembers it, so
+// a box the journey did not expect fails the test instead of hanging it.
+class UnexpectedDialogs : public QObject
+{
+public:
+    UnexpectedDialogs()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_seen) {
+                m_seen = modal;
+                m_since.start();
+                return;
+            }
+            if (modal && m_since.elapsed() > 3000) {
+                const auto* box = qobject_cast<QMessageBox*>(modal);
+                seen << modal->windowTitle() + QStringLiteral(": ") +
+                            (box ? box->text() : QString());
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+                m_seen = nullptr;
+            }
+        });
+        m_timer.start(50);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    QWidget* m_seen = nullptr;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    AppWindow app;
+    MainWindow* w = nullptr;
+    Ui_MainWindow* ui = nullptr;
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+
+    StationModel& station() { return app.model(); }
+
+    QString documents(const QString& path) const
+    {
+        return QDir(app.sim->documentsPath()).filePath(path);
+    }
+
+    // The operator uses a command: only an enabled one does anything.
+    void use(QAction* action)
+    {
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        action->trigger();
+    }
+
+    void useWithFile(QAction* action, const QString& path)
+    {
+        auto answer = answerNextFileDialog(path);
+        use(action);
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+    }
+
+    void clickStationRow(int row)
+    {
+        QTableWidget* list = ui->tableProf;
+        QVERIFY(list->isEnabled());
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QVERIFY(list->viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    int stationRowOf(const QString& name) const
+    {
+        for (int row = 1; row <= kStationListRows; ++row) {
+            if (ui->tableProf->item(row, 1)->text() == name)
+                return row;
+        }
+        return 0;
+    }
+
+    StationProfile storedProfile(const QString& name)
+    {
+        for (const StationProfile& p : station().storedProfiles()) {
+            if (p.name() == name)
+                return p;
+        }
+        return {};
+    }
+
+    QWidget* cell(int row, int column) const { return ui->tableWidget->cellWidget(row, column); }
+    QComboBox* combo(int row, int column) const
+    {
+        return qobject_cast<QComboBox*>(cell(row, column));
+    }
+    QDoubleSpinBox* spin(int row, int column) const
+    {
+        return qobject_cast<QDoubleSpinBox*>(cell(row, column));
+    }
+
+    // Step k (from 1) as the operator types it: bottom heater on its own sensor.
+    void typeBottomStep(int k, double setpoint, double rate, double duration)
+    {
+        const int row = kFirstStepRow + k - 1;
+        QVERIFY(cell(row, StepCol::BottomMode)->isEnabled());
+        combo(row, StepCol::BottomMode)->setCurrentIndex(bottomModeIndex[BottomTemp]);
+        spin(row, StepCol::BottomSetpoint)->setValue(setpoint);
+        spin(row, StepCol::BottomRate)->setValue(rate);
+        spin(row, StepCol::Duration)->setValue(duration);
+    }
+
+    QColor stepNumberColour(int row) const
+    {
+        const QTableWidgetItem* item = ui->tableWidget->item(row, StepCol::Number);
+        if (!item || !item->data(Qt::BackgroundRole).isValid())
+            return {};
+        return item->data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+
+    bool portMenuEnabled() const
+    {
+        return ui->com_port->isEnabled() && ui->com_port->menuAction()->isEnabled();
+    }
+
+    void noUnexpectedDialogs()
+    {
+        QVERIFY2(unexpected->seen.isEmpty(), qPrintable(unexpected->seen.join(QLatin1Char('\n'))));
+    }
+
+    // What the operator saw while a run went on.
+    struct RunSeen {
+        int ticks = 0;
+        QSet<int> cyanRows; // step-table rows highlighted as the running step
+        bool lockedAlways = true;
+        int samples = 0; // the most samples recorded
+    };
+
+    // Ticks until the station is idle again and the window has seen it.
+    RunSeen followRun(const QList<QAction*>& locked, const std::function<bool()>& unlocked)
+    {
+        RunSeen seen;
+        while (seen.ticks < kMaxRunTicks) {
+            app.tick(kTickMs);
+            ++seen.ticks;
+            if (!station().isRunning() && unlocked())
+                break;
+            if (station().isRunning()) {
+                const int row = w->currentStep + 1;
+                if (stepNumberColour(row) == QColor(Qt::cyan))
+                    seen.cyanRows.insert(row);
+                for (QAction* a : locked)
+                    seen.lockedAlways = seen.lockedAlways && !a->isEnabled();
+                seen.samples = qMax(seen.samples, w->record.sampleCount);
+            }
+        }
+        return seen;
+    }
+
+    QStringList reportLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QTextCodec::codecForName("windows-1251")->toUnicode(file.readAll());
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        QString error;
+        QVERIFY2(app.startConnected(&error), qPrintable(error));
+        w = app.window.get();
+        ui = w->ui;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        unexpected = std::make_unique<UnexpectedDialogs>();
+    }
+
+    void cleanup()
+    {
+        noUnexpectedDialogs();
+        unexpected.reset();
+        app.stop();
+    }
+
+    // Make a profile, keep it in a file, open it in soldering mode (it goes into the station),
+    // run it, save the report and open the report again.
+    void typicalRun()
+    {
+        // The editor: start from a stored profile, clear it and type a short one.
+        use(ui->redaktor);
+        clickStationRow(1);
+        app.tick();
+        use(ui->new_prof);
+        typeBottomStep(1, 100, 2.0, 15);
+        ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
+        w->addRowButton->click();
+        QCOMPARE(int(w->profile->stepCount), 2);
+        typeBottomStep(2, 120, 2.0, 15);
+        w->profileNameEdit->setText(QStringLiteral("Журн1"));
+        const QString prf = documents(QStringLiteral("Профили/journey.prf"));
+        useWithFile(ui->SaveAS_File, prf);
+        QVERIFY(QFile::exists(prf));
+
+        ProfileData typed;
+        typed.stepCount = 2;
+        typed.steps[0] = bottomStep(100, 20, 15);
+        typed.steps[1] = bottomStep(120, 20, 15);
+
+        // Soldering: open the file; with the link up it goes straight into the station.
+        use(ui->redaktor);
+        QCOMPARE(int(w->profile->stepCount), 0);
+        use(ui->paika);
+        station().clearRequestLog();
+        useWithFile(ui->Open, prf);
+        noUnexpectedDialogs();
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Журн1"));
+        QCOMPARE(int(w->profile->stepCount), 2);
+        QCOMPARE(station().workingProfile().name(), QStringLiteral("Журн1"));
+        QVERIFY(sameSteps(station().workingProfile().data(), typed));
+        QVERIFY(ui->PlayStop->isEnabled());
+        QVERIFY(ui->SaveAS_graph->isEnabled());
+
+        // Run it.
+        use(ui->PlayStop);
+        QVERIFY(ui->PlayStop->isChecked());
+        QCOMPARE(ui->PlayStop->text(), QStringLiteral("Остановить"));
+        QVERIFY(station().isRunning());
+        app.tick();
+        QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
+        const QList<QAction*> locked = {ui->Open,       ui->Save_File, ui->SaveAS_File,
+                                        ui->Open_graph, ui->exit,      ui->paika};
+        const RunSeen seen = followRun(locked, [this] { return ui->Open->isEnabled(); });
+        QVERIFY2(seen.ticks < kMaxRunTicks, "the run did not end");
+        QVERIFY(seen.lockedAlways);
+        QCOMPARE(seen.cyanRows, (QSet<int>{kFirstStepRow, kFirstStepRow + 1}));
+        QVERIFY(seen.samples > 10);
+        QVERIFY(int(w->boardCurve->dataSize()) >= seen.samples);
+        QCOMPARE(w->record.reportRowCount, seen.samples);
+
+        // The commands come back when the station is idle again.
+        for (QAction* a : {ui->Open, ui->Save_File, ui->SaveAS_File, ui->exit, ui->paika})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(!ui->PlayStop->isChecked());
+        QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Play.png")));
+        QVERIFY(portMenuEnabled());
+        QVERIFY(ui->tableProf->isEnabled());
+        QVERIFY(stepNumberColour(kFirstStepRow + 1) != QColor(Qt::cyan));
+
+        // Save the report, one row in five samples.
+        const QString csv = documents(QStringLiteral("Отчеты/journey.csv"));
+        useWithFile(ui->SaveAS_graph, csv);
+        const QStringList lines = reportLines(csv);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.size(), 2 + (seen.samples + 4) / 5);
+        QCOMPARE(lines[0], QStringLiteral("Step=5;Name=Журн1"));
+        QCOMPARE(lines[1], QString::fromUtf8(Report::kHeaderLine));
+        const int rows = lines.size() - 2;
+
+        // Leave soldering and look at the report again.
+        use(ui->paika);
+        QCOMPARE(w->record.reportRowCount, 0);
+        useWithFile(ui->Open_graph, csv);
+        QCOMPARE(int(w->boardCurve->dataSize()), rows);
+        QCOMPARE(int(w->bottomCurve->dataSize()), rows);
+        QVERIFY(w->boardCurve->isVisible());
+        QCOMPARE(w->reportBottomCurves[0].plot(), static_cast<QwtPlot*>(ui->myPlot));
+        QCOMPARE(int(w->reportBottomCurves[0].dataSize()), 2);
+        QCOMPARE(w->reportBottomCurves[0].sample(0).y(), 100.0);
+        QVERIFY(ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() >= w->record.timeSec[rows]);
+    }
+
+    // Recorder: the station runs a profile of its own; the window reads it back and records.
+    void recorderFollowsStationRun()
+    {
+        ProfileData own;
+        own.stepCount = 2;
+        own.steps[0].bottomMode = FixedPower;
+        own.steps[0].bottomSetpoint = 5000;
+        own.steps[0].duration = 20;
+        own.steps[1] = bottomStep(110, 15, 25);
+        station().setWorkingProfile(StationProfile::fromData(0, QStringLiteral("REC"), own));
+
+        use(ui->registrator);
+        QVERIFY(ui->SaveAS_graph->isEnabled());
+        app.tick();
+        station().startRun();
+        app.tick();
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
+        QCOMPARE(int(w->profile->stepCount), 2);
+        QVERIFY(sameSteps(*w->profile, own));
+        QCOMPARE(spin(kFirstStepRow, StepCol::BottomSetpoint)->value(), 50.0);
+        QCOMPARE(spin(kFirstStepRow + 1, StepCol::BottomSetpoint)->value(), 110.0);
+        QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
+        QVERIFY(!portMenuEnabled());
+
+        const RunSeen seen = followRun({}, [this] { return portMenuEnabled(); });
+        QVERIFY2(seen.ticks < kMaxRunTicks, "the run did not end");
+        QCOMPARE(seen.cyanRows, (QSet<int>{kFirstStepRow, kFirstStepRow + 1}));
+        QVERIFY(seen.samples > 10);
+        QCOMPARE(w->record.reportRowCount, seen.samples);
+        QVERIFY(int(w->boardCurve->dataSize()) >= seen.samples);
+        // The profile was read once, at the run's first sample.
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
+
+        const QString csv = documents(QStringLiteral("Отчеты/recorder.csv"));
+        useWithFile(ui->SaveAS_graph, csv);
+        QCOMPARE(reportLines(csv).size(), 2 + (seen.samples + 4) / 5);
+    }
+
+    // Editor: read a stored profile by clicking it, change it, store it under a new name,
+    // see it listed, delete it.
+    void editorStoresAndDeletes()
+    {
+        use(ui->redaktor);
+        const int source = stationRowOf(QStringLiteral("БГА-95"));
+        QVERIFY(source > 0);
+        clickStationRow(source);
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        const ProfileData stored = storedProfile(QStringLiteral("БГА-95")).data();
+        w->profile->readFromTable();
+        QVERIFY(sameSteps(*w->profile, stored));
+        app.tick();
+        for (QAction* a : {ui->save_prof, ui->save_sa_prof, ui->SaveAS_File, ui->Save_File})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+
+        const QString copy = QStringLiteral("Копия");
+        spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
+        w->profileNameEdit->setText(copy);
+        const int before = station().storedProfiles().size();
+        use(ui->save_sa_prof);
+        QCOMPARE(station().storedProfiles().size(), before + 1);
+        ProfileData changed = stored;
+        changed.steps[0].duration = quint16(stored.steps[0].duration + 10);
+        QVERIFY(sameSteps(storedProfile(copy).data(), changed));
+        QVERIFY(sameSteps(storedProfile(QStringLiteral("БГА-95")).data(), stored));
+
+        app.tick();
+        const int listed = stationRowOf(copy);
+        QVERIFY(listed > 0);
+        QCOMPARE(ui->tableProf->item(listed, 2)->text(), QString::number(changed.stepCount));
+
+        use(ui->remove_prof);
+        QCOMPARE(station().storedProfiles().size(), before);
+        QCOMPARE(storedProfile(copy).stepCount(), 0);
+        QVERIFY(w->profileNameEdit->text().isEmpty());
+        app.tick();
+        QCOMPARE(stationRowOf(copy), 0);
+        QVERIFY(stationRowOf(QStringLiteral("БГА-95")) > 0);
+    }
+
+    // The cable comes out in the middle of a soldering run and goes back in.
+    void cablePulledDuringRun_data()
+    {
+        QTest::addColumn<bool>("lineDead");
+        QTest::newRow("station silent") << false;
+        QTest::newRow("line gone, reconnected from the port dialog") << true;
+    }
+
+    void cablePulledDuringRun()
+    {
+        QFETCH(bool, lineDead);
+        use(ui->paika);
+        const int row = stationRowOf(QStringLiteral("Прогр"));
+        QVERIFY(row > 0);
+        clickStationRow(row);
+        use(ui->PlayStop);
+        QVERIFY(station().isRunning());
+        for (int i = 0; i < 5; ++i)
+            app.tick(kTickMs);
+        const int beforePull = w->record.sampleCount;
+        QVERIFY(beforePull > 3);
+
+        if (lineDead)
+            app.sim->server().stop();
+        else
+            station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        app.tick(kTickMs);
+        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->linkFailCount, 1);
+        QVERIFY(ui->paika->isChecked());
+        QVERIFY(!ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(ui->Termo_1->text(),
+                 QStringLiteral("Термодатчик:    ") + QStringLiteral("       °C"));
+        // Further failures change nothing more.
+        ui->Termo_1->setText(QStringLiteral("mark"));
+        for (int i = 0; i < 3; ++i)
+            app.tick(kTickMs);
+        QCOMPARE(ui->Termo_1->text(), QStringLiteral("mark"));
+        QVERIFY(station().isRunning());
+
+        if (lineDead) {
+            SimServerOptions options;
+            options.fast = true;
+            options.speed = 0;
+            QVERIFY2(app.sim->server().start(options), qPrintable(app.sim->server().errorString()));
+            app.sim->writeIni(false);
+            use(ui->connect__port);
+            w->connectport.pButtonConnect->click();
+            app.pollTimer->stop();
+            w->connectport.hide();
+            QCOMPARE(w->portOpenResult, 0);
+        } else {
+            station().clearFaults();
+        }
+        app.tick(kTickMs);
+        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isChecked());
+        QVERIFY(w->record.sampleCount > beforePull);
+        // The run is still on: the commands it locks stay locked through the link's return.
+        QEXPECT_FAIL("", "later exchanges of the restoring poll unlock them again", Continue);
+        QVERIFY(!ui->paika->isEnabled() && !ui->Open->isEnabled());
+        app.tick(kTickMs);
+        QVERIFY(!ui->paika->isEnabled());
+        QVERIFY(!ui->Open->isEnabled());
+
+        const RunSeen seen =
+            followRun({ui->Open, ui->exit}, [this] { return ui->paika->isEnabled(); });
+        QVERIFY2(seen.ticks < kMaxRunTicks, "the run did not end");
+        QVERIFY(seen.lockedAlways);
+        QVERIFY(w->record.reportRowCount > beforePull + 5);
+        QVERIFY(ui->Open->isEnabled());
+        QVERIFY(!ui->PlayStop->isChecked());
+        QVERIFY(portMenuEnabled());
+        // The samples taken before the cable came out are still part of the run's record.
+        QEXPECT_FAIL("", "the fall-back clears the recording along with the editor", Continue);
+        QVERIFY(w->record.timeSec[2] > 0 && w->record.boardTemp[2] > 0);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_journey.moc"
