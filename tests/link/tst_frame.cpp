@@ -1,4 +1,5 @@
 #include "link/frame.h"
+#include "testbytes.h"
 
 #include <QtTest>
 
@@ -6,14 +7,6 @@ Q_DECLARE_METATYPE(QByteArray)
 
 namespace
 {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 // A 32-byte frame buffer holding the given bytes, the rest zero.
 QVector<quint8> buffer(const QByteArray& content)

@@ -1,6 +1,7 @@
 #include "link/frame.h"
 #include "link/serialport.h"
 #include "ptydevice.h"
+#include "testbytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,14 +14,6 @@
 
 namespace
 {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray statusRequest()
 {

@@ -3,6 +3,7 @@
 #include "stationmodel.h"
 
 #include "link/frame.h"
+#include "testbytes.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -14,14 +15,6 @@ inline QByteArray request(quint8 cmd, const QByteArray& payload = {})
     std::copy_n(payload.constData(), qMin(payload.size(), 9), buf + 2);
     frameBuild(buf, cmd, quint8(qMin(payload.size(), 9)));
     return QByteArray(reinterpret_cast<const char*>(buf), qMin(payload.size(), 9) + 3);
-}
-
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
 }
 
 inline QByteArray word(int v)
