@@ -1,0 +1,242 @@
+// A recorder run and a soldering run longer than the recording holds, with the station's
+// replies damaged every few dozen: the window must fall back and come back on every outage,
+// stay inside its buffers, keep the samples of the valid polls and not grow.
+#include "app/mainwindow.h"
+#include "link/frame.h"
+#include "profile/profile.h"
+#include "simfixture.h"
+#include "ui_mainwindow.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QtTest>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+
+namespace
+{
+
+// A fifteen-step profile of 9000 s, longer than the 7599 samples the recording
+// holds even with every fault: a regulated first step (the step timer waits for its setpoint),
+// then fixed power and standby steps.
+ProfileData longProfile()
+{
+    ProfileData p;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        ProfileStep& s = p.steps[i];
+        if (i == 0) {
+            s.bottomMode = BottomTemp;
+            s.bottomSetpoint = 120;
+            s.bottomRate = 20;
+        } else {
+            s.bottomMode = i % 2 ? FixedPower : Standby;
+            s.bottomSetpoint = i % 2 ? 2500 : 0;
+        }
+        s.topMode = i % 3 == 1 ? FixedPower : Off;
+        s.topSetpoint = i % 3 == 1 ? 1250 : 0;
+        s.fan = i == kMaxSteps - 1;
+        s.duration = 600;
+    }
+    p.stepCount = kMaxSteps;
+    return p;
+}
+
+long vmRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+struct Sample {
+    double board = 0;
+    double bottom = 0;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longRunWithFaults_data();
+    void longRunWithFaults();
+
+private:
+    // One tick of the poll timer, with the station's clock a second further on.
+    static bool tick(SimFixture& fx, MainWindow& w)
+    {
+        fx.model().advance(1000);
+        const bool ok = w.GetStat();
+        w.HandlerTimer();
+        return ok;
+    }
+};
+
+void MainWindowTest::longRunWithFaults_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("faultEvery"); // replies
+    // The recorder reads the station's profile again after every outage (16 more replies), so
+    // its faults come further apart to give a like number of outages.
+    QTest::newRow("recorder") << QStringLiteral("registrator") << 89;
+    QTest::newRow("soldering") << QStringLiteral("paika") << 53;
+}
+
+void MainWindowTest::longRunWithFaults()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, faultEvery);
+    SimFixtureOptions options; // fast line; the clock moves only when the test moves it
+    options.selectPort = true;
+    SimFixture fx(options);
+    QVERIFY2(fx.isValid(), qPrintable(fx.errorString()));
+    const StationProfile stored =
+        StationProfile::fromData(7, QStringLiteral("Долгий"), longProfile());
+    fx.model().setStoredProfiles({stored});
+
+    MainWindow w;
+    w.ExchangeOff();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(tick(fx, w));
+    QCOMPARE(w.linkUp, 1);
+
+    QAction* modeAction = mode == QLatin1String("paika") ? w.ui->paika : w.ui->registrator;
+    QVERIFY(modeAction->isEnabled());
+    modeAction->trigger();
+    QVERIFY(modeAction->isChecked());
+    if (modeAction == w.ui->paika) {
+        // The operator picks the stored profile and starts it from the window.
+        QVERIFY(w.ReadProfToBlock(1, 1));
+        QCOMPARE(int(w.profile->stepCount), kMaxSteps);
+        QVERIFY(w.ui->PlayStop->isEnabled());
+        w.ui->PlayStop->trigger();
+    } else {
+        // The station is started on its own front panel; the recorder follows it.
+        fx.model().setWorkingProfile(stored);
+        fx.model().startRun();
+    }
+    QVERIFY(fx.model().isRunning());
+
+    const Fault kinds[] = {Fault::Silence, Fault::BadCrc, Fault::Short, Fault::Oversize,
+                           Fault::Extra};
+    const int kKindTicks = 1500; // ticks before the next kind of fault
+    const int kMaxTicks = 11000; // the run ends after about 9100 s
+    const long rssStart = vmRssKb();
+
+    QHash<int, Sample> validSamples; // by run second, as the station sent them
+    int outages = 0;
+    int recoveries = 0;
+    int stopMissing = 0; // soldering-run polls after a recovery without the Stop command
+    int unlocked = 0;    // soldering-run polls after a recovery with mode and file commands open
+    int ticksDown = 0;
+    int ticks = 0;
+    bool wasUp = true;
+    while (ticks < kMaxTicks && fx.model().isRunning()) {
+        if (ticks % kKindTicks == 0)
+            fx.model().setFaultEvery(kinds[(ticks / kKindTicks) % 5], faultEvery);
+        const StatusReply next = [&] {
+            fx.model().advance(1000);
+            return fx.model().status();
+        }();
+        const bool ok = w.GetStat();
+        w.HandlerTimer();
+        ++ticks;
+        if (ok && next.currentStep() != 0)
+            validSamples.insert(next.runSeconds(),
+                                {double(next.boardTemp), double(next.bottomTemp)});
+
+        QVERIFY(w.record.sampleCount >= 1 && w.record.sampleCount <= kMaxSample);
+        QVERIFY(w.record.reportRowCount <= kMaxSample);
+        const bool up = w.linkUp == 1;
+        if (wasUp && !up) {
+            ++outages;
+            QCOMPARE(w.ui->lCountError->text(), QStringLiteral("Не подключена"));
+            QVERIFY(!modeAction->isEnabled()); // fell back to the offline editor
+        }
+        if (!wasUp && up) {
+            ++recoveries;
+            QVERIFY(modeAction->isChecked()); // the chosen mode is back
+        }
+        if (up && w.paikaBusy == 1) {
+            stopMissing += wasUp && !w.ui->PlayStop->isEnabled();
+            unlocked += w.ui->paika->isEnabled() || w.ui->Open->isEnabled();
+        }
+        ticksDown = up ? 0 : ticksDown + 1;
+        QVERIFY2(ticksDown < 5, "the link did not come back after an outage");
+        wasUp = up;
+        if (ticks % 1000 == 0)
+            fx.model().clearRequestLog();
+    }
+    fx.model().clearFaults();
+    // A few clean polls: the window sees the station idle and leaves the run.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(tick(fx, w));
+    const long rssEnd = vmRssKb();
+    qInfo("%s: %d polls, %d outages, %d recoveries, %d valid samples, VmRSS %ld kB -> %ld kB",
+          qPrintable(mode), ticks, outages, recoveries, int(validSamples.size()), rssStart, rssEnd);
+    qInfo("diagnostics log: %d lines", w.connectport.textBrowser->document()->blockCount());
+    if (modeAction == w.ui->paika)
+        qInfo("soldering run: %d polls without the Stop command, %d with the commands unlocked",
+              stopMissing, unlocked);
+
+    QVERIFY2(!fx.model().isRunning(), "the run did not end");
+    QVERIFY(outages > 100);
+    QCOMPARE(recoveries, outages);
+    QCOMPARE(w.linkUp, 1);
+    QVERIFY(modeAction->isChecked() && modeAction->isEnabled());
+    QVERIFY(validSamples.size() > kMaxSample);
+
+    // The operator can stop the run from the window at any time, and cannot change the mode or
+    // open a file while it runs.
+    QEXPECT_FAIL("soldering", "the link fall-back disables Stop and nothing enables it again",
+                 Continue);
+    QCOMPARE(stopMissing, 0);
+    QEXPECT_FAIL("soldering",
+                 "a recovering poll re-applies the mode on each of its exchanges, "
+                 "the last one after the run monitor locked the commands",
+                 Continue);
+    QCOMPARE(unlocked, 0);
+
+    // Every entry of the full recording is a sample some valid poll delivered, in time order.
+    int kept = 0;
+    double lastTime = -1;
+    for (int i = 1; i <= kMaxSample; ++i) {
+        const int t = int(w.record.timeSec[i]);
+        const auto found = validSamples.constFind(t);
+        if (found != validSamples.cend() && found->board == w.record.boardTemp[i] &&
+            found->bottom == w.record.bottomTemp[i] && w.record.timeSec[i] > lastTime) {
+            ++kept;
+            lastTime = w.record.timeSec[i];
+        }
+    }
+    QEXPECT_FAIL("", "every link fall-back clears the recorded times and temperatures", Continue);
+    QCOMPARE(kept, kMaxSample);
+    QEXPECT_FAIL("recorder", "the recorder restarts its recording when the link comes back",
+                 Continue);
+    QCOMPARE(w.record.reportRowCount, kMaxSample);
+
+    // Memory stays flat: a very loose bound, the figures above are the record. AddressSanitizer
+    // keeps freed memory in quarantine (256 MB), so there the figures say nothing.
+#if !defined(SOAK_UNDER_ASAN)
+    QVERIFY2(rssEnd - rssStart < 100 * 1024, "the resident set grew by more than 100 MB");
+#endif
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_soak.moc"
