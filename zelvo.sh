@@ -101,12 +101,14 @@ demo)
     fi
     ;;
 bench)
+    TARGETS=(zelvo_bench zelvo_bench_minimal)
     build_in build-bench -DZELVO_BENCH=ON -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
     need_packages "${DEMO_PACKAGES[@]}"
     "$ROOT/bench/run.sh" "$ROOT/build-bench"
     ;;
 fuzz)
     need_packages "${FUZZ_PACKAGES[@]}"
+    TARGETS=(zelvo_fuzz)
     build_in build-fuzz -DZELVO_FUZZ=ON -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_COMPILER=clang++
     "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of BUILD_DIR (configured with -DZELVO_BENCH=ON) and prints one table.
+#   bench/run.sh BUILD_DIR
+# Without a display it runs under xvfb-run when available, else on Qt's offscreen platform.
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+bin=$build/bench
+startup_runs=${ZELVO_BENCH_STARTUP_RUNS:-7}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    if command -v xvfb-run >/dev/null && [ -z "${ZELVO_BENCH_XVFB:-}" ]; then
+        exec env ZELVO_BENCH_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
+    export QT_QPA_PLATFORM=offscreen
+fi
+display="${QT_QPA_PLATFORM:-X display ${DISPLAY:-}}"
+[ -n "${ZELVO_BENCH_XVFB:-}" ] && display="Xvfb"
+
+# A private working directory and home: "Zelvo.ini" there maps every port to a path that does
+# not exist, so no real serial port of the machine is touched.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/Documents"
+{
+    echo "[Devices]"
+    for n in $(seq 10); do echo "COM$n=$work/no-port-$n"; done
+} >"$work/Zelvo.ini"
+export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_RUNTIME_DIR=$work
+cd "$work"
+results=$work/results
+: >"$results"
+
+run() { # run LABEL COMMAND...: results appended, Qt's chatter dropped
+    [ -z "$1" ] || echo "bench: $1" >&2
+    shift
+    if ! "$@" >>"$results" 2>"$work/stderr"; then
+        cat "$work/stderr" >&2
+        echo "bench: $* failed" >&2
+        exit 1
+    fi
+}
+launch() { # launch COMMAND...: stamps the launch time the program measures start-up from
+    ZELVO_BENCH_T0=$(date +%s%N) "$@"
+}
+
+run "line timing against the simulated station (about a minute)" "$bin/zelvo_bench" line
+run "one poll with a full recording" "$bin/zelvo_bench" poll
+run "opening a 7599-row report" "$bin/zelvo_bench" report
+for i in $(seq "$startup_runs"); do
+    run "start-up, round $i of $startup_runs" launch "$bin/zelvo_bench" startup
+    run "" launch "$bin/zelvo_bench_minimal"
+    run "" launch "$bin/zelvo_bench_minimal" 15200
+done
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+mem=$(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo)
+os=$(. /etc/os-release 2>/dev/null && echo "$PRETTY_NAME")
+echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}, $mem memory, ${os:-$(uname -s)}, Qt $(qmake -query QT_VERSION 2>/dev/null || echo 5)"
+echo
+awk -v display="$display" -v runs="$startup_runs" '
+function med(name,    n, i, j, t, a) {
+    n = count[name]
+    for (i = 1; i <= n; i++) a[i] = vals[name, i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    if (n == 0) return 0
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{ count[$1]++; vals[$1, count[$1]] = $2 }
+function line(label, key,    lim, a, b) {
+    lim = med(key "_limit_ms"); a = med(key "_ms"); b = med(key "_gap_ms")
+    printf "| %-44s | %9.1f | %9.1f | %5.2f x | %9.1f | %5.2f x |\n", label, lim, a, a / lim, b, b / lim
+}
+END {
+    print "Line timing against the simulated station (9600 baud, 1.04 ms per byte, 2 ms reply delay); medians"
+    print ""
+    printf "| %-44s | %9s | %9s | %7s | %9s | %7s |\n", "exchange", "limit ms", "frame ms", "ratio", "gap ms", "ratio"
+    print "|----------------------------------------------|-----------|-----------|---------|-----------|---------|"
+    line("status poll (3 + 15 bytes)", "status")
+    line("one list entry (4 + 11 bytes)", "entry")
+    line("station list of 50 (52 exchanges)", "list50")
+    line("read a 15-step profile (17 exchanges)", "read15")
+    line("load a 15-step profile (16 exchanges)", "load15")
+    print ""
+    print "limit: bytes both ways at 1.04 ms plus the reply delay per exchange; target <= 1.2 x."
+    print "frame: the read ends at the complete frame; gap: it waits out 70 ms of silence."
+    print ""
+    print "In process (" display "), simulated station answering at once; medians"
+    print ""
+    printf "| %-52s | %10s | %14s | %8s |\n", "measurement", "value", "reference", "ratio"
+    print "|------------------------------------------------------|------------|----------------|----------|"
+    p = med("poll_ms")
+    printf "| %-52s | %7.2f ms | %11s ms | %6.2f %% |\n", "soldering poll, 7599 samples: UI thread (wall)", p, "1000", p / 10
+    printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, slowest of 40", med("poll_max_ms"), "", ""
+    printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, CPU time of the UI thread", med("poll_cpu_ms"), "", ""
+    printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  its two exchanges alone", med("poll_line_ms"), "", ""
+    printf "| %-52s | %7.1f ms | %14s | %8s |\n", "open a 7599-row report (after the file is chosen)", med("report_open_ms"), "", ""
+    printf "| %-52s | %7.1f ms | %14s | %8s |\n", "  its parsing alone", med("report_parse_ms"), "", ""
+    zs = med("zelvo_startup_ms"); ms = med("minimal_startup_ms"); cs = med("curves_startup_ms")
+    zm = med("zelvo_peak_kb") / 1024; mm = med("minimal_peak_kb") / 1024; cm = med("curves_peak_kb") / 1024
+    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "start-up to first paint (minimal window: reference)", zs, ms, zs / ms
+    printf "| %-52s | %7.0f ms | %14s | %8s |\n", "  of which constructing the window", med("zelvo_constructed_ms") - med("zelvo_app_ms"), "", ""
+    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "peak memory (VmHWM) at first paint", zm, mm, zm / mm
+    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + 2 x 7600 spare curves: start-up", cs, ms, cs / ms
+    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + 2 x 7600 spare curves: peak memory", cm, mm, cm / mm
+    print ""
+    printf "Start-up figures are medians of %d launches each. The curves account for %.0f of the %.0f ms\n", runs, cs - ms, zs - ms
+    printf "and %.1f of the %.1f MB by which the program exceeds the minimal window.\n", cm - mm, zm - mm
+}' "$results"
