@@ -22,6 +22,14 @@
 #include <functional>
 #include <qwt_plot.h>
 
+// Runs a helper that checks as it goes, and ends the test function when it failed.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
 namespace
 {
 
@@ -120,7 +128,7 @@ class MainWindowTest : public QObject
     void useWithFile(QAction* action, const QString& path)
     {
         auto answer = answerNextFileDialog(path);
-        use(action);
+        STEP(use(action));
         QVERIFY2(answer->answered, qPrintable(answer->error));
     }
 
@@ -257,18 +265,18 @@ private slots:
     void typicalRun()
     {
         // The editor: start from a stored profile, clear it and type a short one.
-        use(ui->redaktor);
-        clickStationRow(1);
+        STEP(use(ui->redaktor));
+        STEP(clickStationRow(1));
         app.tick();
-        use(ui->new_prof);
-        typeBottomStep(1, 100, 2.0, 15);
+        STEP(use(ui->new_prof));
+        STEP(typeBottomStep(1, 100, 2.0, 15));
         ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
         w->addRowButton->click();
         QCOMPARE(int(w->profile->stepCount), 2);
-        typeBottomStep(2, 120, 2.0, 15);
+        STEP(typeBottomStep(2, 120, 2.0, 15));
         w->profileNameEdit->setText(QStringLiteral("Журн1"));
         const QString prf = documents(QStringLiteral("Профили/journey.prf"));
-        useWithFile(ui->SaveAS_File, prf);
+        STEP(useWithFile(ui->SaveAS_File, prf));
         QVERIFY(QFile::exists(prf));
 
         ProfileData typed;
@@ -277,11 +285,11 @@ private slots:
         typed.steps[1] = bottomStep(120, 20, 15);
 
         // Soldering: open the file; with the link up it goes straight into the station.
-        use(ui->redaktor);
+        STEP(use(ui->redaktor));
         QCOMPARE(int(w->profile->stepCount), 0);
-        use(ui->paika);
+        STEP(use(ui->paika));
         station().clearRequestLog();
-        useWithFile(ui->Open, prf);
+        STEP(useWithFile(ui->Open, prf));
         noUnexpectedDialogs();
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Журн1"));
         QCOMPARE(int(w->profile->stepCount), 2);
@@ -291,7 +299,7 @@ private slots:
         QVERIFY(ui->SaveAS_graph->isEnabled());
 
         // Run it.
-        use(ui->PlayStop);
+        STEP(use(ui->PlayStop));
         QVERIFY(ui->PlayStop->isChecked());
         QCOMPARE(ui->PlayStop->text(), QStringLiteral("Остановить"));
         QVERIFY(station().isRunning());
@@ -318,7 +326,7 @@ private slots:
 
         // Save the report, one row in five samples.
         const QString csv = documents(QStringLiteral("Отчеты/journey.csv"));
-        useWithFile(ui->SaveAS_graph, csv);
+        STEP(useWithFile(ui->SaveAS_graph, csv));
         const QStringList lines = reportLines(csv);
         QVERIFY(!lines.isEmpty());
         QCOMPARE(lines.size(), 2 + (seen.samples + 4) / 5);
@@ -327,9 +335,9 @@ private slots:
         const int rows = lines.size() - 2;
 
         // Leave soldering and look at the report again.
-        use(ui->paika);
+        STEP(use(ui->paika));
         QCOMPARE(w->record.reportRowCount, 0);
-        useWithFile(ui->Open_graph, csv);
+        STEP(useWithFile(ui->Open_graph, csv));
         QCOMPARE(int(w->boardCurve->dataSize()), rows);
         QCOMPARE(int(w->bottomCurve->dataSize()), rows);
         QVERIFY(w->boardCurve->isVisible());
@@ -350,7 +358,7 @@ private slots:
         own.steps[1] = bottomStep(110, 15, 25);
         station().setWorkingProfile(StationProfile::fromData(0, QStringLiteral("REC"), own));
 
-        use(ui->registrator);
+        STEP(use(ui->registrator));
         QVERIFY(ui->SaveAS_graph->isEnabled());
         app.tick();
         station().startRun();
@@ -373,7 +381,7 @@ private slots:
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
 
         const QString csv = documents(QStringLiteral("Отчеты/recorder.csv"));
-        useWithFile(ui->SaveAS_graph, csv);
+        STEP(useWithFile(ui->SaveAS_graph, csv));
         QCOMPARE(reportLines(csv).size(), 2 + (seen.samples + 4) / 5);
     }
 
@@ -381,10 +389,10 @@ private slots:
     // see it listed, delete it.
     void editorStoresAndDeletes()
     {
-        use(ui->redaktor);
+        STEP(use(ui->redaktor));
         const int source = stationRowOf(QStringLiteral("БГА-95"));
         QVERIFY(source > 0);
-        clickStationRow(source);
+        STEP(clickStationRow(source));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         const ProfileData stored = storedProfile(QStringLiteral("БГА-95")).data();
         w->profile->readFromTable();
@@ -397,7 +405,7 @@ private slots:
         spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
         w->profileNameEdit->setText(copy);
         const int before = station().storedProfiles().size();
-        use(ui->save_sa_prof);
+        STEP(use(ui->save_sa_prof));
         QCOMPARE(station().storedProfiles().size(), before + 1);
         ProfileData changed = stored;
         changed.steps[0].duration = quint16(stored.steps[0].duration + 10);
@@ -409,7 +417,7 @@ private slots:
         QVERIFY(listed > 0);
         QCOMPARE(ui->tableProf->item(listed, 2)->text(), QString::number(changed.stepCount));
 
-        use(ui->remove_prof);
+        STEP(use(ui->remove_prof));
         QCOMPARE(station().storedProfiles().size(), before);
         QCOMPARE(storedProfile(copy).stepCount(), 0);
         QVERIFY(w->profileNameEdit->text().isEmpty());
@@ -429,11 +437,11 @@ private slots:
     void cablePulledDuringRun()
     {
         QFETCH(bool, lineDead);
-        use(ui->paika);
+        STEP(use(ui->paika));
         const int row = stationRowOf(QStringLiteral("Прогр"));
         QVERIFY(row > 0);
-        clickStationRow(row);
-        use(ui->PlayStop);
+        STEP(clickStationRow(row));
+        STEP(use(ui->PlayStop));
         QVERIFY(station().isRunning());
         for (int i = 0; i < 5; ++i)
             app.tick(kTickMs);
@@ -465,7 +473,7 @@ private slots:
             options.speed = 0;
             QVERIFY2(app.sim->server().start(options), qPrintable(app.sim->server().errorString()));
             app.sim->writeIni(false);
-            use(ui->connect__port);
+            STEP(use(ui->connect__port));
             w->connectport.pButtonConnect->click();
             app.pollTimer->stop();
             w->connectport.hide();

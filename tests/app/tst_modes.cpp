@@ -374,7 +374,8 @@ private slots:
                 QVERIFY(action(qPrintable(mode))->isChecked());
         }
         compareCommands(snapshot(), expected);
-        checkExtraSteps(c, offline);
+        if (!QTest::currentTestFailed())
+            checkExtraSteps(c, offline);
     }
 
     // Pulled cable in soldering mode: the offline editor, with paika still chosen.
@@ -456,6 +457,8 @@ private slots:
         if (!failedPoll) {
             QVERIFY(tick());
             compareCommands(snapshot(), offline);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
         }
         QVERIFY(tick());
@@ -476,6 +479,8 @@ private slots:
             again = kColumns[RedaktorOn];
         }
         compareCommands(snapshot(), expected);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         if (!mode.isEmpty())
             QVERIFY(action(qPrintable(mode))->isChecked());
@@ -507,6 +512,8 @@ private slots:
         QVERIFY(!tick());
 
         compareCommands(snapshot(), marked);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
         QCOMPARE(int(w->profile->stepCount), 3);
