@@ -492,6 +492,11 @@ private slots:
         app.tick(kTickMs);
         QVERIFY(!ui->paika->isEnabled());
         QVERIFY(!ui->Open->isEnabled());
+        // The operator can still stop the run from the program.
+        QVERIFY(ui->PlayStop->isChecked());
+        QEXPECT_FAIL("", "the fall-back switched PlayStop off and nothing switches it on",
+                     Continue);
+        QVERIFY(ui->PlayStop->isEnabled());
 
         const RunSeen seen =
             followRun({ui->Open, ui->exit}, [this] { return ui->paika->isEnabled(); });
