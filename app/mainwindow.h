@@ -147,6 +147,8 @@ private:
     int linkFailCount = 0;
     int linkUp = 0;
     int tickCount = 0;
+    bool restoredThisTick = false; // one poll makes several exchanges; restore once per tick
+    bool fallingBack = false;      // the link fall-back is resetting the window
     quint8 frameBuf[kFrameBufSize] = {};
     // 4. poll timer
     QTimer* pollTimer = nullptr;

@@ -27,13 +27,16 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     // gone: remove_prof goes too. A checksum failure keeps it.
     auto fail = [this](bool portOrShort) {
         tickCount = 0;
+        restoredThisTick = false;
         linkUp = 0;
         ui->lCountError->setText(QStringLiteral("Не подключена"));
         if (linkFailCount > 0)
             return false;
         linkFailCount = 1; // before the slots below run: they read it
+        fallingBack = true;
         Redaktor();
         NewProf();
+        fallingBack = false;
         for (QAction* action : {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop,
                                 ui->Save_graph, ui->SaveAS_graph})
             action->setEnabled(false);
@@ -61,7 +64,10 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
             logText(QStringLiteral("Ответ:  ") + frameDump(buf));
         linkFailCount = 0;
         linkUp = 1;
-        if (tickCount == 1) {
+        // Later exchanges of the same poll must not undo what the run monitor locked after
+        // the first one restored the mode.
+        if (tickCount == 1 && !restoredThisTick) {
+            restoredThisTick = true;
             for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
                 action->setEnabled(true);
             if (ui->paika->isChecked())
@@ -102,12 +108,14 @@ void MainWindow::ExchangeOff()
 {
     pollTimer->stop();
     tickCount = 0;
+    restoredThisTick = false;
     linkFailCount = 0;
 }
 
 void MainWindow::HandlerTimer()
 {
     ++tickCount;
+    restoredThisTick = false;
 }
 
 void MainWindow::connectToGit()

@@ -187,7 +187,9 @@ bool MainWindow::NewProf()
     profile->writeToTable();
     profileNameEdit->clear();
 
-    clearCurves();
+    // A short link outage must not wipe the samples of the run the station goes on with.
+    if (!(fallingBack && (paikaBusy || registratorBusy)))
+        clearCurves();
     ui->myPlot->replot();
     const QVector<double> none;
     for (int i = 0; i < kOverlaySteps; ++i) {

@@ -132,6 +132,10 @@ void MainWindow::paikaBranch(const StatusReply& status)
     ui->tableProf->setEnabled(false);
     setPortMenuEnabled(ui->com_port, false);
     ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+    // After a link outage mid-run the fall-back has switched PlayStop off; the operator must
+    // still be able to stop the run the program started.
+    if (ui->PlayStop->isChecked())
+        ui->PlayStop->setEnabled(true);
     setRowHighlight(currentStep + 1, true);
     setRowHighlight(currentStep, false);
 

@@ -487,15 +487,12 @@ private slots:
         QVERIFY(ui->paika->isChecked());
         QVERIFY(w->record.sampleCount > beforePull);
         // The run is still on: the commands it locks stay locked through the link's return.
-        QEXPECT_FAIL("", "later exchanges of the restoring poll unlock them again", Continue);
         QVERIFY(!ui->paika->isEnabled() && !ui->Open->isEnabled());
         app.tick(kTickMs);
         QVERIFY(!ui->paika->isEnabled());
         QVERIFY(!ui->Open->isEnabled());
         // The operator can still stop the run from the program.
         QVERIFY(ui->PlayStop->isChecked());
-        QEXPECT_FAIL("", "the fall-back switched PlayStop off and nothing switches it on",
-                     Continue);
         QVERIFY(ui->PlayStop->isEnabled());
 
         const RunSeen seen =
@@ -507,7 +504,6 @@ private slots:
         QVERIFY(!ui->PlayStop->isChecked());
         QVERIFY(portMenuEnabled());
         // The samples taken before the cable came out are still part of the run's record.
-        QEXPECT_FAIL("", "the fall-back clears the recording along with the editor", Continue);
         QVERIFY(w->record.timeSec[2] > 0 && w->record.boardTemp[2] > 0);
     }
 };
