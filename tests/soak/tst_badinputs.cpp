@@ -137,8 +137,10 @@ private:
     QString newLogLines()
     {
         const QString text = w->connectport.textBrowser->toPlainText();
-        const QString added = text.mid(logSeen).simplified();
+        QString added = text.mid(logSeen).simplified();
         logSeen = text.size();
+        if (added.size() > 160)
+            added = added.left(160) + QStringLiteral("...");
         return added.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("\"%1\"").arg(added);
     }
     QString boxes() const

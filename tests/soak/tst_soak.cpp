@@ -204,17 +204,12 @@ void MainWindowTest::longRunWithFaults()
 
     // The operator can stop the run from the window at any time, and cannot change the mode or
     // open a file while it runs.
-    QEXPECT_FAIL("soldering", "the link fall-back disables Stop and nothing enables it again",
-                 Continue);
     QCOMPARE(stopMissing, 0);
-    QEXPECT_FAIL("soldering",
-                 "a recovering poll re-applies the mode on each of its exchanges, "
-                 "the last one after the run monitor locked the commands",
-                 Continue);
     QCOMPARE(unlocked, 0);
 
     // Every entry of the full recording is a sample some valid poll delivered, in time order.
     int kept = 0;
+    int firstForeign = 0;
     double lastTime = -1;
     for (int i = 1; i <= kMaxSample; ++i) {
         const int t = int(w.record.timeSec[i]);
@@ -223,10 +218,20 @@ void MainWindowTest::longRunWithFaults()
             found->bottom == w.record.bottomTemp[i] && w.record.timeSec[i] > lastTime) {
             ++kept;
             lastTime = w.record.timeSec[i];
+        } else if (firstForeign == 0) {
+            firstForeign = i;
         }
     }
-    QEXPECT_FAIL("", "every link fall-back clears the recorded times and temperatures", Continue);
-    QCOMPARE(kept, kMaxSample);
+    if (firstForeign)
+        qInfo("recording: %d of %d entries from valid polls; entry %d is not (%g s, %g, %g)", kept,
+              kMaxSample, firstForeign, w.record.timeSec[firstForeign],
+              w.record.boardTemp[firstForeign], w.record.bottomTemp[firstForeign]);
+    // A soldering run whose first poll comes after its first second starts at entry 2; entry 1
+    // then keeps the time 0 the profile reset gave it.
+    const bool firstUnused = w.record.timeSec[1] == 0 && !validSamples.contains(0);
+    QEXPECT_FAIL("recorder", "the recorder restarts its recording when the link comes back",
+                 Continue);
+    QCOMPARE(kept, kMaxSample - int(firstUnused));
     QEXPECT_FAIL("recorder", "the recorder restarts its recording when the link comes back",
                  Continue);
     QCOMPARE(w.record.reportRowCount, kMaxSample);
