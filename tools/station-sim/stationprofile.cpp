@@ -86,10 +86,13 @@ QVector<StationProfile> defaultStationProfiles()
     const ProfileData quick = profile({
         step(FixedPower, 10000, 0, FixedPower, 625, 0, 10, 1),
     });
-    return {
-        StationProfile::fromData(1, QStringLiteral("Sn63"), leaded),
-        StationProfile::fromData(2, QStringLiteral("БГА-95"), leadFree),
-        StationProfile::fromData(4, QStringLiteral("Прогр"), preheat),
-        StationProfile::fromData(7, QStringLiteral("T1"), quick),
-    };
+    // Appended one by one: GCC's optimiser misreads the initializer-list copy of this large
+    // record as an overflow.
+    QVector<StationProfile> stored;
+    stored.reserve(4);
+    stored.append(StationProfile::fromData(1, QStringLiteral("Sn63"), leaded));
+    stored.append(StationProfile::fromData(2, QStringLiteral("БГА-95"), leadFree));
+    stored.append(StationProfile::fromData(4, QStringLiteral("Прогр"), preheat));
+    stored.append(StationProfile::fromData(7, QStringLiteral("T1"), quick));
+    return stored;
 }
