@@ -149,6 +149,7 @@ private:
     int tickCount = 0;
     bool restoredThisTick = false; // one poll makes several exchanges; restore once per tick
     bool fallingBack = false;      // the link fall-back is resetting the window
+    bool linkReturning = false;    // the returning link re-applies the recorder mode
     quint8 frameBuf[kFrameBufSize] = {};
     // 4. poll timer
     QTimer* pollTimer = nullptr;

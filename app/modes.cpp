@@ -106,8 +106,11 @@ void MainWindow::Registrator()
 {
     if (ui->registrator->isChecked()) {
         applyModeColumn(RegistratorOn, false);
-        openedReportPath.clear();
-        restartRecording();
+        // The link's return in the middle of a recorded run continues that recording.
+        if (!(linkReturning && registratorBusy)) {
+            openedReportPath.clear();
+            restartRecording();
+        }
         return;
     }
     applyModeColumn(RegistratorOff, false);

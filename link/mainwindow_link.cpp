@@ -72,8 +72,11 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
                 action->setEnabled(true);
             if (ui->paika->isChecked())
                 Paika();
-            if (ui->registrator->isChecked())
+            if (ui->registrator->isChecked()) {
+                linkReturning = true;
                 Registrator();
+                linkReturning = false;
+            }
             if (ui->redaktor->isChecked())
                 Redaktor();
             ui->lCountError->setText(QStringLiteral("Подключена"));

@@ -163,7 +163,9 @@ void MainWindowTest::longRunWithFaults()
 
         QVERIFY(w.record.sampleCount >= 1 && w.record.sampleCount <= kMaxSample);
         QVERIFY(w.record.reportRowCount <= kMaxSample);
-        const bool up = w.linkUp == 1;
+        // The label tells an outage even when a later exchange of the same poll succeeded:
+        // it turns to "Не подключена" at every failure and back only when the mode returns.
+        const bool up = w.ui->lCountError->text() == QStringLiteral("Подключена");
         if (wasUp && !up) {
             ++outages;
             QCOMPARE(w.ui->lCountError->text(), QStringLiteral("Не подключена"));
@@ -229,11 +231,7 @@ void MainWindowTest::longRunWithFaults()
     // A soldering run whose first poll comes after its first second starts at entry 2; entry 1
     // then keeps the time 0 the profile reset gave it.
     const bool firstUnused = w.record.timeSec[1] == 0 && !validSamples.contains(0);
-    QEXPECT_FAIL("recorder", "the recorder restarts its recording when the link comes back",
-                 Continue);
     QCOMPARE(kept, kMaxSample - int(firstUnused));
-    QEXPECT_FAIL("recorder", "the recorder restarts its recording when the link comes back",
-                 Continue);
     QCOMPARE(w.record.reportRowCount, kMaxSample);
 
     // Memory stays flat: a very loose bound, the figures above are the record. AddressSanitizer
