@@ -7,10 +7,8 @@ class ProfileModelTest : public QObject
     Q_OBJECT
 
 private slots:
-    void bottomChoices_data();
-    void bottomChoices();
-    void topChoices_data();
-    void topChoices();
+    void choices_data();
+    void choices();
     void unknownCodesShowAsOff_data();
     void unknownCodesShowAsOff();
     void unknownIndexesGiveOff();
@@ -19,47 +17,34 @@ private slots:
     void scaledValuesRound();
 };
 
-// The bottom combo lists "Tп" before "Tн", so indexes 3 and 4 are not in code order.
-void ProfileModelTest::bottomChoices_data()
+// Both heaters' choices, both directions. The bottom combo lists "Tп" before "Tн", so its
+// indexes 3 and 4 are not in code order.
+void ProfileModelTest::choices_data()
 {
+    QTest::addColumn<bool>("top");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("code");
-    QTest::newRow("Откл") << 0 << int(Off);
-    QTest::newRow("Деж") << 1 << int(Standby);
-    QTest::newRow("Фикс") << 2 << int(FixedPower);
-    QTest::newRow("Tп") << 3 << int(BoardTemp);
-    QTest::newRow("Tн") << 4 << int(BottomTemp);
-    QTest::newRow("Удер") << 5 << int(Hold);
+    QTest::newRow("bottom Откл") << false << 0 << int(Off);
+    QTest::newRow("bottom Деж") << false << 1 << int(Standby);
+    QTest::newRow("bottom Фикс") << false << 2 << int(FixedPower);
+    QTest::newRow("bottom Tп") << false << 3 << int(BoardTemp);
+    QTest::newRow("bottom Tн") << false << 4 << int(BottomTemp);
+    QTest::newRow("bottom Удер") << false << 5 << int(Hold);
+    QTest::newRow("top Откл") << true << 0 << int(Off);
+    QTest::newRow("top Деж") << true << 1 << int(Standby);
+    QTest::newRow("top Фикс") << true << 2 << int(FixedPower);
+    QTest::newRow("top Tп") << true << 3 << int(BoardTemp);
 }
 
-void ProfileModelTest::bottomChoices()
+void ProfileModelTest::choices()
 {
+    QFETCH(bool, top);
     QFETCH(int, index);
     QFETCH(int, code);
-    QCOMPARE(int(bottomModeCodes[index]), code);
-    QCOMPARE(int(bottomCodeForIndex(index)), code);
-    QCOMPARE(bottomModeIndex[code], index);
-    QCOMPARE(bottomIndexForCode(code), index);
-}
-
-void ProfileModelTest::topChoices_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("code");
-    QTest::newRow("Откл") << 0 << int(Off);
-    QTest::newRow("Деж") << 1 << int(Standby);
-    QTest::newRow("Фикс") << 2 << int(FixedPower);
-    QTest::newRow("Tп") << 3 << int(BoardTemp);
-}
-
-void ProfileModelTest::topChoices()
-{
-    QFETCH(int, index);
-    QFETCH(int, code);
-    QCOMPARE(int(topModeCodes[index]), code);
-    QCOMPARE(int(topCodeForIndex(index)), code);
-    QCOMPARE(topModeIndex[code], index);
-    QCOMPARE(topIndexForCode(code), index);
+    QCOMPARE(int(top ? topModeCodes[index] : bottomModeCodes[index]), code);
+    QCOMPARE(int(top ? topCodeForIndex(index) : bottomCodeForIndex(index)), code);
+    QCOMPARE(top ? topModeIndex[code] : bottomModeIndex[code], index);
+    QCOMPARE(top ? topIndexForCode(code) : bottomIndexForCode(code), index);
 }
 
 // Code 1 is no mode; the top heater has no 4 or 6; anything else arrives only from damaged
