@@ -6,6 +6,15 @@
 #include <QMetaObject>
 #include <memory>
 
+// The points a chart curve holds, for comparing with what a test expects drawn.
+inline QVector<QPointF> points(const QwtPlotCurve& curve)
+{
+    QVector<QPointF> out;
+    for (size_t k = 0; k < curve.dataSize(); ++k)
+        out << curve.sample(int(k));
+    return out;
+}
+
 // The main window over a simulated station, for tests that run the poll ticks themselves. Make
 // the station first (the window reads its "Zelvo.ini" when it is built), then the window. A
 // test class can inherit it after QObject to have `fx`, `w` and `tick()` as its own.

@@ -36,14 +36,6 @@ void comparePen(const QPen& pen, Qt::GlobalColor color, qreal width, Qt::PenStyl
     QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
 }
 
-QVector<QPointF> points(const QwtPlotCurve& curve)
-{
-    QVector<QPointF> out;
-    for (size_t k = 0; k < curve.dataSize(); ++k)
-        out << curve.sample(int(k));
-    return out;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject, public WindowFixture

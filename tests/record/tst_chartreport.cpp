@@ -63,14 +63,6 @@ QByteArray reportText(const QList<QByteArray>& rows, const QByteArray& eol = "\r
     return text;
 }
 
-QVector<QPointF> points(const QwtPlotCurve& curve)
-{
-    QVector<QPointF> out;
-    for (size_t k = 0; k < curve.dataSize(); ++k)
-        out << curve.sample(int(k));
-    return out;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject, public WindowFixture
