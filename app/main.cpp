@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "link/systemports.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+    // Once, before the window probes the ports: a name keeps its device for the whole run.
+    comTakeSystemPorts();
     int result = 0;
     {
         MainWindow window;

@@ -6,6 +6,8 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QSettings>
 
 namespace
@@ -23,12 +25,32 @@ QString iniPath()
     return QString::fromLatin1(Ini::kFileName);
 }
 
+// The device of the port chosen in the dialog: its path, under it the adapter's description,
+// each cut to the label's width; the whole line as the tool tip.
+void showChosenDevice(Connectport& dialog)
+{
+    const PortDevice port = comPortDevice(dialog.cBoxSelectPort->currentText());
+    QLabel* label = dialog.portDevice;
+    const QFontMetrics metrics = label->fontMetrics();
+    QString text = metrics.elidedText(port.device, Qt::ElideMiddle, label->width());
+    if (!port.description.isEmpty())
+        text += QLatin1Char('\n') +
+                metrics.elidedText(port.description, Qt::ElideRight, label->width());
+    label->setText(text);
+    label->setToolTip(comDeviceText(port));
+}
+
 } // namespace
 
 void MainWindow::probePorts()
 {
+    // The operator sees which device each name is: in the menu as the action's tips.
+    ui->com_port->setToolTipsVisible(true);
     for (int n = 1; n <= kPortCount; ++n) {
         const QString name = comPortName(n);
+        const QString device = comDeviceText(comPortDevice(name));
+        comAction(ui, n)->setToolTip(device);
+        comAction(ui, n)->setStatusTip(device);
         portOpenResult = comOpen(name);
         if (portOpenResult != 0)
             continue;
@@ -37,6 +59,9 @@ void MainWindow::probePorts()
         comAction(ui, n)->setEnabled(true);
         comClose();
     }
+    showChosenDevice(connectport);
+    connect(connectport.cBoxSelectPort, &QComboBox::currentTextChanged, this,
+            [this] { showChosenDevice(connectport); });
 }
 
 void MainWindow::autoConnect()

@@ -2,13 +2,57 @@
 
 #include "app/settingskeys.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QSettings>
+#include <algorithm>
 
 namespace
 {
 
 const char* const kPortNames[kPortCount] = {"COM1", "COM2", "COM3", "COM4", "COM5",
                                             "COM6", "COM7", "COM8", "COM9", "COM10"};
+
+QVector<ReportedPort> reportedPorts;
+
+#ifndef Q_OS_WIN
+
+// The same device under any of its paths: a by-id link and the node it points to compare equal.
+QString sameDevice(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool isAdapter(const ReportedPort& port)
+{
+    return port.name.startsWith(QLatin1String("ttyUSB")) ||
+           port.name.startsWith(QLatin1String("ttyACM"));
+}
+
+// Device names in the order a person counts them: ttyUSB2 before ttyUSB10.
+bool deviceNameLess(const QString& a, const QString& b)
+{
+    auto digitsFrom = [](const QString& s) {
+        int i = s.size();
+        while (i > 0 && s.at(i - 1).isDigit())
+            --i;
+        return i;
+    };
+    const int ia = digitsFrom(a);
+    const int ib = digitsFrom(b);
+    const int byStem = QString::compare(a.left(ia), b.left(ib));
+    if (byStem != 0)
+        return byStem < 0;
+    const QString na = a.mid(ia);
+    const QString nb = b.mid(ib);
+    if (na.size() != nb.size())
+        return na.size() < nb.size();
+    return a < b;
+}
+
+#endif
 
 } // namespace
 
@@ -28,22 +72,122 @@ int comPortNumber(const QString& name)
     return 0;
 }
 
-QString comDevicePath(const QString& name)
+QVector<PortDevice> comPortMap(const DevicesGroup& devices, const QVector<ReportedPort>& reported)
+{
+    QVector<PortDevice> map(kPortCount);
+#ifdef Q_OS_WIN
+    Q_UNUSED(devices)
+    for (int n = 1; n <= kPortCount; ++n) {
+        map[n - 1].device = comPortName(n);
+        for (const ReportedPort& port : reported) {
+            if (port.name == map[n - 1].device)
+                map[n - 1].description = port.description;
+        }
+    }
+#else
+    QSet<QString> named;
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString key = devices.value(comPortName(n));
+        if (!key.isEmpty()) {
+            map[n - 1].device = key;
+            named.insert(sameDevice(key));
+        }
+    }
+
+    QVector<ReportedPort> offered;
+    for (const ReportedPort& port : reported) {
+        if (!port.device.isEmpty() && !named.contains(sameDevice(port.device)))
+            offered << port;
+    }
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const ReportedPort& a, const ReportedPort& b) {
+                         if (isAdapter(a) != isAdapter(b))
+                             return isAdapter(a);
+                         return deviceNameLess(a.device, b.device);
+                     });
+    int next = 0;
+    for (int n = 1; n <= kPortCount && next < offered.size(); ++n) {
+        if (map[n - 1].device.isEmpty()) {
+            map[n - 1].device = offered.at(next++).device;
+            named.insert(sameDevice(map[n - 1].device));
+        }
+    }
+
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString fallback = QStringLiteral("/dev/ttyS%1").arg(n - 1);
+        if (map[n - 1].device.isEmpty() && !named.contains(sameDevice(fallback)))
+            map[n - 1].device = fallback;
+    }
+
+    for (PortDevice& entry : map) {
+        if (entry.device.isEmpty())
+            continue;
+        const QString device = sameDevice(entry.device);
+        for (const ReportedPort& port : reported) {
+            if (sameDevice(port.device) == device)
+                entry.description = port.description;
+        }
+    }
+#endif
+    return map;
+}
+
+DevicesGroup comDevicesGroup()
+{
+    DevicesGroup group;
+    // Read each time: the mapping belongs to the working directory the port is opened from.
+    QSettings settings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
+    settings.setIniCodec(Ini::kCodec);
+    settings.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString value = settings.value(comPortName(n)).toString();
+        if (!value.isEmpty())
+            group.insert(comPortName(n), value);
+    }
+    settings.endGroup();
+    return group;
+}
+
+bool comAllNamesPinned(const DevicesGroup& devices)
+{
+    for (int n = 1; n <= kPortCount; ++n) {
+        if (devices.value(comPortName(n)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void comSetReportedPorts(const QVector<ReportedPort>& reported)
+{
+    reportedPorts = reported;
+}
+
+QVector<ReportedPort> comReportedPorts()
+{
+    return reportedPorts;
+}
+
+PortDevice comPortDevice(const QString& name)
 {
     const int n = comPortNumber(name);
     if (n == 0)
         return {};
 #ifdef Q_OS_WIN
-    return name;
+    const DevicesGroup devices;
 #else
-    // Read each time: the mapping belongs to the working directory the port is opened from.
-    QSettings settings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-    settings.setIniCodec(Ini::kCodec);
-    settings.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
-    const QString mapped = settings.value(name).toString();
-    settings.endGroup();
-    if (!mapped.isEmpty())
-        return mapped;
-    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    const DevicesGroup devices = comDevicesGroup();
 #endif
+    return comPortMap(devices, reportedPorts).at(n - 1);
+}
+
+QString comDevicePath(const QString& name)
+{
+    return comPortDevice(name).device;
+}
+
+QString comDeviceText(const PortDevice& port)
+{
+    if (port.description.isEmpty())
+        return port.device;
+    return port.device + QStringLiteral(" — ") + port.description;
 }

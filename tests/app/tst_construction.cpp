@@ -304,8 +304,9 @@ private slots:
     void actions_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip"); // empty: none set, Qt shows the text
-        QTest::addColumn<QString>("icon");    // empty: none
+        // empty: none set, Qt shows the text; "device": the device the port name stands for
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("icon"); // empty: none
         QTest::addColumn<bool>("checkable");
 
         struct Row {
@@ -346,10 +347,11 @@ private slots:
                                   << (*r.icon ? QStringLiteral(":/images/") + r.icon : QString())
                                   << r.checkable;
         }
+        // The port names tell their device (here a path that does not exist) as tool tip.
         for (int n = 1; n <= 10; ++n) {
             const QByteArray name = "COM" + QByteArray::number(n);
             QTest::newRow(name.constData())
-                << QString::fromLatin1(name) << QString() << QString() << true;
+                << QString::fromLatin1(name) << QStringLiteral("device") << QString() << true;
         }
     }
 
@@ -364,6 +366,10 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->parent(), w.get());
         QCOMPARE(a->text(), text);
+        if (toolTip == QLatin1String("device")) {
+            toolTip = fx->missingPortPath(text.mid(3).toInt());
+            QCOMPARE(a->statusTip(), toolTip);
+        }
         // Without a tool tip of its own Qt shows the text, without "..." and outer blanks.
         QCOMPARE(a->toolTip(), toolTip.isEmpty()
                                    ? QString(text).remove(QStringLiteral("...")).trimmed()

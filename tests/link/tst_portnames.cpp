@@ -2,8 +2,54 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace
+{
+
+// "COM1=/dev/x" entries as the "Devices" group.
+DevicesGroup devicesOf(const QStringList& keys)
+{
+    DevicesGroup group;
+    for (const QString& key : keys)
+        group.insert(key.section(QLatin1Char('='), 0, 0), key.section(QLatin1Char('='), 1));
+    return group;
+}
+
+// "/dev/ttyUSB0|FT232R USB UART" entries as reported ports (named after the device's file).
+QVector<ReportedPort> reportedOf(const QStringList& ports)
+{
+    QVector<ReportedPort> reported;
+    for (const QString& entry : ports) {
+        ReportedPort port;
+        port.device = entry.section(QLatin1Char('|'), 0, 0);
+        port.name = QFileInfo(port.device).fileName();
+        port.description = entry.section(QLatin1Char('|'), 1);
+        reported << port;
+    }
+    return reported;
+}
+
+// The ten entries COM1.. as "device|description" ("device" alone without a description).
+QStringList describedMap(const QVector<PortDevice>& map)
+{
+    QStringList out;
+    for (const PortDevice& port : map)
+        out << (port.description.isEmpty() ? port.device : port.device + '|' + port.description);
+    return out;
+}
+
+// The given first entries, then /dev/ttyS<n-1> for the names after them.
+QStringList thenBuiltIn(QStringList first)
+{
+    for (int n = first.size() + 1; n <= kPortCount; ++n)
+        first << QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    return first;
+}
+
+} // namespace
 
 class PortNamesTest : public QObject
 {
@@ -12,6 +58,13 @@ class PortNamesTest : public QObject
 private:
     QTemporaryDir dir;
     QString previousDir;
+
+    // "%D" in a table text stands for the test's directory.
+    QStringList inDir(QStringList texts) const
+    {
+        texts.replaceInStrings(QStringLiteral("%D"), dir.path());
+        return texts;
+    }
 
     void writeIni(const QByteArray& content)
     {
@@ -26,9 +79,19 @@ private slots:
         QVERIFY(dir.isValid());
         previousDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
+        // An adapter's node and its by-id link, as udev makes them.
+        QFile node(dir.filePath(QStringLiteral("ttyUSB7")));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("by-id")));
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB7"),
+                            dir.filePath(QStringLiteral("by-id/usb-FTDI_A50285BI-port0"))));
     }
 
-    void cleanup() { QFile::remove(QStringLiteral("Zelvo.ini")); }
+    void cleanup()
+    {
+        QFile::remove(QStringLiteral("Zelvo.ini"));
+        comSetReportedPorts({});
+    }
 
     void cleanupTestCase() { QDir::setCurrent(previousDir); }
 
@@ -101,6 +164,80 @@ private slots:
         if (!ini.isEmpty())
             writeIni(ini);
         QCOMPARE(comDevicePath(name), path);
+    }
+
+    void portMap_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("reported");
+        QTest::addColumn<QStringList>("map");
+        QTest::newRow("nothing reported") << QStringList() << QStringList() << thenBuiltIn({});
+        QTest::newRow("no adapters, built-in ports")
+            << QStringList() << QStringList({"/dev/ttyS1", "/dev/ttyS0"})
+            << thenBuiltIn({"/dev/ttyS0", "/dev/ttyS1"});
+        QTest::newRow("one USB adapter")
+            << QStringList() << QStringList({"/dev/ttyS0", "/dev/ttyUSB0|FT232R USB UART"})
+            << thenBuiltIn({"/dev/ttyUSB0|FT232R USB UART", "/dev/ttyS0", "/dev/ttyS2"});
+        QTest::newRow("two adapters and a built-in port")
+            << QStringList()
+            << QStringList({"/dev/ttyS0", "/dev/ttyUSB1|CP2102", "/dev/ttyACM0|CDC"})
+            << thenBuiltIn({"/dev/ttyACM0|CDC", "/dev/ttyUSB1|CP2102", "/dev/ttyS0"});
+        QStringList twelve;
+        QStringList firstTen;
+        for (int k = 11; k >= 0; --k)
+            twelve << QStringLiteral("/dev/ttyUSB%1").arg(k);
+        for (int k = 0; k < 10; ++k)
+            firstTen << QStringLiteral("/dev/ttyUSB%1").arg(k);
+        QTest::newRow("more than ten") << QStringList() << twelve << firstTen;
+        QTest::newRow("key for COM1, adapters present")
+            << QStringList({"COM1=/dev/pinned"}) << QStringList({"/dev/ttyUSB1", "/dev/ttyUSB0"})
+            << thenBuiltIn({"/dev/pinned", "/dev/ttyUSB0", "/dev/ttyUSB1"});
+        QTest::newRow("key names a missing device")
+            << QStringList({"COM1=/dev/serial/by-id/gone"}) << QStringList({"/dev/ttyUSB0"})
+            << thenBuiltIn({"/dev/serial/by-id/gone", "/dev/ttyUSB0"});
+        QTest::newRow("key names a reported adapter: no second name")
+            << QStringList({"COM3=/dev/ttyUSB1"})
+            << QStringList({"/dev/ttyUSB0|A", "/dev/ttyUSB1|B"})
+            << thenBuiltIn({"/dev/ttyUSB0|A", "/dev/ttyS1", "/dev/ttyUSB1|B"});
+        QTest::newRow("key is the adapter's by-id link")
+            << inDir({"COM2=%D/by-id/usb-FTDI_A50285BI-port0"}) << inDir({"%D/ttyUSB7|FT232R"})
+            << thenBuiltIn(inDir({"/dev/ttyS0", "%D/by-id/usb-FTDI_A50285BI-port0|FT232R"}));
+        QTest::newRow("a built-in port named already has no second name")
+            << QStringList({"COM10=/dev/ttyS2"}) << QStringList({"/dev/ttyUSB0", "/dev/ttyS5"})
+            << QStringList({"/dev/ttyUSB0", "/dev/ttyS5", "", "/dev/ttyS3", "/dev/ttyS4", "",
+                            "/dev/ttyS6", "/dev/ttyS7", "/dev/ttyS8", "/dev/ttyS2"});
+        QTest::newRow("device-name order counts")
+            << QStringList() << QStringList({"/dev/ttyUSB10", "/dev/ttyUSB2"})
+            << thenBuiltIn({"/dev/ttyUSB2", "/dev/ttyUSB10"});
+        QTest::newRow("every name pinned")
+            << QStringList({"COM1=/a", "COM2=/b", "COM3=/c", "COM4=/d", "COM5=/e", "COM6=/f",
+                            "COM7=/g", "COM8=/h", "COM9=/i", "COM10=/j"})
+            << QStringList({"/dev/ttyUSB0"})
+            << QStringList({"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"});
+    }
+
+    void portMap()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, reported);
+        QFETCH(QStringList, map);
+        QCOMPARE(describedMap(comPortMap(devicesOf(devices), reportedOf(reported))), map);
+        QCOMPARE(comAllNamesPinned(devicesOf(devices)), devices.size() == kPortCount);
+    }
+
+    // The program's own path: "Zelvo.ini" as it is now with the ports reported at start.
+    void devicePathWithReportedPorts()
+    {
+        writeIni("[Devices]\nCOM1=/dev/pinned\nCOM3=\n");
+        comSetReportedPorts(reportedOf({"/dev/ttyUSB0|FT232R USB UART"}));
+        QCOMPARE(comDevicePath(QStringLiteral("COM1")), QStringLiteral("/dev/pinned"));
+        QCOMPARE(comDevicePath(QStringLiteral("COM2")), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(comDevicePath(QStringLiteral("COM3")), QStringLiteral("/dev/ttyS2"));
+        QCOMPARE(comDeviceText(comPortDevice(QStringLiteral("COM2"))),
+                 QStringLiteral("/dev/ttyUSB0 — FT232R USB UART"));
+        QCOMPARE(comDeviceText(comPortDevice(QStringLiteral("COM3"))),
+                 QStringLiteral("/dev/ttyS2"));
+        QCOMPARE(comDevicesGroup(), devicesOf({"COM1=/dev/pinned"}));
     }
 #endif
 };

@@ -1,10 +1,12 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
+#include "link/portnames.h"
 #include "link/serialport.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSerialPort>
 #include <QTimer>
 #include <QtTest>
@@ -58,7 +60,11 @@ private slots:
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
     }
 
-    void cleanup() { stop(); }
+    void cleanup()
+    {
+        stop();
+        comSetReportedPorts({});
+    }
 
     void probeListsPortsInOrder()
     {
@@ -85,6 +91,73 @@ private slots:
             QSerialPort other(path);
             QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(path));
         }
+    }
+
+    // The menu's actions and the dialog say which device each name is.
+    void portsShowTheirDevices()
+    {
+        SimServer second;
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Devices/COM3"), second.devicePath());
+        ini.sync();
+
+        w = std::make_unique<MainWindow>();
+        for (int n = 1; n <= 10; ++n) {
+            const QString device = n == 1   ? fx->devicePath()
+                                   : n == 3 ? second.devicePath()
+                                            : fx->missingPortPath(n);
+            QCOMPARE(comAction(n)->text(), QStringLiteral("COM%1").arg(n));
+            QCOMPARE(comAction(n)->toolTip(), device);
+            QCOMPARE(comAction(n)->statusTip(), device);
+        }
+        QVERIFY(w->ui->com_port->toolTipsVisible());
+
+        QLabel* label = w->connectport.portDevice;
+        QCOMPARE(label->text(), fx->devicePath());
+        QCOMPARE(label->toolTip(), fx->devicePath());
+        w->connectport.cBoxSelectPort->setCurrentIndex(1);
+        QCOMPARE(label->text(), second.devicePath());
+        QCOMPARE(label->toolTip(), second.devicePath());
+    }
+
+    // An adapter the system reports takes a name "Zelvo.ini" leaves free; the program connects
+    // to it and writes nothing about it.
+    void reportedAdapterTakesFreeName()
+    {
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.remove(QStringLiteral("Devices/COM1"));
+        }
+        const QByteArray iniBefore = [this] {
+            QFile file(fx->iniPath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ReportedPort adapter;
+        adapter.name = QStringLiteral("ttyUSB0");
+        adapter.device = fx->devicePath();
+        adapter.description = QStringLiteral("FT232R");
+        comSetReportedPorts({adapter});
+
+        w = std::make_unique<MainWindow>();
+        QCOMPARE(w->connectport.cBoxSelectPort->count(), 1);
+        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        const QString described = fx->devicePath() + QStringLiteral(" — FT232R");
+        QCOMPARE(comAction(1)->toolTip(), described);
+        QCOMPARE(comAction(1)->statusTip(), described);
+        QCOMPARE(w->connectport.portDevice->text(), fx->devicePath() + QStringLiteral("\nFT232R"));
+        QCOMPARE(w->connectport.portDevice->toolTip(), described);
+        QFile file(fx->iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), iniBefore);
+        file.close();
+
+        comAction(1)->trigger();
+        w->pollTimer->stop();
+        QVERIFY(tick());
+        QCOMPARE(storedPort(), 1);
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        QVERIFY(!ini.contains(QStringLiteral("Devices/COM1")));
     }
 
     void rememberedPort_data()

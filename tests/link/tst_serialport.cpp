@@ -1,5 +1,7 @@
 #include "link/frame.h"
+#include "link/portnames.h"
 #include "link/serialport.h"
+#include "link/systemports.h"
 #include "ptydevice.h"
 #include "testbytes.h"
 
@@ -87,6 +89,27 @@ private slots:
     }
 
     void cleanupTestCase() { QDir::setCurrent(previousDir); }
+
+    // With every name pinned the system is not asked (listing its ports opens the built-in
+    // ones), and the ports kept stay as they were.
+    void systemNotAskedWhenAllNamesPinned()
+    {
+        {
+            QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+            for (int n = 6; n <= kPortCount; ++n)
+                ini.setValue(QStringLiteral("Devices/COM%1").arg(n),
+                             dir.filePath(QStringLiteral("missing%1").arg(n)));
+        }
+        ReportedPort kept;
+        kept.name = QStringLiteral("ttyUSB9");
+        kept.device = QStringLiteral("/dev/ttyUSB9");
+        comSetReportedPorts({kept});
+        comTakeSystemPorts();
+        const QVector<ReportedPort> after = comReportedPorts();
+        comSetReportedPorts({});
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after.first().device, kept.device);
+    }
 
     void openFails_data()
     {

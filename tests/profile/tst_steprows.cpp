@@ -3,6 +3,7 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
+#include "noportsdir.h"
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
@@ -27,12 +28,14 @@ private slots:
     void randomClicksKeepTableConsistent();
 
 private:
+    NoPortsDir noPorts; // made before the window, which probes the ports
     MainWindow* w = nullptr;
     StepTable t;
 };
 
 void MainWindowTest::initTestCase()
 {
+    QVERIFY(noPorts.isValid());
     w = new MainWindow;
     QVERIFY(w->profile);
     t.profile = w->profile;

@@ -3,6 +3,7 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
+#include "noportsdir.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -34,12 +35,14 @@ private slots:
     void tabWalksRowByColumns();
 
 private:
+    NoPortsDir noPorts; // made before the window, which probes the ports
     MainWindow* w = nullptr;
     StepTable t;
 };
 
 void MainWindowTest::initTestCase()
 {
+    QVERIFY(noPorts.isValid());
     w = new MainWindow;
     QVERIFY(w->profile);
     t.profile = w->profile;
