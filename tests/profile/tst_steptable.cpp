@@ -5,8 +5,11 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 class MainWindowTest : public QObject
 {
@@ -32,6 +35,7 @@ private slots:
     void unusedFieldsKeptThroughTransfer();
     void rowsBeyondStepCountResetAndNumbered();
     void tabWalksRowByColumns();
+    void openListShowsWholeChoices();
 
 private:
     MainWindow* w = nullptr;
@@ -387,3 +391,31 @@ void MainWindowTest::tabWalksRowByColumns()
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_steptable.moc"
+
+// The choices of an open list are read whole, while the cell keeps its 45 px.
+void MainWindowTest::openListShowsWholeChoices()
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (int column : {int(StepCol::BottomMode), int(StepCol::TopMode), int(StepCol::Fan),
+                       int(StepCol::Signal)}) {
+        auto* box = qobject_cast<QComboBox*>(t.table()->cellWidget(kFirstStepRow, column));
+        QVERIFY(box);
+        QCOMPARE(t.table()->columnWidth(column), 45);
+        QVERIFY(box->width() <= 45);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        for (int i = 0; i < box->count(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            const int shown = list->visualRect(index).width();
+            const int needed = list->sizeHintForIndex(index).width();
+            QVERIFY2(shown >= needed, qPrintable(QStringLiteral("%1: %2 of %3 px")
+                                                     .arg(box->itemText(i))
+                                                     .arg(shown)
+                                                     .arg(needed)));
+        }
+        box->hidePopup();
+    }
+    w->hide();
+}
