@@ -212,6 +212,10 @@ bool MainWindow::SaveProf()
     if (skipNextRamLoad) {
         skipNextRamLoad = 0;
         warnCheckCode();
+    } else if (!profileIsNew && !isListedRow(selectedRow, lastListedRow, slotNumbers)) {
+        // Without a listed row no slot is known to hold this profile: refuse rather than guess.
+        QMessageBox::warning(nullptr, kWarningTitle, QStringLiteral("Не выбран профиль станции"),
+                             QMessageBox::Ok);
     } else if (isBlankName(profileNameEdit->text())) {
         warnBlankName();
     } else if (profileIsNew) {
@@ -220,12 +224,8 @@ bool MainWindow::SaveProf()
             storeInSlot(frameBuf[2]);
         else
             warnNotWritten();
-    } else if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
-        storeInSlot(slotNumbers[selectedRow]);
     } else {
-        // Without a listed row no slot is known to hold this profile: refuse rather than guess.
-        QMessageBox::warning(nullptr, kWarningTitle, QStringLiteral("Не выбран профиль станции"),
-                             QMessageBox::Ok);
+        storeInSlot(slotNumbers[selectedRow]);
     }
 
     GraphProf();

@@ -342,7 +342,6 @@ private slots:
         }
         const int storedBefore = model().storedProfiles().size();
         model().clearRequestLog();
-        w->profileNameEdit->setText(QStringLiteral("ABC")); // a name of its own, but no slot
 
         const auto box = answerNextMessageBox(QMessageBox::Ok);
         call("SaveProf");
