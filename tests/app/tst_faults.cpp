@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTextCodec>
@@ -502,15 +503,37 @@ private slots:
         QCOMPARE(comTransact(buf, 3, kStatusReplyLength), -1);
     }
 
-    // A report whose name leaves no room for a temporary file beside it is still saved.
+    // A report is saved where no temporary file can be made beside it: in a folder that
+    // takes no new files (an immutable folder, which binds root too), over an existing report.
     void reportSavedWhereNoTemporaryFileFits()
     {
+        const QString folder = documents(QStringLiteral("Отчеты/locked"));
+        const QString csv = folder + QStringLiteral("/run.csv");
+        QVERIFY(QDir().mkpath(folder));
+        QFile old(csv);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        auto chattr = [&](const char* flag) {
+            return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), folder}) == 0;
+        };
+        if (!chattr("+i"))
+            QSKIP("chattr +i is not available here");
+        QFile probe(folder + QStringLiteral("/probe"));
+        const bool locked = !probe.open(QIODevice::WriteOnly);
+        probe.close();
+
         STEP(use(ui->paika));
-        const QString csv =
-            documents(QStringLiteral("Отчеты/") + QString(246, QLatin1Char('r')) + ".csv");
         auto boxes = answerMessageBoxes(QMessageBox::Ok);
-        STEP(useWithFile(ui->SaveAS_graph, csv));
-        QCOMPARE(boxes->seen, 0);
+        auto file = answerNextFileDialog(csv);
+        use(ui->SaveAS_graph);
+        const bool answered = file->answered;
+        const int warnings = boxes->seen;
+        boxes->stop();
+        QVERIFY(chattr("-i"));
+        QVERIFY(locked);
+        QVERIFY2(answered, qPrintable(file->error));
+        QCOMPARE(warnings, 0);
         const QStringList lines = reportLines(csv);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1], QString::fromUtf8(Report::kHeaderLine));
