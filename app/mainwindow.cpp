@@ -4,6 +4,8 @@
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -62,6 +64,19 @@ MainWindow::~MainWindow()
     comClose();
     delete profile;
     delete ui;
+}
+
+// Leaving the program also closes the connection dialog and any other window of it: one left
+// open would keep the event loop, the poll and the port going behind the hidden main window.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    pollTimer->stop();
+    comClose();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::setupStatusBar()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <qwt_plot_curve.h>
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,9 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     // Profile files (profile/mainwindow_files.cpp)
@@ -114,8 +118,14 @@ private:
     void registratorBranch(const StatusReply& status);
     void paikaBranch(const StatusReply& status);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
-    quint8 profileBlockCrc();               // readFromTable, then the check code of the block
-    bool sendProfileBlocks(); // block 0 then steps 1..n with 0x28; false when block 0 failed
+    void readRunningProfile();  // the station's working profile into the editor, table locked
+    quint8 profileBlockCrc();   // readFromTable, then the check code of the block
+    bool sendProfileBlocks();   // block 0 then steps 1..n with 0x28; false at the first failure
+    bool loadWorkingProfile();  // RAM_prof_load's work: true when the station took every block
+    void storeInSlot(int slot); // blocks, then 0x29 into that slot; warns when not written
+    void warnNotWritten();
+    void warnCheckCode();
+    void warnBlankName();
 
     // --- profile (profile/*.cpp) ---
     void setStepCellsEnabled(bool enabled);
@@ -147,9 +157,10 @@ private:
     int linkFailCount = 0;
     int linkUp = 0;
     int tickCount = 0;
-    bool restoredThisTick = false; // one poll makes several exchanges; restore once per tick
-    bool fallingBack = false;      // the link fall-back is resetting the window
-    bool linkReturning = false;    // the returning link re-applies the recorder mode
+    bool restoredThisTick = false;    // one poll makes several exchanges; restore once per tick
+    bool fallingBack = false;         // the link fall-back is resetting the window
+    bool linkReturning = false;       // the returning link re-applies the checked mode
+    bool runningProfileStale = false; // show the station's running profile again at next sample
     quint8 frameBuf[kFrameBufSize] = {};
     // 4. poll timer
     QTimer* pollTimer = nullptr;

@@ -124,7 +124,10 @@ void MainWindow::Redaktor()
     if (linkUp == 1) {
         if (ui->redaktor->isChecked()) {
             applyModeColumn(RedaktorOn, false);
-            NewProf();
+            // A fresh profile is for the operator switching the editor on, not for the link's
+            // return in the middle of an edit.
+            if (!linkReturning)
+                NewProf();
         } else {
             applyModeColumn(RedaktorOff, false);
             NewProf();
@@ -132,10 +135,16 @@ void MainWindow::Redaktor()
             applyModeColumn(RedaktorOff, true);
         }
     } else if (linkFailCount == 1) {
-        emptyStepTable();
-        profile->stepCount = 1;
-        profile->refreshRows();
-        NewProf();
+        // The profile in the editor stays and becomes editable; only an empty table gets the
+        // one step of a new profile.
+        if (profile->stepCount == 0) {
+            emptyStepTable();
+            profile->stepCount = 1;
+            profile->refreshRows();
+            NewProf();
+        } else {
+            profile->refreshRows();
+        }
         applyModeColumn(RedaktorOffline, false);
         resetReadoutsOffline();
         // The blanked list names no slot any more; read it again once the station answers.

@@ -33,9 +33,10 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
         if (linkFailCount > 0)
             return false;
         linkFailCount = 1; // before the slots below run: they read it
+        // The offline editor keeps the operator's profile and the recording: a glitch on the
+        // line must not cost unsaved edits or a run's samples.
         fallingBack = true;
         Redaktor();
-        NewProf();
         fallingBack = false;
         for (QAction* action : {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop,
                                 ui->Save_graph, ui->SaveAS_graph})
@@ -70,15 +71,19 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
             restoredThisTick = true;
             for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
                 action->setEnabled(true);
+            // The mode comes back with the operator's profile and recording as they are.
+            linkReturning = true;
             if (ui->paika->isChecked())
                 Paika();
-            if (ui->registrator->isChecked()) {
-                linkReturning = true;
+            if (ui->registrator->isChecked())
                 Registrator();
-                linkReturning = false;
-            }
             if (ui->redaktor->isChecked())
                 Redaktor();
+            linkReturning = false;
+            // The editor may have changed while offline; the run monitor shows the station's
+            // running profile again at its next sample.
+            if (paikaBusy || registratorBusy)
+                runningProfileStale = true;
             ui->lCountError->setText(QStringLiteral("Подключена"));
         }
         return true;

@@ -78,6 +78,19 @@ bool completeFrame(const quint8* buf, int count)
     return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
 }
 
+// At a time limit: the limit may have come first only because this program was busy, so the
+// bytes the system already holds for the port arrived in time and belong to the reply.
+void takePendingBytes(QSerialPort& port, quint8* buf, int* count)
+{
+    if (*count >= kFrameBufSize || !port.waitForReadyRead(0)) {
+        port.clearError();
+        return;
+    }
+    const qint64 got = port.read(reinterpret_cast<char*>(buf) + *count, kFrameBufSize - *count);
+    if (got > 0)
+        *count += int(got);
+}
+
 } // namespace
 
 int comOpen(const QString& name)
@@ -136,11 +149,10 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
         qint64 wait = kTotalMs - now;
         if (count > 0)
             wait = qMin(wait, kIntervalMs - (now - lastByteAt));
-        if (wait <= 0)
-            break;
-        if (!port.waitForReadyRead(int(wait))) {
+        if (wait <= 0 || !port.waitForReadyRead(int(wait))) {
             // A time-out leaves the error set until cleared; a dead line reports an error at once.
             port.clearError();
+            takePendingBytes(port, buf, &count);
             break;
         }
         // Woken without data (a hung-up line): give up rather than spin until the limit.

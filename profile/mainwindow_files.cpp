@@ -44,8 +44,8 @@ QString MainWindow::profilesFolder()
 {
     QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const QString name = QStringLiteral("Профили");
-    if (!documents.exists(name))
-        documents.mkdir(name);
+    // The documents folder too: without it the dialogs would open in the working directory.
+    QDir().mkpath(documents.filePath(name));
     return documents.filePath(name);
 }
 
@@ -94,8 +94,8 @@ void MainWindow::Load_File()
         ui->SaveAS_File->setEnabled(true);
         ui->Save_File->setEnabled(true);
         if (linkUp) {
-            RAM_prof_load();
-            if (ui->paika->isChecked())
+            const bool loaded = loadWorkingProfile();
+            if (loaded && ui->paika->isChecked())
                 ui->PlayStop->setEnabled(true);
             if (ui->redaktor->isChecked())
                 ui->save_prof->setEnabled(true);
@@ -105,6 +105,9 @@ void MainWindow::Load_File()
         warn(this, QStringLiteral("Ошибка контрольного кода"));
         ui->PlayStop->setEnabled(false);
     }
+    // With a station mode on, the table shows what the station holds and is not edited.
+    if (linkUp == 1 && (ui->paika->isChecked() || ui->registrator->isChecked()))
+        setStepCellsEnabled(false);
     GraphProf();
 }
 

@@ -5,6 +5,7 @@
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -24,6 +25,9 @@ QComboBox* makeCombo(const QStringList& items)
         "QComboBox::drop-down { width: 9px; border: none; }"
         "QComboBox::down-arrow { image: url(:/images/combo-arrow.png); }"
         "QComboBox::down-arrow:disabled { image: url(:/images/combo-arrow-disabled.png); }"));
+    // The cell stays 45 px wide; the open list is as wide as its longest choice.
+    QAbstractItemView* list = box->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
     return box;
 }
 
@@ -186,6 +190,7 @@ bool MainWindow::NewProf()
     profile->readFromTable();
     profile->writeToTable();
     profileNameEdit->clear();
+    skipNextRamLoad = 0; // the flag belongs to the damaged file's profile only
 
     // A short link outage must not wipe the samples of the run the station goes on with.
     if (!(fallingBack && (paikaBusy || registratorBusy)))

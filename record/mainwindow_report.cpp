@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -28,8 +27,8 @@ QString MainWindow::reportsFolder()
 {
     const QString name = QStringLiteral("Отчеты");
     QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    if (!documents.exists(name))
-        documents.mkdir(name); // one level: the documents folder itself must exist
+    // The documents folder too: without it the dialogs would open in the working directory.
+    QDir().mkpath(documents.filePath(name));
     return documents.filePath(name);
 }
 
@@ -37,9 +36,7 @@ QString MainWindow::reportsFolder()
 // write never leaves a cut or empty report in place of a good one.
 bool MainWindow::writeReport(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !writeReportTo(file, record, reportStep(), profileNameEdit->text()) || !file.commit()) {
+    if (!saveFileReplacing(path, reportBytes(record, reportStep(), profileNameEdit->text()))) {
         cannotOpenReport();
         return false;
     }

@@ -8,7 +8,9 @@ int RecordBuffers::append(const StatusReply& status)
     const int i = qBound(1, sampleCount, kMaxSample);
     const double t = status.runSeconds();
     int n = i;
-    if (t > timeSec[i]) {
+    if (runStarting && i == 1) {
+        n = 1;
+    } else if (t > timeSec[i]) {
         if (i < kMaxSample)
             n = i + 1;
         else
@@ -17,6 +19,7 @@ int RecordBuffers::append(const StatusReply& status)
     if (n < kMaxSample)
         full = false;
     sampleCount = n;
+    runStarting = false;
 
     timeSec[n] = t;
     boardTemp[n] = status.boardTemp;
@@ -39,6 +42,13 @@ void RecordBuffers::restartRecording()
     sampleCount = 1;
     timeSec[1] = 65535.0;
     full = false;
+    runStarting = true;
+}
+
+void RecordBuffers::idleReset()
+{
+    sampleCount = 1;
+    runStarting = true;
 }
 
 void RecordBuffers::clearTemperatures()

@@ -27,11 +27,17 @@ struct RecordBuffers {
 
     // Set once a run has filled every entry; further samples keep replacing the last one.
     bool full = false;
+    // The next sample opens a run at index 1 whatever its time (after an idle poll or a
+    // restart); only a run in progress compares times.
+    bool runStarting = true;
 
     // Stores one status sample; returns the new sampleCount.
     int append(const StatusReply& status);
     // sampleCount = 1 and timeSec[1] = 65535, so the next sample lands at index 1.
     void restartRecording();
+    // The station reported idle: sampleCount = 1 and the next sample opens a new run at index 1.
+    // The samples of the run that ended stay, so it can still be saved.
+    void idleReset();
     // Zeroes entries 1..7599 of the time and temperature channels.
     void clearTemperatures();
 };

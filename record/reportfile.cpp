@@ -4,8 +4,10 @@
 #include "record/scanfields.h"
 #include "station/profileblock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <algorithm>
 #include <limits>
@@ -69,6 +71,19 @@ bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
 {
     const QByteArray bytes = reportBytes(record, step, profileName);
     return out.write(bytes) == bytes.size();
+}
+
+bool saveFileReplacing(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true); // a folder that takes no new files
+    if (file.open(QIODevice::WriteOnly))
+        return file.write(bytes) == bytes.size() && file.commit();
+    // No temporary file beside the target (its name would pass the length limit, among
+    // others): a plain write still saves what it can.
+    QFile direct(path);
+    return direct.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           direct.write(bytes) == bytes.size() && direct.flush();
 }
 
 ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity)

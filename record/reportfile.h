@@ -26,6 +26,11 @@ QByteArray reportBytes(const RecordBuffers& record, int step, const QString& pro
 bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
                    const QString& profileName);
 
+// Writes the bytes to path through a temporary file beside it that replaces the old file only
+// when complete. Where no such file can be made (a name at the length limit, a folder that takes
+// no new files) the file is written directly. False when the file was not written whole.
+bool saveFileReplacing(const QString& path, const QByteArray& bytes);
+
 struct ReportReadResult {
     bool headerFound = false;
     int rowCount = 0;      // data rows stored in rows[1..rowCount]

@@ -36,6 +36,12 @@ QByteArray comparableName(const QString& text)
     return padName(bytes);
 }
 
+// The station pads names with blanks: a name of blanks only is no name.
+bool isBlankName(const QString& text)
+{
+    return comparableName(text).trimmed().isEmpty();
+}
+
 } // namespace
 
 void MainWindow::setupStationList()
@@ -203,42 +209,55 @@ bool MainWindow::SaveProf()
     directoryRefreshPending = 1;
     profile->readFromTable();
 
-    bool haveSlot = false;
     if (skipNextRamLoad) {
         skipNextRamLoad = 0;
-    } else if (profileIsNew) {
-        frameBuild(frameBuf, Cmd::NewSlot, 0);
-        if (exchange(frameBuf, kByteReplyLength)) {
-            targetSlot = frameBuf[2];
-            haveSlot = true;
-        }
-    } else if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
-        targetSlot = slotNumbers[selectedRow];
-        haveSlot = true;
-    } else {
+        warnCheckCode();
+    } else if (!profileIsNew && !isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         // Without a listed row no slot is known to hold this profile: refuse rather than guess.
         QMessageBox::warning(nullptr, kWarningTitle, QStringLiteral("Не выбран профиль станции"),
                              QMessageBox::Ok);
-    }
-
-    if (haveSlot && sendProfileBlocks()) {
-        frameBuf[2] = quint8(targetSlot);
-        frameBuild(frameBuf, Cmd::Store, 1);
-        if (exchange(frameBuf, kEmptyReplyLength))
-            ui->remove_prof->setEnabled(true);
+    } else if (isBlankName(profileNameEdit->text())) {
+        warnBlankName();
+    } else if (profileIsNew) {
+        frameBuild(frameBuf, Cmd::NewSlot, 0);
+        if (exchange(frameBuf, kByteReplyLength))
+            storeInSlot(frameBuf[2]);
+        else
+            warnNotWritten();
+    } else {
+        storeInSlot(slotNumbers[selectedRow]);
     }
 
     GraphProf();
     return false;
 }
 
+void MainWindow::storeInSlot(int slot)
+{
+    targetSlot = slot;
+    bool stored = sendProfileBlocks();
+    if (stored) {
+        frameBuf[2] = quint8(targetSlot);
+        frameBuild(frameBuf, Cmd::Store, 1);
+        stored = exchange(frameBuf, kEmptyReplyLength);
+    }
+    if (stored)
+        ui->remove_prof->setEnabled(true);
+    else
+        warnNotWritten();
+}
+
 void MainWindow::SaveAsProfStan()
 {
     overwriteConfirmed = 0;
+    if (isBlankName(profileNameEdit->text())) {
+        warnBlankName();
+        return;
+    }
     const QByteArray name = comparableName(profileNameEdit->text());
 
     bool matched = false;
-    int chosenRow = 0;
+    int chosenSlot = kNoSlot;
     const int rows = qMin(stationProfileCount, kStationListRows);
     for (int r = 1; r <= rows; ++r) {
         // The question runs a nested event loop in which polls may refresh the list.
@@ -247,13 +266,16 @@ void MainWindow::SaveAsProfStan()
         if (comparableName(ui->tableProf->item(r, 1)->text()) != name)
             continue;
         matched = true;
+        // The row asked about names this slot now; a refresh during the question may give the
+        // row to another profile.
+        const int slot = slotNumbers[r];
         const auto answer = QMessageBox::question(
             this, kWarningTitle,
             QStringLiteral("Профиль с таким именем уже существует.\nПерезаписать его?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             overwriteConfirmed = 1;
-            chosenRow = ui->tableProf->item(r, 0)->text().trimmed().toInt();
+            chosenSlot = slot;
         }
     }
 
@@ -262,9 +284,20 @@ void MainWindow::SaveAsProfStan()
         SaveProf();
     }
     if (overwriteConfirmed) {
-        selectedRow = chosenRow;
+        // The row that lists the chosen slot now; none when it has gone from the list.
+        selectedRow = 100;
+        for (int r = 1; r <= qMin(lastListedRow, kStationListRows); ++r) {
+            if (isListedRow(r, lastListedRow, slotNumbers) && slotNumbers[r] == chosenSlot)
+                selectedRow = r;
+        }
         SaveProf();
     }
+}
+
+void MainWindow::warnBlankName()
+{
+    QMessageBox::warning(this, kWarningTitle,
+                         QStringLiteral("Профиль без имени не записан в станцию"), QMessageBox::Ok);
 }
 
 void MainWindow::NewProfStan() {}

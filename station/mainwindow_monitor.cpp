@@ -56,29 +56,12 @@ void MainWindow::registratorBranch(const StatusReply& status)
 
     appendSample(status);
     const int n = record.sampleCount;
+    const bool reread = n == 1 || runningProfileStale;
 
-    if (n == 1) {
+    if (n == 1)
         openedReportPath.clear();
-        // Header first: step count and name; then every step, skipping the ones that fail.
-        frameBuf[2] = 0;
-        frameBuild(frameBuf, Cmd::ReadBlock, 1);
-        if (exchange(frameBuf, kBlockReplyLength)) {
-            profileNameEdit->setText(nameFromBytes(frameBuf + 3, kNameBytes));
-            const int count = frameBuf[2];
-            // The model holds at most 15 steps; a larger count reads nothing.
-            if (count <= kMaxSteps) {
-                for (int k = 1; k <= count; ++k) {
-                    frameBuf[2] = quint8(k);
-                    frameBuild(frameBuf, Cmd::ReadBlock, 1);
-                    if (exchange(frameBuf, kBlockReplyLength))
-                        decodeStep(*profile, k, frameBuf + 2);
-                }
-            }
-        }
-        profile->refreshRows();
-        profile->writeToTable();
-        setStepCellsEnabled(false);
-    }
+    if (reread)
+        readRunningProfile();
 
     if (stepRunning == 1) {
         frameBuf[2] = quint8(StationVar::StepTimeLeft & 0xFF);
@@ -93,12 +76,37 @@ void MainWindow::registratorBranch(const StatusReply& status)
         stepElapsed = 0;
     }
 
-    if (n == 1)
+    if (reread)
         GraphProf();
     if (stepRunning == 0) {
         GraphProf();
         ui->myPlot->replot();
     }
+}
+
+void MainWindow::readRunningProfile()
+{
+    runningProfileStale = false;
+    skipNextRamLoad = 0; // the editor no longer shows the profile of a damaged file
+    // Header first: step count and name; then every step, skipping the ones that fail.
+    frameBuf[2] = 0;
+    frameBuild(frameBuf, Cmd::ReadBlock, 1);
+    if (exchange(frameBuf, kBlockReplyLength)) {
+        profileNameEdit->setText(nameFromBytes(frameBuf + 3, kNameBytes));
+        const int count = frameBuf[2];
+        // The model holds at most 15 steps; a larger count reads nothing.
+        if (count <= kMaxSteps) {
+            for (int k = 1; k <= count; ++k) {
+                frameBuf[2] = quint8(k);
+                frameBuild(frameBuf, Cmd::ReadBlock, 1);
+                if (exchange(frameBuf, kBlockReplyLength))
+                    decodeStep(*profile, k, frameBuf + 2);
+            }
+        }
+    }
+    profile->refreshRows();
+    profile->writeToTable();
+    setStepCellsEnabled(false);
 }
 
 void MainWindow::paikaBranch(const StatusReply& status)
@@ -140,7 +148,11 @@ void MainWindow::paikaBranch(const StatusReply& status)
     setRowHighlight(currentStep, false);
 
     appendSample(status);
-    if (record.sampleCount == 1)
+    // After the link's return the table shows the station's running profile again.
+    const bool reread = runningProfileStale;
+    if (reread)
+        readRunningProfile();
+    if (record.sampleCount == 1 || reread)
         GraphProf();
     if (stepRunning == 0) {
         GraphProf();

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <cstring>
 
 namespace
@@ -40,24 +41,50 @@ bool MainWindow::sendProfileBlocks()
     if (!exchange(frameBuf, kEmptyReplyLength))
         return false;
 
+    // A lost step would leave the station's profile mixed from old and new blocks under the
+    // new header: stop at the first failure and let the caller say so.
     for (int k = 1; k <= n; ++k) {
         const StepBytes bytes = encodeStep(snapshot.steps[k - 1]);
         frameBuf[2] = quint8(k);
         std::memcpy(frameBuf + 3, bytes.data(), kStepBlockSize);
         frameBuild(frameBuf, Cmd::WriteBlock, kBlockFrameLength);
-        exchange(frameBuf, kEmptyReplyLength);
+        if (!exchange(frameBuf, kEmptyReplyLength))
+            return false;
     }
     return true;
 }
 
+void MainWindow::warnNotWritten()
+{
+    QMessageBox::warning(this, QStringLiteral("Предупреждение"),
+                         QStringLiteral("Профиль не записан в станцию"), QMessageBox::Ok);
+}
+
+void MainWindow::warnCheckCode()
+{
+    QMessageBox::warning(this, QStringLiteral("Предупреждение"),
+                         QStringLiteral("Ошибка контрольного кода"), QMessageBox::Ok);
+}
+
 bool MainWindow::RAM_prof_load()
+{
+    loadWorkingProfile();
+    return false;
+}
+
+bool MainWindow::loadWorkingProfile()
 {
     profile->readFromTable();
     if (skipNextRamLoad) {
         skipNextRamLoad = 0;
+        warnCheckCode();
         return false;
     }
-    sendProfileBlocks();
+    if (sendProfileBlocks())
+        return true;
+    // The station's working memory holds a broken profile: nothing may start it.
+    ui->PlayStop->setEnabled(false);
+    warnNotWritten();
     return false;
 }
 

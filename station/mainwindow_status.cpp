@@ -35,8 +35,9 @@ bool MainWindow::GetStat()
         runTime = status.runSeconds();
     } else {
         runTime = 0;
-        record.sampleCount = 1;
+        record.idleReset();
         activeStepIndex = 0;
+        stepElapsed = 0; // an overlay drawn after the run starts at time 0
     }
 
     if (ui->registrator->isChecked())

@@ -381,18 +381,17 @@ private slots:
         QCOMPARE(a->isCheckable(), checkable);
     }
 
-    // Leaving the program closes the window; destroying it releases the port.
+    // Leaving the program closes the window and releases the port at once.
     void exitClosesWindowAndPort()
     {
         startWindow(QStringLiteral("remembered"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->ui->exit->trigger();
-        QVERIFY(!w->isVisible());
         quint8 buf[kFrameBufSize] = {};
         frameBuild(buf, Cmd::ReadStatus, 0);
         QCOMPARE(comTransact(buf, 3, kStatusReplyLength), kStatusReplyLength);
-        w.reset();
+        w->ui->exit->trigger();
+        QVERIFY(!w->isVisible());
         frameBuild(buf, Cmd::ReadStatus, 0);
         QCOMPARE(comTransact(buf, 3, kStatusReplyLength), -1);
     }

@@ -66,10 +66,14 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"paika", false, -1, false, false, false},      {"paika", true, 0, true, true, false},
-    {"registrator", false, -1, false, false, true}, {"registrator", true, 0, true, true, false},
-    {"redaktor", true, 1, false, false, false},     {"redaktor", true, 0, true, false, false},
-    {nullptr, true, 1, true, false, false},
+    {"paika", false, -1, false, false, false},
+    {"paika", true, 0, true, true, false},
+    {"registrator", false, -1, false, false, true},
+    {"registrator", true, 0, true, true, false},
+    {"redaktor", true, 1, false, false, false},
+    {"redaktor", true, 0, true, false, false},
+    // Offline: the (marked, three-step) profile stays in the editor and becomes editable.
+    {nullptr, false, 3, false, false, false},
 };
 
 // Switched off by the link supervision right after the offline column, when the station did
@@ -475,8 +479,8 @@ private slots:
             again = kColumns[RegistratorOn];
         } else if (mode == QLatin1String("redaktor")) {
             expected = expectedAfter(expected, RedaktorOn);
-            expected.stepRows = stepRowsWith(1);
             again = kColumns[RedaktorOn];
+            again.newProf = false; // the link's return keeps the profile being edited
         }
         compareCommands(snapshot(), expected);
         if (QTest::currentTestFailed())

@@ -6,8 +6,11 @@
 #include "noportsdir.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 class MainWindowTest : public QObject
 {
@@ -33,6 +36,7 @@ private slots:
     void unusedFieldsKeptThroughTransfer();
     void rowsBeyondStepCountResetAndNumbered();
     void tabWalksRowByColumns();
+    void openListShowsWholeChoices();
 
 private:
     NoPortsDir noPorts; // made before the window, which probes the ports
@@ -390,3 +394,28 @@ void MainWindowTest::tabWalksRowByColumns()
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_steptable.moc"
+
+// The choices of an open list are read whole, while the cell keeps its 45 px.
+void MainWindowTest::openListShowsWholeChoices()
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (int column : {int(StepCol::BottomMode), int(StepCol::TopMode), int(StepCol::Fan),
+                       int(StepCol::Signal)}) {
+        auto* box = qobject_cast<QComboBox*>(t.table()->cellWidget(kFirstStepRow, column));
+        QVERIFY(box);
+        QCOMPARE(t.table()->columnWidth(column), 45);
+        QVERIFY(box->width() <= 45);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        // At least the width the box itself would need to show its longest choice.
+        QVERIFY2(list->width() >= box->sizeHint().width(),
+                 qPrintable(QStringLiteral("column %1: %2 of %3 px")
+                                .arg(column)
+                                .arg(list->width())
+                                .arg(box->sizeHint().width())));
+        box->hidePopup();
+    }
+    w->hide();
+}

@@ -84,31 +84,35 @@ private slots:
         QCOMPARE(r->append(atSecond(1, 52)), 12);
     }
 
-    // After an idle poll sampleCount is 1 but entry 1 still holds the previous run's first time.
-    void idleResetKeepsTheOldFirstTime_data()
+    // After an idle poll the next run starts at index 1 whatever its first time, while the
+    // samples of the run that ended stay for its report until then.
+    void idleResetStartsTheNextRunAtOne_data()
     {
         QTest::addColumn<int>("firstTime");
-        QTest::addColumn<int>("expectedIndex");
-        QTest::newRow("not later than the old first time") << 3 << 1;
-        QTest::newRow("equal to it") << 5 << 1;
-        QTest::newRow("later") << 6 << 2;
+        QTest::newRow("earlier than the old first time") << 3;
+        QTest::newRow("equal to it") << 5;
+        QTest::newRow("later") << 6;
+        QTest::newRow("much later") << 300;
     }
 
-    void idleResetKeepsTheOldFirstTime()
+    void idleResetStartsTheNextRunAtOne()
     {
         QFETCH(int, firstTime);
-        QFETCH(int, expectedIndex);
         auto r = freshRecording();
         for (int t = 5; t <= 20; ++t)
             r->append(atSecond(t));
         r->jobBoard[0] = 150;
-        r->sampleCount = 1; // idle poll
+        for (int idle = 0; idle < 3; ++idle)
+            r->idleReset();
+        QCOMPARE(r->sampleCount, 1);
+        QCOMPARE(r->reportRowCount, 16);
+        QCOMPARE(r->timeSec[1], 5.0);
 
-        QCOMPARE(r->append(atSecond(firstTime)), expectedIndex);
-        QCOMPARE(r->timeSec[expectedIndex], double(firstTime));
-        QCOMPARE(r->reportRowCount, expectedIndex);
-        // Only a sample stored at index 1 starts a run's setpoints afresh.
-        QCOMPARE(r->jobBoard[0], expectedIndex == 1 ? 0.0 : 150.0);
+        QCOMPARE(r->append(atSecond(firstTime)), 1);
+        QCOMPARE(r->timeSec[1], double(firstTime));
+        QCOMPARE(r->reportRowCount, 1);
+        QCOMPARE(r->jobBoard[0], 0.0);
+        QCOMPARE(r->append(atSecond(firstTime + 1)), 2);
     }
 
     void firstSampleClearsEveryStepSetpoint()
@@ -196,7 +200,7 @@ private slots:
         QCOMPARE(r->stepIndex[0], -1);
 
         // The next run (after an idle poll) records normally again.
-        r->sampleCount = 1;
+        r->idleReset();
         r->append(atSecond(0));
         QVERIFY(!r->full);
     }

@@ -1,4 +1,5 @@
 // Loading the editor's profile into the station's working memory, and start and stop.
+#include "modalanswer.h"
 #include "stationwindow.h"
 
 #include "profile/profile.h"
@@ -71,7 +72,11 @@ private slots:
         w->skipNextRamLoad = 1;
         model().clearRequestLog();
 
+        // The skipped load says why.
+        const auto told = answerNextMessageBox(QMessageBox::Ok);
         QVERIFY(!ramLoad());
+        QVERIFY2(told->answered, qPrintable(told->error));
+        QCOMPARE(told->text, QStringLiteral("Ошибка контрольного кода"));
         QVERIFY(model().requestLog().isEmpty());
         QCOMPARE(w->skipNextRamLoad, 0);
 
@@ -85,8 +90,13 @@ private slots:
         model().setFault(Fault::Silence, 1);
         model().clearRequestLog();
 
+        const auto told = answerNextMessageBox(QMessageBox::Ok);
         QVERIFY(!ramLoad());
+        QVERIFY2(told->answered, qPrintable(told->error));
+        QCOMPARE(told->title, QStringLiteral("Предупреждение"));
+        QCOMPARE(told->text, QStringLiteral("Профиль не записан в станцию"));
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
+        QVERIFY(!w->ui->PlayStop->isEnabled());
     }
 
     void startAndStop()

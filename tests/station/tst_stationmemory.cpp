@@ -289,12 +289,16 @@ private slots:
         QVERIFY(click(1));
         w->skipNextRamLoad = 1;
         model().clearRequestLog();
-        const auto unexpected = answerNextMessageBox(QMessageBox::Ok, 1000);
-
+        // The skipped store says why.
+        const auto told = answerNextMessageBox(QMessageBox::Ok);
         call("SaveProf");
+        QVERIFY2(told->answered, qPrintable(told->error));
+        QCOMPARE(told->title, kTitle);
+        QCOMPARE(told->text, QStringLiteral("Ошибка контрольного кода"));
         QVERIFY(model().requestLog().isEmpty());
         QCOMPARE(w->skipNextRamLoad, 0);
 
+        const auto unexpected = answerNextMessageBox(QMessageBox::Ok, 1000);
         call("SaveProf");
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3, 4}));
         QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{1});

@@ -1,0 +1,597 @@
+// The operator's work through faults, at the simulated station: a recording holds its own run
+// only, a glitch on the line keeps the profile in the editor, writes to the station complete or
+// say they did not, and the files and the program's exit behave where they used to fail.
+#include "appwindow.h"
+#include "modalanswer.h"
+#include "windowfixture.h"
+
+#include "app/settingskeys.h"
+#include "link/serialport.h"
+#include "profile/profile.h"
+#include "profile/profilefile.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QTextCodec>
+#include <qwt_plot.h>
+
+// Runs a helper that checks as it goes, and ends the test function when it failed.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+namespace
+{
+
+constexpr int kMaxRunTicks = 300;
+
+bool sameSteps(const ProfileData& a, const ProfileData& b)
+{
+    if (a.stepCount != b.stepCount)
+        return false;
+    for (int i = 0; i < a.stepCount; ++i) {
+        const ProfileStep& x = a.steps[i];
+        const ProfileStep& y = b.steps[i];
+        if (x.bottomMode != y.bottomMode || x.bottomSetpoint != y.bottomSetpoint ||
+            x.bottomRate != y.bottomRate || x.topMode != y.topMode ||
+            x.topSetpoint != y.topSetpoint || x.topRate != y.topRate || x.fan != y.fan ||
+            x.signalCode != y.signalCode || x.duration != y.duration)
+            return false;
+    }
+    return true;
+}
+
+const QString kNotWritten = QStringLiteral("Профиль не записан в станцию");
+const QString kCheckCode = QStringLiteral("Ошибка контрольного кода");
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    AppWindow app;
+    MainWindow* w = nullptr;
+    Ui_MainWindow* ui = nullptr;
+
+    StationModel& station() { return app.model(); }
+
+    QString documents(const QString& path) const
+    {
+        return QDir(app.sim->documentsPath()).filePath(path);
+    }
+
+    void use(QAction* action)
+    {
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        action->trigger();
+    }
+
+    void useWithFile(QAction* action, const QString& path)
+    {
+        auto answer = answerNextFileDialog(path);
+        STEP(use(action));
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+    }
+
+    int stationRowOf(const QString& name) const
+    {
+        for (int row = 1; row <= kStationListRows; ++row) {
+            if (ui->tableProf->item(row, 1)->text() == name)
+                return row;
+        }
+        return 0;
+    }
+
+    void clickStationRow(const QString& name)
+    {
+        const int row = stationRowOf(name);
+        QVERIFY2(row > 0, qPrintable(name));
+        QTableWidget* list = ui->tableProf;
+        QVERIFY(list->isEnabled());
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    StationProfile storedProfile(const QString& name)
+    {
+        for (const StationProfile& p : station().storedProfiles()) {
+            if (p.name() == name)
+                return p;
+        }
+        return {};
+    }
+
+    QWidget* cell(int row, int column) const { return ui->tableWidget->cellWidget(row, column); }
+    QDoubleSpinBox* spin(int row, int column) const
+    {
+        return qobject_cast<QDoubleSpinBox*>(cell(row, column));
+    }
+
+    // What the step table shows, as the model reads it.
+    ProfileData tableProfile()
+    {
+        w->profile->readFromTable();
+        return *w->profile;
+    }
+
+    QStringList reportLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QTextCodec::codecForName("windows-1251")->toUnicode(file.readAll());
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    // The editor with a stored profile read by a click, and its station actions up.
+    void editStored(const QString& name)
+    {
+        STEP(use(ui->redaktor));
+        STEP(clickStationRow(name));
+        app.tick();
+        QCOMPARE(w->profileNameEdit->text(), name);
+    }
+
+    // A ".prf" of a stored profile, saved from the editor, which is left again.
+    QString profileFile(const QString& name)
+    {
+        const QString path = documents(QStringLiteral("Профили/%1.prf").arg(name));
+        editStored(name);
+        useWithFile(ui->SaveAS_File, path);
+        use(ui->redaktor);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        QString error;
+        QVERIFY2(app.startConnected(&error), qPrintable(error));
+        w = app.window.get();
+        ui = w->ui;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void cleanup() { app.stop(); }
+
+    // The first sample of a run is entry 1 of the recording, so the report starts with it.
+    void reportStartsWithTheRunsFirstSample_data()
+    {
+        QTest::addColumn<bool>("soldering");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("soldering, profile clicked, first poll at 1 s") << true << 1;
+        QTest::newRow("soldering, second run starting later") << true << 2;
+        QTest::newRow("recorder, second run starting later") << false << 2;
+    }
+
+    void reportStartsWithTheRunsFirstSample()
+    {
+        QFETCH(bool, soldering);
+        QFETCH(int, runs);
+        if (soldering) {
+            STEP(use(ui->paika));
+            STEP(clickStationRow(QStringLiteral("T1")));
+        } else {
+            station().setWorkingProfile(storedProfile(QStringLiteral("T1")));
+            STEP(use(ui->registrator));
+        }
+        app.tick();
+
+        QString firstRow;
+        QPointF firstPoint;
+        for (int run = 1; run <= runs; ++run) {
+            if (soldering)
+                STEP(use(ui->PlayStop));
+            else
+                station().startRun();
+            // Each run's first poll comes later into the run than the one before.
+            app.tick(1000 * run);
+            const StatusReply first = station().status();
+            QVERIFY(first.currentStep() > 0);
+            firstRow = QStringLiteral("%1;%2;%3;")
+                           .arg(first.runSeconds())
+                           .arg(first.bottomTemp)
+                           .arg(first.boardTemp);
+            firstPoint = QPointF(first.runSeconds(), first.boardTemp);
+            int ticks = 0;
+            while (station().isRunning() && ++ticks < kMaxRunTicks)
+                app.tick(1000);
+            for (int idle = 0; idle < 3; ++idle)
+                app.tick(1000);
+        }
+        QCOMPARE(w->boardCurve->sample(0), firstPoint);
+
+        const QString csv = documents(QStringLiteral("Отчеты/run.csv"));
+        STEP(useWithFile(ui->SaveAS_graph, csv));
+        const QStringList lines = reportLines(csv);
+        QVERIFY(lines.size() > 3);
+        QVERIFY2(lines[2].startsWith(firstRow), qPrintable(lines[2] + " / " + firstRow));
+        QCOMPARE(lines.size(), 2 + (w->record.reportRowCount + 4) / 5);
+    }
+
+    // A late reply while editing: the fall-back keeps the edits, the link's return keeps them,
+    // and the station receives exactly that profile afterwards.
+    void glitchKeepsTheEditorsProfile()
+    {
+        STEP(editStored(QStringLiteral("БГА-95")));
+        ProfileData edited = storedProfile(QStringLiteral("БГА-95")).data();
+        edited.steps[0].duration = quint16(edited.steps[0].duration + 10);
+        spin(kFirstStepRow, StepCol::Duration)->setValue(edited.steps[0].duration);
+        w->profileNameEdit->setText(QStringLiteral("Правка"));
+        w->GraphProf();
+        const QVector<QPointF> overlay = points(w->profileBottomCurves[0]);
+        QCOMPARE(overlay.size(), 2);
+
+        station().setFault(Fault::Short, 1);
+        app.tick();
+        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(ui->tableProf->item(1, 1)->text(), QStringLiteral(" "));
+        QVERIFY(!ui->save_sa_prof->isEnabled());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
+        QVERIFY(sameSteps(tableProfile(), edited));
+        QCOMPARE(points(w->profileBottomCurves[0]), overlay);
+        QVERIFY(cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
+
+        app.tick();
+        app.tick();
+        QCOMPARE(w->linkUp, 1);
+        QVERIFY(ui->redaktor->isChecked());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
+        QVERIFY(sameSteps(tableProfile(), edited));
+        QCOMPARE(points(w->profileBottomCurves[0]), overlay);
+
+        const int before = station().storedProfiles().size();
+        STEP(use(ui->save_sa_prof));
+        QCOMPARE(station().storedProfiles().size(), before + 1);
+        QVERIFY(sameSteps(storedProfile(QStringLiteral("Правка")).data(), edited));
+    }
+
+    void blankNameIsNeverStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+    }
+
+    void blankNameIsNeverStored()
+    {
+        QFETCH(QString, name);
+        STEP(editStored(QStringLiteral("Sn63")));
+        w->profileNameEdit->setText(name);
+        const int before = station().storedProfiles().size();
+        station().clearRequestLog();
+        auto answer = answerNextMessageBox(QMessageBox::Ok);
+        STEP(use(ui->save_sa_prof));
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->title, QStringLiteral("Предупреждение"));
+        for (quint8 cmd : {Cmd::NewSlot, Cmd::WriteBlock, Cmd::Store})
+            QVERIFY(app.requests(cmd).isEmpty());
+        QCOMPARE(station().storedProfiles().size(), before);
+    }
+
+    // The link comes back in the middle of a run: the table, the name and the setpoint lines
+    // show the running profile again, whatever the operator did to the editor meanwhile.
+    void runningProfileShownAfterTheLinkReturns_data()
+    {
+        QTest::addColumn<bool>("soldering");
+        QTest::newRow("soldering") << true;
+        QTest::newRow("recorder") << false;
+    }
+
+    void runningProfileShownAfterTheLinkReturns()
+    {
+        QFETCH(bool, soldering);
+        const StationProfile running = storedProfile(QStringLiteral("Sn63"));
+        if (soldering) {
+            STEP(use(ui->paika));
+            STEP(clickStationRow(QStringLiteral("Sn63")));
+            STEP(use(ui->PlayStop));
+        } else {
+            STEP(use(ui->registrator));
+            app.tick();
+            station().setWorkingProfile(running);
+            station().startRun();
+        }
+        for (int i = 0; i < 3; ++i)
+            app.tick(2000);
+        QVERIFY(station().isRunning());
+
+        station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        app.tick(2000);
+        QCOMPARE(w->linkFailCount, 1);
+        STEP(use(ui->new_prof)); // the offline editor is the operator's meanwhile
+        app.tick(2000);
+
+        station().clearFaults();
+        app.tick(2000);
+        QCOMPARE(w->linkUp, 1);
+        QVERIFY(station().isRunning());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
+        QVERIFY(sameSteps(tableProfile(), running.data()));
+        QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
+        QCOMPARE(w->profileBottomCurves[w->activeStepIndex].dataSize(), size_t(2));
+    }
+
+    // A store that loses a block sends no store command and says so.
+    void storeStopsAtTheFirstFailedBlock_data()
+    {
+        QTest::addColumn<bool>("asNew");
+        QTest::addColumn<int>("failingReply");
+        QTest::addColumn<int>("blocksSent");
+        // As new: 0x2A, then block 0, steps 1..4, then 0x29.
+        QTest::newRow("new, header block") << true << 2 << 1;
+        QTest::newRow("new, step 2") << true << 4 << 3;
+        // Into its own slot: block 0, steps 1..4, then 0x29.
+        QTest::newRow("own slot, step 3") << false << 4 << 4;
+    }
+
+    void storeStopsAtTheFirstFailedBlock()
+    {
+        QFETCH(bool, asNew);
+        QFETCH(int, failingReply);
+        QFETCH(int, blocksSent);
+        const QString name = QStringLiteral("БГА-95");
+        STEP(editStored(name));
+        const ProfileData stored = storedProfile(name).data();
+        spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
+        if (asNew)
+            w->profileNameEdit->setText(QStringLiteral("Новый"));
+        const int before = station().storedProfiles().size();
+
+        station().clearRequestLog();
+        station().setFaultEvery(Fault::BadCrc, failingReply);
+        auto answer = answerNextMessageBox(QMessageBox::Ok);
+        STEP(use(asNew ? ui->save_sa_prof : ui->save_prof));
+        station().clearFaults();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->title, QStringLiteral("Предупреждение"));
+        QCOMPARE(answer->text, kNotWritten);
+        QCOMPARE(app.requests(Cmd::WriteBlock).size(), blocksSent);
+        QVERIFY(app.requests(Cmd::Store).isEmpty());
+        QCOMPARE(station().storedProfiles().size(), before);
+        QVERIFY(sameSteps(storedProfile(name).data(), stored));
+    }
+
+    // A load into the working memory that loses a block says so, and nothing can start it.
+    void failedLoadLeavesPlayStopOff()
+    {
+        const QString prf = profileFile(QStringLiteral("Sn63"));
+        STEP(use(ui->paika));
+        station().setFaultEvery(Fault::BadCrc, 3);
+        auto answer = answerNextMessageBox(QMessageBox::Ok);
+        STEP(useWithFile(ui->Open, prf));
+        station().clearFaults();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->text, kNotWritten);
+        QVERIFY(!ui->PlayStop->isEnabled());
+
+        app.tick();
+        app.tick();
+        QCOMPARE(w->linkUp, 1);
+        QVERIFY(!ui->PlayStop->isEnabled());
+        STEP(clickStationRow(QStringLiteral("T1")));
+        QVERIFY(ui->PlayStop->isEnabled());
+    }
+
+    // The skip flag of a file with a wrong check code goes with that file's profile only.
+    void checkCodeFlagBelongsToItsFile_data()
+    {
+        QTest::addColumn<bool>("otherProfileFirst");
+        QTest::newRow("another profile read meanwhile: stored") << true;
+        QTest::newRow("the damaged file's profile: not stored, told why") << false;
+    }
+
+    void checkCodeFlagBelongsToItsFile()
+    {
+        QFETCH(bool, otherProfileFirst);
+        const QString prf = profileFile(QStringLiteral("Sn63"));
+        {
+            const ProfileFile::Header header = ProfileFile::readHeader(prf);
+            QSettings file(prf, QSettings::IniFormat);
+            file.setIniCodec(Ini::kCodec);
+            file.setValue(QStringLiteral("%1/%2").arg(Prf::kHeaderGroup, Prf::kCrcKey),
+                          (header.crc + 1) % 256);
+        }
+
+        STEP(use(ui->redaktor));
+        auto damaged = answerNextMessageBox(QMessageBox::Ok);
+        STEP(useWithFile(ui->Open, prf));
+        QVERIFY2(damaged->answered, qPrintable(damaged->error));
+        QCOMPARE(damaged->text, kCheckCode);
+        if (otherProfileFirst) {
+            STEP(clickStationRow(QStringLiteral("T1")));
+            app.tick();
+        }
+        w->profileNameEdit->setText(QStringLiteral("Копия"));
+        station().clearRequestLog();
+        auto told = answerMessageBoxes(QMessageBox::Ok);
+        STEP(use(ui->save_sa_prof));
+        QCOMPARE(app.requests(Cmd::Store).size(), otherProfileFirst ? 1 : 0);
+        QCOMPARE(told->seen, otherProfileFirst ? 0 : 1);
+        if (!otherProfileFirst)
+            QCOMPARE(told->text, kCheckCode);
+    }
+
+    // The overwrite goes into the slot asked about, even when a list refresh during the
+    // question gives its row to another profile.
+    void overwriteGoesToTheSlotAskedAbout()
+    {
+        const QString name = QStringLiteral("T1");
+        STEP(editStored(name));
+        const StationProfile t1 = storedProfile(name);
+        const StationProfile other = storedProfile(QStringLiteral("Прогр"));
+        QCOMPARE(stationRowOf(name), 4);
+        spin(kFirstStepRow, StepCol::Duration)->setValue(t1.data().steps[0].duration + 5);
+
+        // While the question is open, a new profile takes the list's first position; then the
+        // operator answers Yes.
+        bool shifted = false;
+        bool answered = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || answered)
+                return;
+            answered = true;
+            QVector<StationProfile> list = station().storedProfiles();
+            list.prepend(StationProfile::fromData(9, QStringLiteral("Новый"), t1.data()));
+            station().setStoredProfiles(list);
+            station().setListState(1);
+            app.tick();
+            shifted = stationRowOf(name) == 5;
+            box->button(QMessageBox::Yes)->click();
+        });
+        watch.start(10);
+        STEP(use(ui->save_sa_prof));
+        watch.stop();
+        QVERIFY(answered);
+        QVERIFY(shifted);
+
+        ProfileData expected = t1.data();
+        expected.steps[0].duration = quint16(expected.steps[0].duration + 5);
+        QVERIFY(sameSteps(storedProfile(name).data(), expected));
+        QCOMPARE(int(storedProfile(name).slot), 7);
+        QVERIFY(sameSteps(storedProfile(QStringLiteral("Прогр")).data(), other.data()));
+    }
+
+    // "Выход" with the connection dialog open ends the program: every window closes, so the
+    // event loop ends; the poll and the port stop with it.
+    void exitEndsTheProgramWithTheDialogOpen()
+    {
+        STEP(use(ui->connect__port));
+        QVERIFY(w->connectport.isVisible());
+        app.pollTimer->start();
+        qApp->setQuitOnLastWindowClosed(true);
+        bool timedOut = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, this, [&] {
+            timedOut = true;
+            QApplication::quit();
+        });
+        limit.start(10000);
+        QTimer::singleShot(0, ui->exit, &QAction::trigger);
+        QApplication::exec();
+        limit.stop();
+        qApp->setQuitOnLastWindowClosed(false);
+
+        QVERIFY(!timedOut);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->connectport.isVisible());
+        QVERIFY(!app.pollTimer->isActive());
+        quint8 buf[kFrameBufSize] = {};
+        frameBuild(buf, Cmd::ReadStatus, 0);
+        QCOMPARE(comTransact(buf, 3, kStatusReplyLength), -1);
+    }
+
+    // A report is saved where no temporary file can be made beside it: in a folder that
+    // takes no new files (an immutable folder, which binds root too), over an existing report.
+    void reportSavedWhereNoTemporaryFileFits()
+    {
+        const QString folder = documents(QStringLiteral("Отчеты/locked"));
+        const QString csv = folder + QStringLiteral("/run.csv");
+        QVERIFY(QDir().mkpath(folder));
+        QFile old(csv);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        auto chattr = [&](const char* flag) {
+            return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), folder}) == 0;
+        };
+        if (!chattr("+i"))
+            QSKIP("chattr +i is not available here");
+        QFile probe(folder + QStringLiteral("/probe"));
+        const bool locked = !probe.open(QIODevice::WriteOnly);
+        probe.close();
+
+        STEP(use(ui->paika));
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        auto file = answerNextFileDialog(csv);
+        use(ui->SaveAS_graph);
+        const bool answered = file->answered;
+        const int warnings = boxes->seen;
+        boxes->stop();
+        QVERIFY(chattr("-i"));
+        QVERIFY(locked);
+        QVERIFY2(answered, qPrintable(file->error));
+        QCOMPARE(warnings, 0);
+        const QStringList lines = reportLines(csv);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QString::fromUtf8(Report::kHeaderLine));
+    }
+
+    // The dialogs open in their folder in the documents folder, also when that is missing.
+    void documentsFolderMadeWhenMissing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("profile") << QStringLiteral("Open") << QStringLiteral("Профили");
+        QTest::newRow("report") << QStringLiteral("Open_graph") << QStringLiteral("Отчеты");
+    }
+
+    void documentsFolderMadeWhenMissing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, folder);
+        QVERIFY(QDir(app.sim->documentsPath()).removeRecursively());
+        auto answer = answerNextFileDialog(QString());
+        STEP(use(w->findChild<QAction*>(command)));
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->text, documents(folder));
+        QVERIFY(QFileInfo(documents(folder)).isDir());
+    }
+
+    // In soldering mode a profile opened from a file is what the station holds: not edited.
+    void fileProfileReadOnlyInSoldering()
+    {
+        const QString prf = profileFile(QStringLiteral("Sn63"));
+        STEP(use(ui->paika));
+        STEP(useWithFile(ui->Open, prf));
+        QCOMPARE(int(w->profile->stepCount), 4);
+        for (int column : {int(StepCol::BottomMode), int(StepCol::Duration), int(StepCol::Fan)})
+            QVERIFY(!cell(kFirstStepRow, column)->isEnabled());
+    }
+
+    // After a recorder run a profile's overlay starts at time 0 again.
+    void overlayAfterRecorderRunStartsAtZero()
+    {
+        station().setWorkingProfile(storedProfile(QStringLiteral("T1")));
+        STEP(use(ui->registrator));
+        app.tick();
+        station().startRun();
+        app.tick(1000);
+        app.tick(4000);
+        QVERIFY(w->stepElapsed > 0);
+        int ticks = 0;
+        while (station().isRunning() && ++ticks < kMaxRunTicks)
+            app.tick(1000);
+        app.tick(1000);
+        STEP(use(ui->registrator));
+        STEP(editStored(QStringLiteral("Sn63")));
+        const QVector<QPointF> line = points(w->profileBottomCurves[0]);
+        QCOMPARE(line.size(), 2);
+        QCOMPARE(line[0].x(), 0.0);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_faults.moc"
