@@ -235,7 +235,7 @@ private:
     QAction* removeReferenceAction = nullptr;
     OperatorInputWatch* tableInput = nullptr;
     QTimer* followTimer = nullptr;
-    QDateTime runStartedAt; // first sample of the recording on the chart, or the opened report
+    QDateTime runStartedAt; // the start of the last run followed, or the opened report's time
 
     // --- run progress in the status bar (station/mainwindow_progress.cpp) ---
     void setupRunProgress();

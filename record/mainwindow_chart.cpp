@@ -89,8 +89,6 @@ void MainWindow::appendSample(const StatusReply& status)
     bottomCurve->setSamples(&record.timeSec[1], &record.bottomTemp[1], n);
     showLiveCurve(boardCurve, ui->myPlot);
     showLiveCurve(bottomCurve, ui->myPlot);
-    if (n == 1)
-        runStartedAt = QDateTime::currentDateTime();
 
     if (!record.full) {
         recordFullReported = false;

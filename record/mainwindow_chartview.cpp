@@ -101,13 +101,14 @@ void MainWindow::setupChartTools()
     plot->setAxisTitle(QwtPlot::yLeft, smallText(QStringLiteral("°C")));
     plot->setAxisTitle(QwtPlot::xBottom, smallText(QStringLiteral("с")));
 
-    // The legend lies on the canvas, so the chart keeps its size. The step segments, the
+    // The legend lies on the canvas, top left where a run starts cold, so the chart keeps its
+    // size. The step segments, the
     // report's segments and the live curves keep their empty titles and stay out of it; one
     // entry stands for each kind.
     for (QwtPlotCurve* curve : {boardCurve, bottomCurve})
         curve->setItemAttribute(QwtPlotItem::Legend, false);
     chartLegend = new QwtPlotLegendItem;
-    chartLegend->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    chartLegend->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     chartLegend->setMaxColumns(1);
     QFont legendFont = chartLegend->font();
     legendFont.setPointSize(7);
@@ -399,8 +400,8 @@ bool MainWindow::loadReference(const QString& path)
         bottom.append(QPointF(rows[j].time, rows[j].bottomTemp));
     }
     const QString name = QFileInfo(path).fileName();
-    referenceBoardCurve->setTitle(QStringLiteral("Эталон %1: Термодатчик").arg(name));
-    referenceBottomCurve->setTitle(QStringLiteral("Эталон %1: Н.нагреватель").arg(name));
+    referenceBoardCurve->setTitle(QStringLiteral("Эталон %1: Tп").arg(name));
+    referenceBottomCurve->setTitle(QStringLiteral("Эталон %1: Тн").arg(name));
     referenceBoardCurve->setSamples(board);
     referenceBottomCurve->setSamples(bottom);
     for (QwtPlotCurve* curve : {referenceBoardCurve, referenceBottomCurve}) {

@@ -12,7 +12,9 @@
 void MainWindow::setupRunProgress()
 {
     runProgressLabel = new QLabel(this);
-    runProgressLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
+    runProgressLabel->setStyleSheet(QStringLiteral("QLabel{font: 11px;}"));
+    // A long text is cut at the window's edge rather than widening the window.
+    runProgressLabel->setMinimumWidth(160);
     ui->statusBar->addPermanentWidget(runProgressLabel);
 }
 
@@ -39,6 +41,8 @@ void MainWindow::showRunProgress()
         lastRunSeconds = -1;
         return;
     }
+    if (lastRunSeconds < 0) // the first running poll: the run began runTime seconds ago
+        runStartedAt = QDateTime::currentDateTime().addSecs(-runTime);
     lastRunSeconds = runTime;
     int stepLeft = -1;
     const int index = currentStep - 1;

@@ -412,8 +412,8 @@ private slots:
         QVERIFY(w->referenceBoardCurve->pen().color().lightness() > QColor(Qt::black).lightness());
         const QStringList titles = legendTitles(w->chartLegend);
         QCOMPARE(titles.size(), 6);
-        QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Термодатчик")));
-        QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Н.нагреватель")));
+        QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Tп")));
+        QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Тн")));
         QVERIFY(w->removeReferenceAction->isEnabled());
 
         QVERIFY(w->writeReport(with));

@@ -117,6 +117,8 @@ private slots:
             reportRun(steps[i][0], steps[i][1]);
             QVERIFY(tick());
             QCOMPARE(progress(), QString::fromUtf8(texts[i]));
+            // The run began at the first poll's run time before it: the picture's title time.
+            QVERIFY(qAbs(w->runStartedAt.secsTo(QDateTime::currentDateTime()) - 10) <= 5);
         }
         specifiedWidgetsStayVisible();
 
