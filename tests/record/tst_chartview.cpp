@@ -246,6 +246,22 @@ private slots:
         compareView(0, 60, 0, 500);
     }
 
+    // An opened report sets the view as before, and that view is where the zoom returns.
+    void openedReportIsTheZoomBase()
+    {
+        const QString path = writeReferenceReport(QStringLiteral("opened.csv"));
+        QVERIFY(!path.isEmpty());
+        auto dialog = answerNextFileDialog(path);
+        w->ui->Open_graph->trigger();
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        compareView(0, 45, 0, 500);
+        QVERIFY(w->saveChartImageAction->isEnabled());
+        w->chartZoomer->zoom(QRectF(10, 100, 10, 50));
+        QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(10.0, 20.0));
+        w->chartZoomer->zoom(0);
+        compareView(0, 45, 0, 500);
+    }
+
     void legendNamesWhatIsDrawn()
     {
         QStringList named = {QStringLiteral("Термодатчик"), QStringLiteral("Н.нагреватель"),
