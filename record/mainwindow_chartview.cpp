@@ -102,9 +102,9 @@ void MainWindow::setupChartTools()
     plot->setAxisTitle(QwtPlot::xBottom, smallText(QStringLiteral("с")));
 
     // The legend lies on the canvas, top left where a run starts cold, so the chart keeps its
-    // size. The step segments, the
-    // report's segments and the live curves keep their empty titles and stay out of it; one
-    // entry stands for each kind.
+    // size. The live curves, the step segments and the report's segments keep their empty
+    // titles and stay out of it (before it is attached, or Qwt lists them); one entry stands
+    // for each kind.
     for (QwtPlotCurve* curve : {boardCurve, bottomCurve})
         curve->setItemAttribute(QwtPlotItem::Legend, false);
     chartLegend = new QwtPlotLegendItem;

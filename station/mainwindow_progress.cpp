@@ -1,4 +1,4 @@
-// How far a run has got, in a permanent status-bar label beside the specified widgets.
+// How far a run has got, in a permanent status-bar label that leaves the editor's widgets shown.
 #include "app/mainwindow.h"
 
 #include "profile/profile.h"

@@ -1,4 +1,4 @@
-// The chart beyond its specified curves: zoom and pan, the legend, the picture of the chart, a
+// The chart beyond its curves and overlay: zoom and pan, the legend, the picture of the chart, a
 // reference run and the overlay following the operator's edits.
 #include "app/mainwindow.h"
 #include "modalanswer.h"

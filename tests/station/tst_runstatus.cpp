@@ -41,7 +41,7 @@ class MainWindowTest : public QObject, public StationWindow
 
     QString progress() const { return w->runProgressLabel->text(); }
 
-    void specifiedWidgetsStayVisible()
+    void statusBarWidgetsStayVisible()
     {
         for (QWidget* widget :
              {static_cast<QWidget*>(w->statusSpacer), static_cast<QWidget*>(w->removeRowButton),
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(tick());
         QCOMPARE(int(w->profile->stepCount), 3); // read back from the station
         QTEST(progress(), "text");
-        specifiedWidgetsStayVisible();
+        statusBarWidgetsStayVisible();
 
         // The run ends: no message for a recorder run, the read-out goes.
         reportRun(0x00, 0);
@@ -120,12 +120,12 @@ private slots:
             // The run began at the first poll's run time before it: the picture's title time.
             QVERIFY(qAbs(w->runStartedAt.secsTo(QDateTime::currentDateTime()) - 10) <= 5);
         }
-        specifiedWidgetsStayVisible();
+        statusBarWidgetsStayVisible();
 
         reportRun(0x00, 0);
         QVERIFY(tick());
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
-        specifiedWidgetsStayVisible();
+        statusBarWidgetsStayVisible();
         // The report of the run can be saved at once.
         QVERIFY(w->ui->SaveAS_graph->isEnabled());
         QCOMPARE(w->record.reportRowCount, 3);
