@@ -57,6 +57,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     profileNameEdit->setEnabled(true);
 
     record.timeSec[1] = 65535.0;
+
+    setupChartActions();
+    setupRunProgress();
 }
 
 MainWindow::~MainWindow()

@@ -6,10 +6,12 @@
 #include "record/reportrow.h"
 #include "station/statusreply.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 #include <qwt_plot_curve.h>
 
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -17,7 +19,11 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QwtPlotGrid;
+class QwtPlotLegendItem;
 class QwtPlotPicker;
+class QwtPlotZoomer;
+class OperatorInputWatch;
+struct OverlayPlan;
 class Profile;
 class Ui_MainWindow;
 
@@ -216,4 +222,35 @@ private:
     QString openedReportPath;
     QString savedReportPath;
     ReportRow reportRows[kReportRows];
+
+    // --- chart view, reference run and picture (record/mainwindow_chartview.cpp) ---
+    void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles; part of setupChart
+    void setupChartActions(); // the "Файл" entries and the step-table follow-up
+    void drawOverlay(const OverlayPlan& plan);
+    void chartRescaled(); // the program set the chart's view: it becomes the zoom base
+    void followStepTable();
+    bool chartShowsSomething() const;
+    void updateChartActions();
+    void saveChartImage();
+    bool writeChartImage(const QString& path);
+    void openReference();
+    bool loadReference(const QString& path);
+    void removeReference();
+    QwtPlotZoomer* chartZoomer = nullptr;
+    QwtPlotLegendItem* chartLegend = nullptr;
+    QwtPlotCurve* referenceBoardCurve = nullptr;
+    QwtPlotCurve* referenceBottomCurve = nullptr;
+    QString referencePath;
+    QAction* saveChartImageAction = nullptr;
+    QAction* openReferenceAction = nullptr;
+    QAction* removeReferenceAction = nullptr;
+    OperatorInputWatch* tableInput = nullptr;
+    QTimer* followTimer = nullptr;
+    QDateTime runStartedAt; // the start of the last run followed, or the opened report's time
+
+    // --- run progress in the status bar (station/mainwindow_progress.cpp) ---
+    void setupRunProgress();
+    void showRunProgress(); // after every poll
+    QLabel* runProgressLabel = nullptr;
+    int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen
 };

@@ -41,13 +41,19 @@ void MainWindow::setupChart()
         curve->setVisible(false);
         curve->attach(plot);
     }
+
+    setupChartTools();
 }
 
 void MainWindow::GraphProf()
 {
+    drawOverlay(computeOverlay(*profile, activeStepIndex, runTime, stepElapsed, record.jobBoard,
+                               record.jobBottom, segStart, segEnd));
+}
+
+void MainWindow::drawOverlay(const OverlayPlan& plan)
+{
     QwtPlot* plot = ui->myPlot;
-    const OverlayPlan plan = computeOverlay(*profile, activeStepIndex, runTime, stepElapsed,
-                                            record.jobBoard, record.jobBottom, segStart, segEnd);
 
     for (int i = plan.firstCleared; i < kOverlaySteps; ++i) {
         for (QwtPlotCurve* curve : {&profileBottomCurves[i], &profileBoardCurves[i]}) {
@@ -73,6 +79,7 @@ void MainWindow::GraphProf()
     plot->setAxisScale(QwtPlot::xBottom, 0, plan.axisMax);
     plot->setAxisScale(QwtPlot::yLeft, 0, 500);
     plot->replot();
+    chartRescaled();
 }
 
 void MainWindow::appendSample(const StatusReply& status)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -116,6 +117,8 @@ void MainWindow::Open_graph()
 
     plot->setAxisScale(QwtPlot::xBottom, 0, reportAxisMax(reportRows, n));
     plot->replot();
+    runStartedAt = QFileInfo(openedReportPath).lastModified();
+    chartRescaled();
 
     QStringList notes;
     if (read.moreRows)

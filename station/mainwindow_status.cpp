@@ -44,8 +44,10 @@ bool MainWindow::GetStat()
         registratorBranch(status);
     else if (ui->paika->isChecked())
         paikaBranch(status);
+    showRunProgress();
 
     ui->myPlot->replot();
+    updateChartActions();
     refreshStationDirectory();
     if (stationProfileLoaded == 1 && ui->redaktor->isChecked()) {
         for (QAction* action : {ui->save_prof, ui->remove_prof, ui->SaveAS_File, ui->Save_File})

@@ -1,0 +1,143 @@
+// How far a run has got, in the status bar, for a three-step run in recorder and soldering
+// modes, and the word that a soldering run is done.
+#include "stationwindow.h"
+
+#include "profile/profile.h"
+#include "profilebuilders.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace
+{
+
+// Three steps of 60, 90 and 30 s.
+ProfileData threeSteps()
+{
+    return profileOf({simpleStep(BottomTemp, 150, Off, 0, 60),
+                      simpleStep(BottomTemp, 220, Off, 0, 90),
+                      simpleStep(Off, 0, BoardTemp, 200, 30)});
+}
+
+} // namespace
+
+class MainWindowTest : public QObject, public StationWindow
+{
+    Q_OBJECT
+
+    // The station reports this run state until the next call.
+    void reportRun(int statusBits, int seconds)
+    {
+        StatusOverride fields;
+        fields.statusBits = statusBits;
+        fields.timeWord = 2 * seconds;
+        model().setStatusOverride(fields);
+    }
+
+    QString progress() const { return w->runProgressLabel->text(); }
+
+    void statusBarWidgetsStayVisible()
+    {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(w->statusSpacer), static_cast<QWidget*>(w->removeRowButton),
+              static_cast<QWidget*>(w->addRowButton), static_cast<QWidget*>(w->profileNameLabel),
+              static_cast<QWidget*>(w->profileNameEdit), static_cast<QWidget*>(w->reportStepLabel),
+              static_cast<QWidget*>(w->reportStepCombo)})
+            QVERIFY(widget->isVisible());
+        QVERIFY(w->runProgressLabel->isVisible());
+        QVERIFY(w->statusBar()->currentMessage().isEmpty());
+    }
+
+private slots:
+    void init()
+    {
+        QString error;
+        QVERIFY2(start(&error), qPrintable(error));
+        model().setWorkingProfile(
+            StationProfile::fromData(0, QStringLiteral("THREE"), threeSteps()));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() { stop(); }
+
+    void nothingShownWithoutARun()
+    {
+        QVERIFY(progress().isEmpty());
+        w->ui->paika->trigger();
+        QVERIFY(tick());
+        QVERIFY(progress().isEmpty());
+    }
+
+    void recorderRun_data()
+    {
+        QTest::addColumn<int>("statusBits");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("timeLeft"); // what the station says is left in the step
+        QTest::addColumn<QString>("text");
+        QTest::newRow("step 1, timer counting")
+            << 0x41 << 5 << 55 << "Шаг 1 из 3, 0:05, до конца шага 0:55";
+        QTest::newRow("step 2, timer counting")
+            << 0x42 << 100 << 50 << "Шаг 2 из 3, 1:40, до конца шага 0:50";
+        QTest::newRow("step 3, waiting") << 0x03 << 170 << 30 << "Шаг 3 из 3, 2:50";
+    }
+
+    void recorderRun()
+    {
+        QFETCH(int, statusBits);
+        QFETCH(int, seconds);
+        QFETCH(int, timeLeft);
+        w->ui->registrator->trigger();
+        model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
+        reportRun(statusBits, seconds);
+        QVERIFY(tick());
+        QCOMPARE(int(w->profile->stepCount), 3); // read back from the station
+        QTEST(progress(), "text");
+        statusBarWidgetsStayVisible();
+
+        // The run ends: no message for a recorder run, the read-out goes.
+        reportRun(0x00, 0);
+        QVERIFY(tick());
+        QVERIFY(progress().isEmpty());
+    }
+
+    void solderingRunAndItsEnd()
+    {
+        static_cast<ProfileData&>(*w->profile) = threeSteps();
+        w->profile->refreshRows();
+        w->profile->writeToTable();
+        w->ui->paika->trigger();
+        const int steps[][2] = {{0x41, 10}, {0x42, 75}, {0x43, 185}};
+        const char* texts[] = {"Шаг 1 из 3, 0:10", "Шаг 2 из 3, 1:15", "Шаг 3 из 3, 3:05"};
+        for (int i = 0; i < 3; ++i) {
+            reportRun(steps[i][0], steps[i][1]);
+            QVERIFY(tick());
+            QCOMPARE(progress(), QString::fromUtf8(texts[i]));
+            // The run began at the first poll's run time before it: the picture's title time.
+            QVERIFY(qAbs(w->runStartedAt.secsTo(QDateTime::currentDateTime()) - 10) <= 5);
+        }
+        statusBarWidgetsStayVisible();
+
+        reportRun(0x00, 0);
+        QVERIFY(tick());
+        QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
+        statusBarWidgetsStayVisible();
+        // The report of the run can be saved at once.
+        QVERIFY(w->ui->SaveAS_graph->isEnabled());
+        QCOMPARE(w->record.reportRowCount, 3);
+
+        // Later idle polls leave the word as it is; switching the mode off takes it away.
+        QVERIFY(tick());
+        QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
+        w->ui->paika->trigger();
+        QVERIFY(tick());
+        QVERIFY(progress().isEmpty());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_runstatus.moc"
