@@ -19,6 +19,12 @@ constexpr quint8 kFirstLoggedCode = 32;
 
 bool MainWindow::exchange(quint8* buf, int expectedLength)
 {
+    // The wait for the reply runs the event loop; nothing that fires there may start another
+    // exchange, and the refused one leaves the line, the buffers and the link state alone.
+    if (!lineGate.enter()) {
+        qWarning("exchange refused: another exchange is in progress");
+        return false;
+    }
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
     if (buf[0] >= kFirstLoggedCode && diagnostics)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
@@ -46,6 +52,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     };
 
     const int received = comTransact(buf, buf[1] + 3, expectedLength);
+    lineGate.leave();
     if (received < 0) {
         if (diagnostics)
             logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
@@ -115,8 +122,21 @@ void MainWindow::ExchangeOff()
     linkFailCount = 0;
 }
 
+// A poll tick that fires while an exchange waits for its reply is dropped whole (both of its
+// slots); the next tick polls as usual.
+bool MainWindow::skipPollTick()
+{
+    if (!lineGate.exchanging())
+        return false;
+    if (connectport.cBoxDiagn->isChecked())
+        logText(QStringLiteral("Опрос пропущен: идёт обмен со станцией\n"));
+    return true;
+}
+
 void MainWindow::HandlerTimer()
 {
+    if (lineGate.exchanging())
+        return;
     ++tickCount;
     restoredThisTick = false;
 }
