@@ -2,16 +2,9 @@
 
 #include <QTextDocument>
 
-namespace
-{
-
-// The log stays open for days, with the station often off: only the newest lines are kept.
-constexpr int kLogMaxLines = 10000;
-
-} // namespace
-
 Connectport::Connectport(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    textBrowser->document()->setMaximumBlockCount(kLogMaxLines);
+    // The log is only ever appended to: an undo history of it would grow without end.
+    textBrowser->document()->setUndoRedoEnabled(false);
 }

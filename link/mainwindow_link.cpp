@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace
@@ -14,6 +15,12 @@ namespace
 
 // Requests and replies with codes below this are polls; only their failures are logged.
 constexpr quint8 kFirstLoggedCode = 32;
+
+// The log stays open for days, often with the station off: it keeps at most kLogMaxLines,
+// dropping the oldest kLogDroppedLines at once. Each removal at its start lays the whole text
+// out again (tens of ms while the dialog is shown), too slow to do for every new line.
+constexpr int kLogMaxLines = 10000;
+constexpr int kLogDroppedLines = 1000;
 
 } // namespace
 
@@ -107,6 +114,14 @@ void MainWindow::logText(const QString& text)
     cursor.movePosition(QTextCursor::End);
     log->setTextCursor(cursor);
     log->insertPlainText(text);
+
+    QTextDocument* document = log->document();
+    if (document->blockCount() > kLogMaxLines) {
+        QTextCursor oldest(document);
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - (kLogMaxLines - kLogDroppedLines));
+        oldest.removeSelectedText();
+    }
 }
 
 void MainWindow::ExchangeOn()

@@ -575,27 +575,31 @@ private slots:
         QVERIFY(paintsWhileWaiting > 0);
     }
 
-    // Left open for days, the log keeps only its newest 10000 lines, also after it was
-    // emptied with its button; new text still goes to the end.
+    // Left open for days, the log keeps at most 10000 lines: past that the oldest 1000 go at
+    // once. The limit holds after the log was emptied with its button; new text goes to the end.
     void logKeepsNewestLines()
     {
         startWindow();
         QString lines;
-        for (int i = 0; i < 10100; ++i)
+        for (int i = 0; i < 10000; ++i)
             lines += QStringLiteral("line %1\n").arg(i);
-        w->logText(lines);
+        w->logText(lines); // 10000 lines and the empty one after them
         QTextDocument* document = w->connectport.textBrowser->document();
-        QCOMPARE(document->blockCount(), 10000);
-        QVERIFY(log().startsWith(QStringLiteral("line 101\nline 102\n")));
-        QVERIFY(log().endsWith(QStringLiteral("line 10099\n")));
+        QCOMPARE(document->blockCount(), 9000);
+        QVERIFY(log().startsWith(QStringLiteral("line 1001\nline 1002\n")));
+        QVERIFY(log().endsWith(QStringLiteral("line 9999\n")));
 
         w->connectport.clear_log->click();
         QCOMPARE(log(), QString());
-        for (int i = 0; i < 10010; ++i)
+        for (int i = 0; i < 10010; ++i) {
             w->logText(QStringLiteral("again %1\n").arg(i));
-        QCOMPARE(document->blockCount(), 10000);
-        QVERIFY(log().startsWith(QStringLiteral("again 11\n")));
+            QVERIFY(document->blockCount() <= 10000);
+        }
+        QCOMPARE(document->blockCount(), 9010);
+        QVERIFY(log().startsWith(QStringLiteral("again 1001\n")));
         QVERIFY(log().endsWith(QStringLiteral("again 10009\n")));
+        w->logText(QStringLiteral("last"));
+        QVERIFY(log().endsWith(QStringLiteral("again 10009\nlast")));
     }
 
     // A click in the log moves its cursor; new lines still go to the end.
