@@ -195,8 +195,8 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
         if (outcome == Wait::TimedOut) {
             // At the limit, bytes the system already holds still count: they came in time
             // and were only not yet fetched.
-            if (port.waitForReadyRead(0))
-                take();
+            port.waitForReadyRead(0);
+            take();
             port.clearError(); // a time-out leaves the error set until cleared
             break;
         }
