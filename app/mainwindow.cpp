@@ -30,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     pollTimer = new QTimer(this);
     pollTimer->setInterval(1000);
+    lineGate.holdCloseOf(this);
 
     setupChart();
     setupStepTable();

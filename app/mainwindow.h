@@ -2,6 +2,7 @@
 
 #include "link/connectport.h"
 #include "link/frame.h"
+#include "link/linegate.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/statusreply.h"
@@ -114,6 +115,7 @@ private:
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
+    bool skipPollTick(); // true for a tick that fires while an exchange waits for its reply
     void logText(const QString& text); // appends to the diagnostics log
     void comSelected(int n);           // body shared by Com_1 .. Com_10
     void savePort(int n);
@@ -168,6 +170,7 @@ private:
     bool linkReturning = false;       // the returning link re-applies the checked mode
     bool runningProfileStale = false; // show the station's running profile again at next sample
     quint8 frameBuf[kFrameBufSize] = {};
+    LineGate lineGate; // one exchange at a time; a close waits for the station work
     // 4. poll timer
     QTimer* pollTimer = nullptr;
     // 5. overlay arrays and recording buffers

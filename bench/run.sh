@@ -44,7 +44,10 @@ launch() { # launch COMMAND...: stamps the launch time the program measures star
 }
 
 run "line timing against the simulated station (about a minute)" "$bin/zelvo_bench" line
+run "station work with the event loop waiting and blocked (about 40 s)" "$bin/zelvo_bench" blocked
 run "one poll with a full recording" "$bin/zelvo_bench" poll
+run "the diagnostics log after 400000 failures" "$bin/zelvo_bench" log
+run "" "$bin/zelvo_bench" log unlimited
 run "opening a 7599-row report" "$bin/zelvo_bench" report
 for i in $(seq "$startup_runs"); do
     run "start-up, round $i of $startup_runs" launch "$bin/zelvo_bench" startup
@@ -66,15 +69,19 @@ function med(name,    n, i, j, t, a) {
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
 { count[$1]++; vals[$1, count[$1]] = $2 }
-function line(label, key,    lim, a, b) {
-    lim = med(key "_limit_ms"); a = med(key "_ms"); b = med(key "_gap_ms")
-    printf "| %-44s | %9.1f | %9.1f | %5.2f x | %9.1f | %5.2f x |\n", label, lim, a, a / lim, b, b / lim
+function block(label, key,    a, b) {
+    a = med("blocked_" key "_ms"); b = med("blocked_" key "_old_ms")
+    printf "| %-44s | %9.1f | %9.1f | %9.1f | %9.1f | %6s |\n", label, a, med("blocked_" key "_max_ms"), b, med("blocked_" key "_old_max_ms"), a <= 50 ? "holds" : "missed"
+}
+function line(label, key,    lim, a, b, c) {
+    lim = med(key "_limit_ms"); a = med(key "_ms"); b = med(key "_gap_ms"); c = med(key "_blocking_ms")
+    printf "| %-44s | %9.1f | %9.1f | %5.2f x | %9.1f | %5.2f x | %9.1f | %5.2f x |\n", label, lim, a, a / lim, c, c / lim, b, b / lim
 }
 END {
     print "Line timing against the simulated station (9600 baud, 1.04 ms per byte, 2 ms reply delay); medians"
     print ""
-    printf "| %-44s | %9s | %9s | %7s | %9s | %7s |\n", "exchange", "limit ms", "frame ms", "ratio", "gap ms", "ratio"
-    print "|----------------------------------------------|-----------|-----------|---------|-----------|---------|"
+    printf "| %-44s | %9s | %9s | %7s | %9s | %7s | %9s | %7s |\n", "exchange", "limit ms", "frame ms", "ratio", "blocked", "ratio", "gap ms", "ratio"
+    print "|----------------------------------------------|-----------|-----------|---------|-----------|---------|-----------|---------|"
     line("status poll (3 + 15 bytes)", "status")
     line("one list entry (4 + 11 bytes)", "entry")
     line("station list of 50 (52 exchanges)", "list50")
@@ -82,16 +89,34 @@ END {
     line("load a 15-step profile (16 exchanges)", "load15")
     print ""
     print "limit: bytes both ways at 1.04 ms plus the reply delay per exchange; target <= 1.2 x."
-    print "frame: the read ends at the complete frame; gap: it waits out 70 ms of silence."
+    print "frame: the read ends at the complete frame, its wait running the event loop (the program);"
+    print "blocked: the same with the wait blocked in the port, as before; gap: it waits out 70 ms of silence."
+    print ""
+    print "Longest time the event loop stands still (gap between ticks of a 5 ms probe timer) at the"
+    print "same line timing; now: the wait for a reply runs the event loop; before: it blocks"
+    print ""
+    printf "| %-44s | %9s | %9s | %9s | %9s | %6s |\n", "station work", "now ms", "worst", "before ms", "worst", "target"
+    print "|----------------------------------------------|-----------|-----------|-----------|-----------|--------|"
+    block("station list of 50 (52 exchanges)", "list50")
+    block("read a 15-step profile (17 exchanges)", "read15")
+    block("load a 15-step profile (16 exchanges)", "load15")
+    block("first recorder poll, 15 steps (18 exchanges)", "recorder")
+    block("a second of silent station (one poll)", "silent")
+    print ""
+    print "Medians of 3; target <= 50 ms."
     print ""
     print "In process (" display "), simulated station answering at once; medians"
     print ""
     printf "| %-52s | %10s | %14s | %8s |\n", "measurement", "value", "reference", "ratio"
     print "|------------------------------------------------------|------------|----------------|----------|"
-    p = med("poll_ms")
-    printf "| %-52s | %7.2f ms | %11s ms | %6.2f %% |\n", "soldering poll, 7599 samples: UI thread (wall)", p, "1000", p / 10
-    printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, slowest of 40", med("poll_max_ms"), "", ""
-    printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, CPU time of the UI thread", med("poll_cpu_ms"), "", ""
+    for (k = 0; k < 2; k++) {
+        key = k ? "poll_maximised" : "poll"
+        p = med(key "_ms")
+        size = sprintf("%d x %d", med(key "_width"), med(key "_height"))
+        printf "| %-52s | %7.2f ms | %11s ms | %6.2f %% |\n", "soldering poll (GetStat), window " size, p, "1000", p / 10
+        printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, slowest of 40", med(key "_max_ms"), "", ""
+        printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, CPU time of the UI thread", med(key "_cpu_ms"), "", ""
+    }
     printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  its two exchanges alone", med("poll_line_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "open a 7599-row report (after the file is chosen)", med("report_open_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "  its parsing alone", med("report_parse_ms"), "", ""
@@ -102,7 +127,12 @@ END {
     printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "peak memory (VmHWM) at first paint", zm, mm, zm / mm
     printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + 2 x 7600 spare curves: start-up", cs, ms, cs / ms
     printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + 2 x 7600 spare curves: peak memory", cm, mm, cm / mm
+    printf "| %-52s | %7.1f MB | %11.1f MB | %8s |\n", "log, 400000 failures: growth (reference: no limit)", med("log_rss_growth_kb") / 1024, med("log_unlimited_rss_growth_kb") / 1024, ""
+    printf "| %-52s | %7.1f MB | %11.1f MB | %8s |\n", "  of which over the second 200000", med("log_second_half_growth_kb") / 1024, med("log_unlimited_second_half_growth_kb") / 1024, ""
+    printf "| %-52s | %10d | %14d | %8s |\n", "  lines kept", med("log_lines"), med("log_unlimited_lines"), ""
+    printf "| %-52s | %8.1f s | %12.1f s | %8s |\n", "  time to log them", med("log_seconds"), med("log_unlimited_seconds"), ""
     print ""
+    print "The poll: a run at step 15 of a 15-step profile drawn over 0 .. 7600 s, 7599 samples recorded."
     printf "Start-up figures are medians of %d launches each. The curves account for %.0f of the %.0f ms\n", runs, cs - ms, zs - ms
     printf "and %.1f of the %.1f MB by which the program exceeds the minimal window.\n", cm - mm, zm - mm
 }' "$results"

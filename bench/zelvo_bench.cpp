@@ -1,6 +1,8 @@
 // Benchmarks of the program itself, each printed as "name value" lines for bench/run.sh:
 //   zelvo_bench line      exchanges against the simulated station at real line timing
+//   zelvo_bench blocked   how long the event loop stands still in station work, both waitings
 //   zelvo_bench poll      UI-thread time of one soldering-mode poll with a full recording
+//   zelvo_bench log [unlimited]  memory after 400000 failures logged with diagnostics on
 //   zelvo_bench report    opening a report of 7599 rows
 //   zelvo_bench startup   launch to the window's first paint, and peak memory
 #include "benchsupport.h"
@@ -16,9 +18,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -74,6 +80,40 @@ QVector<StationProfile> fiftyProfiles()
     return list;
 }
 
+// Fifteen steps of 500 s (the longest a step may be): 7500 s.
+ProfileData longFifteenSteps()
+{
+    ProfileData p = fifteenSteps();
+    for (int i = 0; i < kMaxSteps; ++i)
+        p.steps[i].duration = 500;
+    return p;
+}
+
+// The longest the event loop went without turning while op ran from it: the largest gap between
+// two ticks of a 5 ms probe timer, from 20 ms before op until settleMs after it returned.
+double longestBlockMs(const std::function<void()>& op, int settleMs = 20)
+{
+    QEventLoop loop;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(5);
+    qint64 last = 0;
+    qint64 longest = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = bench::realtimeNs();
+        if (last != 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    });
+    probe.start();
+    QTimer::singleShot(20, Qt::PreciseTimer, &loop, [&] {
+        op();
+        QTimer::singleShot(settleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    return longest / 1e6;
+}
+
 // Counts the paint events a widget receives, to be sure a measurement included the drawing.
 class PaintCounter : public QObject
 {
@@ -118,8 +158,10 @@ class MainWindowTest
 {
 public:
     int line();
+    int blocked();
     int poll();
     int report();
+    int logMemory(bool unlimited);
 
 private:
     // Lets the window paint what the last call changed, as the event loop would next.
@@ -164,10 +206,14 @@ int MainWindowTest::line()
 
     struct Mode {
         bool endOnFrame;
+        bool blocking;
         const char* suffix;
     };
-    for (const Mode mode : {Mode{true, ""}, Mode{false, "_gap"}}) {
+    // The program's setting, then the waiting blocked as before, then the 70 ms gap.
+    for (const Mode mode :
+         {Mode{true, false, ""}, Mode{true, true, "_blocking"}, Mode{false, false, "_gap"}}) {
         comSetEndOnCompleteFrame(mode.endOnFrame);
+        comSetBlockingWait(mode.blocking);
         auto report = [&](const char* name, const QVector<double>& ms, double limit) {
             const QByteArray key = QByteArray(name) + mode.suffix;
             bench::result(key + "_ms", bench::median(ms));
@@ -251,6 +297,103 @@ int MainWindowTest::line()
         flushPaint();
     }
     comSetEndOnCompleteFrame(true);
+    comSetBlockingWait(false);
+    return 0;
+}
+
+// Station work at the line's real timing, with the transfer's waiting running the event loop and
+// then blocked as it was before: the longest time the event loop stood still in each.
+int MainWindowTest::blocked()
+{
+    SimFixtureOptions options;
+    options.fast = false; // the 9600-baud line and the station's reply delay
+    options.speed = 0;    // the run clock stands: every recorder run starts at 0 s
+    options.selectPort = true;
+    SimFixture fx(options);
+    if (!fx.isValid()) {
+        qWarning("no simulated station: %s", qPrintable(fx.errorString()));
+        return 1;
+    }
+    fx.model().setStoredProfiles(fiftyProfiles());
+    fx.model().setWorkingProfile(
+        StationProfile::fromData(9, QStringLiteral("Проф15"), fifteenSteps()));
+
+    MainWindow w;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+
+    struct Mode {
+        bool blocking;
+        const char* suffix;
+    };
+    for (const Mode mode : {Mode{false, ""}, Mode{true, "_old"}}) {
+        comSetBlockingWait(mode.blocking);
+        fx.model().clearFaults();
+        if (!connectLink(w))
+            return 1;
+        bool ok = true;
+        auto measure = [&](const char* name, int runs, const std::function<void()>& before,
+                           const std::function<bool()>& op, int settleMs = 20) {
+            QVector<double> ms;
+            for (int i = 0; i < runs && ok; ++i) {
+                before();
+                ms.append(longestBlockMs([&] { ok = op() && ok; }, settleMs));
+            }
+            const QByteArray key = QByteArray("blocked_") + name + mode.suffix;
+            bench::result(key + "_ms", bench::median(ms));
+            bench::result(key + "_max_ms",
+                          ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()));
+        };
+        auto nothing = [] {};
+
+        measure(
+            "list50", 3, [&] { fx.model().setListState(1); },
+            [&] {
+                w.refreshStationDirectory();
+                return w.lastListedRow == kStationListRows;
+            });
+        measure("read15", 3, nothing,
+                [&] { return w.ReadProfToBlock(9, 1) && w.profile->stepCount == kMaxSteps; });
+        measure(
+            "load15", 3, [&] { w.skipNextRamLoad = 0; },
+            [&] {
+                fx.model().clearRequestLog();
+                w.RAM_prof_load();
+                return fx.model().requestLog().size() == kMaxSteps + 1 && w.linkUp == 1;
+            });
+
+        // The first poll of a recorder run reads the running profile from the station: status,
+        // header, 15 steps and the list state (the run is heating up: no time left to read).
+        if (!w.ui->registrator->isChecked())
+            w.ui->registrator->trigger();
+        measure(
+            "recorder", 3,
+            [&] {
+                fx.model().stopRun();
+                w.GetStat(); // idle: the next sample is the run's first
+                fx.model().startRun();
+                fx.model().clearRequestLog();
+            },
+            [&] {
+                const bool polled = w.GetStat();
+                return polled && w.record.sampleCount == 1 &&
+                       fx.model().requestLog().size() == kMaxSteps + 3;
+            });
+        fx.model().stopRun();
+        w.GetStat();
+
+        // A silent station, the link already lost: a second with one poll in it.
+        fx.model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        w.GetStat();
+        fx.model().clearRequestLog();
+        measure(
+            "silent", 3, [&] { w.pollTimer->start(1000); }, [&] { return w.linkUp == 0; }, 1100);
+        w.pollTimer->stop();
+        if (!ok || w.linkFailCount != 1 || fx.model().requestLog().size() < 3)
+            return 1;
+    }
+    comSetBlockingWait(false);
     return 0;
 }
 
@@ -285,6 +428,17 @@ int MainWindowTest::poll()
     r.sampleCount = kMaxSample;
     r.reportRowCount = kMaxSample;
 
+    // The profile of the run on the chart: fifteen steps of 500 s drawn from 100 s, so that the
+    // axis spans 0 .. 7600 s and every recorded sample lies on it.
+    static_cast<ProfileData&>(*w.profile) = longFifteenSteps();
+    w.profile->writeToTable();
+    w.activeStepIndex = 0;
+    w.runTime = 100;
+    w.stepElapsed = 0;
+    w.GraphProf();
+    if (w.ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)
+        return 1;
+
     StatusOverride running;
     running.boardTemp = 183;
     running.bottomTemp = 212;
@@ -292,28 +446,51 @@ int MainWindowTest::poll()
     running.topPower = 4;
     running.statusBits = 0xC0 | 15; // fan on, step timer counting, step 15
     PaintCounter canvasPaints(w.ui->myPlot->canvas());
-    QVector<double> wall;
-    QVector<double> cpu;
-    for (int i = 0; i < 43; ++i) {
-        running.timeWord = 2 * (kMaxSample + 1 + i);
-        fx.model().setStatusOverride(running);
-        flushPaint();
-        const qint64 t = bench::realtimeNs();
-        const qint64 c = bench::threadCpuNs();
-        const bool ok = w.GetStat();
-        flushPaint();
-        const double ms = (bench::realtimeNs() - t) / 1e6;
-        const double cpuMs = (bench::threadCpuNs() - c) / 1e6;
-        if (!ok || w.record.sampleCount != kMaxSample || !w.record.full || canvasPaints.take() == 0)
-            return 1;
-        if (i >= 3) {
-            wall.append(ms);
-            cpu.append(cpuMs);
+    int polls = 0;
+    // GetStat whole: the status, the run monitor, the chart and the station list check.
+    auto measurePolls = [&](const QByteArray& prefix) {
+        QVector<double> wall;
+        QVector<double> cpu;
+        for (int i = 0; i < 43; ++i, ++polls) {
+            running.timeWord = quint16(2 * (kMaxSample + 1 + polls));
+            fx.model().setStatusOverride(running);
+            fx.model().clearRequestLog();
+            flushPaint();
+            const qint64 t = bench::realtimeNs();
+            const qint64 c = bench::threadCpuNs();
+            const bool ok = w.GetStat();
+            flushPaint();
+            const double ms = (bench::realtimeNs() - t) / 1e6;
+            const double cpuMs = (bench::threadCpuNs() - c) / 1e6;
+            if (!ok || w.record.sampleCount != kMaxSample || !w.record.full ||
+                canvasPaints.take() == 0 || fx.model().requestLog().size() != 2)
+                return false;
+            if (i >= 3) {
+                wall.append(ms);
+                cpu.append(cpuMs);
+            }
         }
+        bench::result(prefix + "_ms", bench::median(wall));
+        bench::result(prefix + "_max_ms", *std::max_element(wall.begin(), wall.end()));
+        bench::result(prefix + "_cpu_ms", bench::median(cpu));
+        bench::result(prefix + "_width", w.width());
+        bench::result(prefix + "_height", w.height());
+        return true;
+    };
+    if (!measurePolls("poll"))
+        return 1;
+    const QSize defaultSize = w.size();
+    w.showMaximized();
+    QTest::qWait(300);
+    if (w.size() == defaultSize) {
+        // No window manager (a bare X server) maximises nothing: take the whole screen.
+        w.setGeometry(w.screen()->availableGeometry());
+        QTest::qWait(300);
     }
-    bench::result("poll_ms", bench::median(wall));
-    bench::result("poll_max_ms", *std::max_element(wall.begin(), wall.end()));
-    bench::result("poll_cpu_ms", bench::median(cpu));
+    if (w.size() == defaultSize || !measurePolls("poll_maximised"))
+        return 1;
+    w.showNormal();
+    QTest::qWait(300);
 
     // The line's share: the two exchanges of a poll (status, list state) alone.
     QVector<double> exchanges;
@@ -401,6 +578,52 @@ int MainWindowTest::report()
     return 0;
 }
 
+// The diagnostics log over a long time with the station away: 400000 failed exchanges logged
+// with diagnostics on (no port open, one line each, as fast as the window can log them). The
+// dialog is closed, as it mostly is. Unlimited: the line goes in as the log took it before it
+// had a limit, at its end, nothing dropped and every insertion kept for undo.
+int MainWindowTest::logMemory(bool unlimited)
+{
+    SimFixture fx; // no port selected: every exchange fails at once
+    if (!fx.isValid())
+        return 1;
+    MainWindow w;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    QTextBrowser* log = w.connectport.textBrowser;
+    w.connectport.cBoxDiagn->setChecked(!unlimited);
+    if (unlimited)
+        log->document()->setUndoRedoEnabled(true); // as it was: every insertion remembered
+    flushPaint();
+    const QByteArray prefix = unlimited ? "log_unlimited" : "log";
+    const long before = bench::procStatusKb("VmRSS");
+    const qint64 t = bench::realtimeNs();
+    constexpr int kFailures = 400000;
+    long half = 0;
+    for (int i = 1; i <= kFailures; ++i) {
+        frameBuild(w.frameBuf, Cmd::ReadStatus, 0);
+        if (w.exchange(w.frameBuf, kStatusReplyLength))
+            return 1;
+        if (unlimited) {
+            QTextCursor cursor = log->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            log->setTextCursor(cursor);
+            log->insertPlainText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
+        }
+        if (i % 1000 == 0)
+            flushPaint();
+        if (i == kFailures / 2)
+            half = bench::procStatusKb("VmRSS");
+    }
+    flushPaint();
+    bench::result(prefix + "_second_half_growth_kb", double(bench::procStatusKb("VmRSS") - half));
+    bench::result(prefix + "_seconds", (bench::realtimeNs() - t) / 1e9);
+    bench::result(prefix + "_rss_growth_kb", double(bench::procStatusKb("VmRSS") - before));
+    bench::result(prefix + "_lines", log->document()->blockCount() - 1);
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -419,12 +642,16 @@ int main(int argc, char* argv[])
     int rc = 2;
     if (mode == "line")
         rc = bench.line();
+    else if (mode == "blocked")
+        rc = bench.blocked();
     else if (mode == "poll")
         rc = bench.poll();
+    else if (mode == "log")
+        rc = bench.logMemory(argc > 2 && QByteArray(argv[2]) == "unlimited");
     else if (mode == "report")
         rc = bench.report();
     else
-        qWarning("usage: zelvo_bench line|poll|report|startup");
+        qWarning("usage: zelvo_bench line|blocked|poll|report|log [unlimited]|startup");
     if (rc == 1)
         qWarning("zelvo_bench %s: the program did not behave as expected", argv[1]);
     return rc;

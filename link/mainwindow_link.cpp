@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace
@@ -15,10 +16,22 @@ namespace
 // Requests and replies with codes below this are polls; only their failures are logged.
 constexpr quint8 kFirstLoggedCode = 32;
 
+// The log stays open for days, often with the station off: it keeps at most kLogMaxLines,
+// dropping the oldest kLogDroppedLines at once. Each removal at its start lays the whole text
+// out again (tens of ms while the dialog is shown), too slow to do for every new line.
+constexpr int kLogMaxLines = 10000;
+constexpr int kLogDroppedLines = 1000;
+
 } // namespace
 
 bool MainWindow::exchange(quint8* buf, int expectedLength)
 {
+    // The wait for the reply runs the event loop; nothing that fires there may start another
+    // exchange, and the refused one leaves the line, the buffers and the link state alone.
+    if (!lineGate.enter()) {
+        qWarning("exchange refused: another exchange is in progress");
+        return false;
+    }
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
     if (buf[0] >= kFirstLoggedCode && diagnostics)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
@@ -47,6 +60,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     };
 
     const int received = comTransact(buf, buf[1] + 3, expectedLength);
+    lineGate.leave();
     if (received < 0) {
         if (diagnostics)
             logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
@@ -105,6 +119,14 @@ void MainWindow::logText(const QString& text)
     cursor.movePosition(QTextCursor::End);
     log->setTextCursor(cursor);
     log->insertPlainText(text);
+
+    QTextDocument* document = log->document();
+    if (document->blockCount() > kLogMaxLines) {
+        QTextCursor oldest(document);
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - (kLogMaxLines - kLogDroppedLines));
+        oldest.removeSelectedText();
+    }
 }
 
 void MainWindow::ExchangeOn()
@@ -120,8 +142,21 @@ void MainWindow::ExchangeOff()
     linkFailCount = 0;
 }
 
+// A poll tick that fires while an exchange waits for its reply is dropped whole (both of its
+// slots); the next tick polls as usual.
+bool MainWindow::skipPollTick()
+{
+    if (!lineGate.exchanging())
+        return false;
+    if (connectport.cBoxDiagn->isChecked())
+        logText(QStringLiteral("Опрос пропущен: идёт обмен со станцией\n"));
+    return true;
+}
+
 void MainWindow::HandlerTimer()
 {
+    if (lineGate.exchanging())
+        return;
     ++tickCount;
     restoredThisTick = false;
 }

@@ -3,8 +3,11 @@
 #include "frame.h"
 #include "portnames.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSerialPort>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -26,6 +29,7 @@ constexpr int kWritePerByteMs = 50;
 
 QSerialPort* portHandle = nullptr;
 bool endOnCompleteFrame = true;
+bool blockingWait = false;
 
 // Raise RTS only while sending, for RS-485 adapters that switch direction on it. Drivers
 // and devices without the feature refuse; the line works without it.
@@ -78,17 +82,44 @@ bool completeFrame(const quint8* buf, int count)
     return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
 }
 
-// At a time limit: the limit may have come first only because this program was busy, so the
-// bytes the system already holds for the port arrived in time and belong to the reply.
-void takePendingBytes(QSerialPort& port, quint8* buf, int* count)
+enum class Wait { Arrived, TimedOut, LineError };
+
+// Waits up to ms for more bytes. The thread's event loop runs meanwhile, so the window keeps
+// painting and timers and the port's own notifications go on; user input stays queued until
+// the caller's work is done. The loop is turned by hand rather than with exec(), which a
+// quit() would end at once and which refuses to start after one: the reply is still waited
+// for, and the program ends when the operation is over.
+Wait waitForBytes(QSerialPort& port, int ms)
 {
-    if (*count >= kFrameBufSize || !port.waitForReadyRead(0)) {
-        port.clearError();
-        return;
+    if (port.error() != QSerialPort::NoError)
+        return Wait::LineError; // the write already found the line dead
+    if (blockingWait || !QAbstractEventDispatcher::instance()) {
+        if (port.waitForReadyRead(ms))
+            return Wait::Arrived;
+        return port.error() == QSerialPort::TimeoutError ? Wait::TimedOut : Wait::LineError;
     }
-    const qint64 got = port.read(reinterpret_cast<char*>(buf) + *count, kFrameBufSize - *count);
-    if (got > 0)
-        *count += int(got);
+    QEventLoop loop;
+    Wait outcome = Wait::TimedOut;
+    bool done = false;
+    QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
+        outcome = Wait::Arrived;
+        done = true;
+    });
+    QObject::connect(&port, &QSerialPort::errorOccurred, &loop,
+                     [&](QSerialPort::SerialPortError error) {
+                         if (error == QSerialPort::NoError)
+                             return;
+                         outcome = Wait::LineError;
+                         done = true;
+                     });
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { done = true; });
+    limit.start(ms);
+    while (!done)
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return outcome;
 }
 
 } // namespace
@@ -116,6 +147,11 @@ void comSetEndOnCompleteFrame(bool on)
     endOnCompleteFrame = on;
 }
 
+void comSetBlockingWait(bool on)
+{
+    blockingWait = on;
+}
+
 int comTransact(quint8* buf, int requestLength, int expectedLength)
 {
     Q_UNUSED(expectedLength)
@@ -126,6 +162,7 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
 
     // Stale bytes of an earlier reply must not be taken for this one.
     port.clear(QSerialPort::AllDirections);
+    port.clearError();
     port.write(reinterpret_cast<const char*>(buf), requestLength);
     port.waitForBytesWritten(kWriteBaseMs + kWritePerByteMs * requestLength);
     std::fill(buf, buf + requestLength, quint8(0));
@@ -134,12 +171,17 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
     clock.start();
     qint64 lastByteAt = 0;
     int count = 0;
+    auto take = [&] {
+        const qint64 got = port.read(reinterpret_cast<char*>(buf) + count, kFrameBufSize - count);
+        if (got <= 0)
+            return false;
+        count += int(got);
+        lastByteAt = clock.elapsed();
+        return true;
+    };
     int idleWakeups = 0;
     while (count < kFrameBufSize) {
-        const qint64 got = port.read(reinterpret_cast<char*>(buf) + count, kFrameBufSize - count);
-        if (got > 0) {
-            count += int(got);
-            lastByteAt = clock.elapsed();
+        if (take()) {
             idleWakeups = 0;
             if (endOnCompleteFrame && completeFrame(buf, count))
                 break;
@@ -149,12 +191,17 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
         qint64 wait = kTotalMs - now;
         if (count > 0)
             wait = qMin(wait, kIntervalMs - (now - lastByteAt));
-        if (wait <= 0 || !port.waitForReadyRead(int(wait))) {
-            // A time-out leaves the error set until cleared; a dead line reports an error at once.
-            port.clearError();
-            takePendingBytes(port, buf, &count);
+        const Wait outcome = wait > 0 ? waitForBytes(port, int(wait)) : Wait::TimedOut;
+        if (outcome == Wait::TimedOut) {
+            // At the limit, bytes the system already holds still count: they came in time
+            // and were only not yet fetched.
+            port.waitForReadyRead(0);
+            take();
+            port.clearError(); // a time-out leaves the error set until cleared
             break;
         }
+        if (outcome == Wait::LineError)
+            break; // a dead line reports an error at once
         // Woken without data (a hung-up line): give up rather than spin until the limit.
         if (port.bytesAvailable() == 0 && ++idleWakeups > 2)
             break;

@@ -13,11 +13,18 @@ int comOpen(const QString& name);
 // Closes the port if one is open. Always 0.
 int comClose();
 
-// One blocking request/reply transfer on buf (at least 32 bytes): purges both directions,
-// writes requestLength bytes, zeroes them in buf and reads up to 32 reply bytes into buf.
-// Returns -1 when no port is open, otherwise the number of bytes received.
+// One request/reply transfer on buf (at least 32 bytes): purges both directions, writes
+// requestLength bytes, zeroes them in buf and reads up to 32 reply bytes into buf. It returns
+// only when the transfer is over; while it waits for the reply the thread's event loop runs
+// everything but user input (painting, timers, queued calls), so the caller must keep those
+// from starting another transfer. Returns -1 when no port is open, otherwise the number of
+// bytes received.
 int comTransact(quint8* buf, int requestLength, int expectedLength);
 
 // The read also ends as soon as a complete frame has arrived (on by default). Off, it waits
 // out the 70 ms gap after every reply, as the plain time limits would; benchmarks compare both.
 void comSetEndOnCompleteFrame(bool on);
+
+// On, the read waits blocked in the port instead of running the event loop, as it did before;
+// the window then neither paints nor runs its timers during a transfer. Benchmarks compare both.
+void comSetBlockingWait(bool on);

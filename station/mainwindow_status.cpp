@@ -18,6 +18,8 @@ void setBar(QProgressBar* bar, int percent)
 
 bool MainWindow::GetStat()
 {
+    if (skipPollTick())
+        return false;
     frameBuild(frameBuf, Cmd::ReadStatus, 0);
     if (!exchange(frameBuf, kStatusReplyLength))
         return false;

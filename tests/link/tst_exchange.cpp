@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSerialPort>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -25,6 +27,27 @@ QString checksumLine(const quint8* buf)
            QStringLiteral("Ошибка: Контрольной суммы. ") + QString::number(crc8(buf, count), 16) +
            QStringLiteral(" \n");
 }
+
+// Calls back on every paint of a widget.
+class PaintSpy : public QObject
+{
+public:
+    PaintSpy(QWidget* widget, std::function<void()> onPaint) : m_onPaint(std::move(onPaint))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 } // namespace
 
@@ -414,6 +437,169 @@ private slots:
         w->ui->connect__port->trigger();
         QVERIFY(w->connectport.isVisible());
         QVERIFY(!w->connectport.isModal());
+    }
+
+    // A timer that fires while an exchange waits for its reply cannot start a second one: it
+    // is refused before anything is sent or logged, and the exchange in progress completes.
+    void secondExchangeRefused()
+    {
+        startWindow();
+        bringLinkUp();
+        fx->model().clearRequestLog();
+        clearLog();
+        bool tried = false;
+        bool inner = true;
+        QTimer::singleShot(0, w.get(), [&] {
+            tried = true;
+            quint8 other[kFrameBufSize] = {};
+            frameBuild(other, Cmd::NewSlot, 0);
+            QTest::ignoreMessage(QtWarningMsg, "exchange refused: another exchange is in progress");
+            inner = w->exchange(other, 4);
+        });
+        QVERIFY(sendStatusRequest());
+        QVERIFY(tried);
+        QVERIFY(!inner);
+        QCOMPARE(fx->model().requestLog().size(), 1);
+        QCOMPARE(log(), QString());
+        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+    }
+
+    void pollTickDuringExchangeSkipped_data()
+    {
+        QTest::addColumn<bool>("diagnostics");
+        QTest::newRow("diagnostics on") << true;
+        QTest::newRow("diagnostics off") << false;
+    }
+
+    // The poll timer firing while an exchange waits drops that tick whole: no status request,
+    // no tick counted, a line in the log only with diagnostics on. The next tick polls.
+    void pollTickDuringExchangeSkipped()
+    {
+        QFETCH(bool, diagnostics);
+        startWindow();
+        bringLinkUp();
+        w->connectport.cBoxDiagn->setChecked(diagnostics);
+        const int ticks = w->tickCount;
+        fx->model().clearRequestLog();
+        clearLog();
+        bool fired = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            fired = true;
+            QVERIFY(QMetaObject::invokeMethod(w->pollTimer, "timeout"));
+        });
+        QVERIFY(sendStatusRequest());
+        QVERIFY(fired);
+        QCOMPARE(fx->model().requestLog().size(), 1);
+        QCOMPARE(w->tickCount, ticks);
+        QCOMPARE(log(), diagnostics ? QStringLiteral("Опрос пропущен: идёт обмен со станцией\n")
+                                    : QString());
+        QVERIFY(tick());
+        QCOMPARE(w->tickCount, ticks + 1);
+        QCOMPARE(fx->model().requestLog().size(), 3); // status and list state
+    }
+
+    // Closing the window in the middle of a slot's station work (here the station list read
+    // entry by entry) waits until the work is done: the list is read whole, then it closes.
+    void closeWaitsForStationWork()
+    {
+        startWindow();
+        bringLinkUp();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const int entries = fx->model().storedProfiles().size();
+        QVERIFY(entries > 1);
+        fx->model().setListState(1);
+        fx->model().clearRequestLog();
+        bool closed = true;
+        QTimer::singleShot(0, w.get(), [&] { closed = w->close(); });
+        w->refreshStationDirectory();
+        QVERIFY(!closed);
+        QVERIFY(w->isVisible());
+        QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
+        QCOMPARE(w->lastListedRow, entries);
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    // A quit while station work waits on the line ends the program only after the work: the
+    // event loop that quits is left once the slot has returned, every exchange complete.
+    void quitWaitsForStationWork()
+    {
+        startWindow();
+        bringLinkUp();
+        const int entries = fx->model().storedProfiles().size();
+        fx->model().setListState(1);
+        fx->model().clearRequestLog();
+        bool finished = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+            w->refreshStationDirectory();
+            finished = true;
+        });
+        QCoreApplication::exec();
+        QVERIFY(finished);
+        QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
+        QCOMPARE(w->lastListedRow, entries);
+        QCOMPARE(w->linkUp, 1);
+    }
+
+    // While a silent station keeps a poll waiting for its reply, the window goes on painting
+    // and its timers run; the poll still fails only at the line's time limit.
+    void windowPaintsWhileWaiting()
+    {
+        SimFixtureOptions options;
+        options.fast = false;
+        startWindow(options);
+        bringLinkUp();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        fx->model().setFault(Fault::Silence);
+        int paintsWhileWaiting = 0;
+        PaintSpy spy(w->ui->lCountError, [&] {
+            if (w->lineGate.exchanging())
+                ++paintsWhileWaiting;
+        });
+        int timerTicks = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, [&] {
+            ++timerTicks;
+            w->ui->lCountError->setText(QString::number(timerTicks));
+        });
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!sendStatusRequest());
+        QVERIFY(clock.elapsed() >= 70);
+        QVERIFY(timerTicks > 0);
+        QVERIFY(paintsWhileWaiting > 0);
+    }
+
+    // Left open for days, the log keeps at most 10000 lines: past that the oldest 1000 go at
+    // once. The limit holds after the log was emptied with its button; new text goes to the end.
+    void logKeepsNewestLines()
+    {
+        startWindow();
+        QString lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        w->logText(lines); // 10000 lines and the empty one after them
+        QTextDocument* document = w->connectport.textBrowser->document();
+        QCOMPARE(document->blockCount(), 9000);
+        QVERIFY(log().startsWith(QStringLiteral("line 1001\nline 1002\n")));
+        QVERIFY(log().endsWith(QStringLiteral("line 9999\n")));
+
+        w->connectport.clear_log->click();
+        QCOMPARE(log(), QString());
+        for (int i = 0; i < 10010; ++i) {
+            w->logText(QStringLiteral("again %1\n").arg(i));
+            QVERIFY(document->blockCount() <= 10000);
+        }
+        QCOMPARE(document->blockCount(), 9010);
+        QVERIFY(log().startsWith(QStringLiteral("again 1001\n")));
+        QVERIFY(log().endsWith(QStringLiteral("again 10009\n")));
+        w->logText(QStringLiteral("last"));
+        QVERIFY(log().endsWith(QStringLiteral("again 10009\nlast")));
     }
 
     // A click in the log moves its cursor; new lines still go to the end.

@@ -10,6 +10,7 @@
 #include <QSerialPort>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -266,6 +267,44 @@ private slots:
         QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
         QCOMPARE(transact(statusRequest()), 20);
         QCOMPARE(toBytes(buf, 20), garbled + bytes({1, 2, 3, 4}));
+    }
+
+    // While a transfer waits for its reply the event loop goes on (timers fire), and the reply
+    // is still read whole, byte by byte as the line delivers it.
+    void waitRunsTheEventLoop()
+    {
+        PtyDevice::Reply paced;
+        for (char c : statusReply())
+            paced.append({2, QByteArray(1, c)});
+        device->queueReply(paced);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QCOMPARE(transact(statusRequest()), 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
+        QVERIFY(ticks > 0);
+    }
+
+    // A quit while a transfer waits does not cut it short: the event loop that quits is left
+    // only after the transfer has returned with the whole reply.
+    void quitDoesNotCutTheTransfer()
+    {
+        PtyDevice::Reply paced;
+        for (char c : statusReply())
+            paced.append({2, QByteArray(1, c)});
+        device->queueReply(paced);
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        int received = -2;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(3, [] { QCoreApplication::quit(); });
+            received = transact(statusRequest());
+        });
+        QCoreApplication::exec();
+        QCOMPARE(received, 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
     }
 
     // The far end going away must not hang the caller or make it spin.
