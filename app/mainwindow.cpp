@@ -55,6 +55,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     profileNameEdit->setEnabled(true);
 
     record.timeSec[1] = 65535.0;
+
+    setupComfort();
 }
 
 MainWindow::~MainWindow()

@@ -93,7 +93,9 @@ void MainWindow::refreshStationDirectory()
         listOverflowLogged = false;
     }
 
+    OperationScope busy(feedback, QStringLiteral("Чтение списка профилей"));
     for (int p = 1; p <= listed; ++p) {
+        feedback.step(p, listed);
         frameBuf[2] = quint8(p);
         frameBuild(frameBuf, Cmd::ReadListEntry, 1);
         if (!exchange(frameBuf, kBlockReplyLength))
@@ -116,6 +118,7 @@ void MainWindow::refreshStationDirectory()
     frameBuf[5] = 0;
     frameBuild(frameBuf, Cmd::WriteVar, 4);
     exchange(frameBuf, kEmptyReplyLength);
+    showTiedRow();
 }
 
 bool MainWindow::ReadProfToBlock(int row, int /*column*/)
@@ -134,6 +137,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         ui->save_prof->setEnabled(true);
 
         ok = false;
+        OperationScope busy(feedback, QStringLiteral("Чтение профиля"));
         frameBuf[2] = quint8(slotNumbers[selectedRow]);
         frameBuild(frameBuf, Cmd::SelectStored, 1);
         if (exchange(frameBuf, kBlockReplyLength)) {
@@ -144,6 +148,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
                 const int count = frameBuf[2];
                 ok = count <= kMaxSteps;
                 for (int k = 1; ok && k <= count; ++k) {
+                    feedback.step(k, count);
                     frameBuf[2] = quint8(k);
                     frameBuild(frameBuf, Cmd::ReadBlock, 1);
                     ok = exchange(frameBuf, kBlockReplyLength);
@@ -169,6 +174,11 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
 
 void MainWindow::RemoveProfStan()
 {
+    // Asked here, ahead of the slot that deletes, so that No leaves every command as it was.
+    if (!confirmDelete()) {
+        deleteDeclined = true;
+        return;
+    }
     ui->remove_prof->setEnabled(false);
     ui->SaveAS_File->setEnabled(false);
     ui->Save_File->setEnabled(false);
@@ -177,6 +187,10 @@ void MainWindow::RemoveProfStan()
 
 bool MainWindow::Clear_Data_Prof()
 {
+    if (deleteDeclined) {
+        deleteDeclined = false;
+        return false;
+    }
     directoryRefreshPending = 1;
     ui->remove_prof->setEnabled(false);
     if (!isListedRow(selectedRow, lastListedRow, slotNumbers)) {
@@ -184,6 +198,7 @@ bool MainWindow::Clear_Data_Prof()
                              QMessageBox::Ok);
         return false;
     }
+    OperationScope busy(feedback, QStringLiteral("Удаление профиля из станции"));
     frameBuf[2] = quint8(slotNumbers[selectedRow]);
     frameBuild(frameBuf, Cmd::Delete, 1);
     exchange(frameBuf, kEmptyReplyLength);
@@ -221,11 +236,16 @@ bool MainWindow::SaveProf()
                              QMessageBox::Ok);
     }
 
+    OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
     if (haveSlot && sendProfileBlocks()) {
         frameBuf[2] = quint8(targetSlot);
         frameBuild(frameBuf, Cmd::Store, 1);
-        if (exchange(frameBuf, kEmptyReplyLength))
+        if (exchange(frameBuf, kEmptyReplyLength)) {
             ui->remove_prof->setEnabled(true);
+            confirmDone(QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2")
+                            .arg(profileNameEdit->text().trimmed())
+                            .arg(targetSlot));
+        }
     }
 
     GraphProf();

@@ -41,6 +41,7 @@ bool MainWindow::sendProfileBlocks()
         return false;
 
     for (int k = 1; k <= n; ++k) {
+        feedback.step(k, n);
         const StepBytes bytes = encodeStep(snapshot.steps[k - 1]);
         frameBuf[2] = quint8(k);
         std::memcpy(frameBuf + 3, bytes.data(), kStepBlockSize);
@@ -57,7 +58,11 @@ bool MainWindow::RAM_prof_load()
         skipNextRamLoad = 0;
         return false;
     }
-    sendProfileBlocks();
+    OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
+    // A step block that failed has dropped the link, so linkUp tells whether all arrived.
+    if (sendProfileBlocks() && linkUp == 1)
+        confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
+                        .arg(profileNameEdit->text().trimmed()));
     return false;
 }
 

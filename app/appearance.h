@@ -1,0 +1,12 @@
+#pragma once
+
+class QApplication;
+
+// The interface font the window's fixed sizes were laid out for: an 8-point sans face with
+// the widths of the classic Windows interface font (Liberation Sans, metric-compatible with
+// Arial), or the desktop's own face at 8 points where none of those is installed.
+void applyInterfaceFont(QApplication& app);
+
+// Qt's own Russian texts for its standard dialogs and buttons ("Открыть", "Отмена", "Да").
+// False when the translation is not installed: the dialogs then stay in English.
+bool installQtTranslation(QApplication& app);
