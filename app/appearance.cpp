@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 
 namespace
 {
@@ -12,6 +13,7 @@ namespace
 // measured with.
 const char* const kInterfaceFaces[] = {"Liberation Sans", "Arimo", "Arial", "Carlito"};
 constexpr int kInterfacePointSize = 8;
+const char* const kNarrowFaces[] = {"Liberation Sans Narrow", "Arial Narrow"};
 
 } // namespace
 
@@ -41,4 +43,19 @@ bool installQtTranslation(QApplication& app)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void applyStepTableFont(QWidget* table)
+{
+    const QStringList families = QFontDatabase().families();
+    for (const char* face : kNarrowFaces) {
+        const QString name = QString::fromLatin1(face);
+        if (families.contains(name, Qt::CaseInsensitive)) {
+            QFont font = table->font();
+            font.setFamily(name);
+            font.setPointSize(kInterfacePointSize);
+            table->setFont(font);
+            return;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // before work is lost, and status-bar messages that say what happened and why.
 #include "mainwindow.h"
 
+#include "app/appearance.h"
+#include "app/fulltexttips.h"
 #include "app/settingskeys.h"
 #include "app/windowsettings.h"
 #include "link/linkfault.h"
@@ -22,7 +24,10 @@ namespace
 {
 
 const QString kWarningTitle = QStringLiteral("Предупреждение");
-constexpr int kConfirmationMs = 10000;
+// Messages cover the status bar's row buttons and name field while they show, so none stays
+// for good: the link's reason also stays in the link label's tooltip.
+constexpr int kConfirmationMs = 8000;
+constexpr int kLinkLossMs = 15000;
 
 const QString kRunningText = QStringLiteral("Станция выполняет профиль, запущенный из программы.");
 const QString kUnsavedText = QStringLiteral("Записанный процесс не сохранен в отчет.");
@@ -74,6 +79,16 @@ void MainWindow::setupComfort()
                                          connectport.cBoxDiagn,        connectport.clear_log};
     for (int k = 1; k < dialogOrder.size(); ++k)
         QWidget::setTabOrder(dialogOrder[k - 1], dialogOrder[k]);
+
+    // Texts that their fixed widths cut still show in full under the pointer.
+    auto* tips = new FullTextTips(this);
+    tips->watch(ui->tableProf);
+    tips->watch(ui->tableWidget);
+    for (QLabel* label : {ui->lCountError, ui->Termo_1, ui->Termo_2, ui->Stat_7})
+        tips->watch(label);
+    // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
+    // rest of the form to fit the 45-pixel columns.
+    applyStepTableFont(ui->tableWidget);
 
     readWindowSettings();
     installEventFilter(this);
@@ -169,7 +184,7 @@ void MainWindow::reportLinkLoss(LinkFault fault)
     linkLossText =
         QStringLiteral("Нет связи со станцией с %1: %2")
             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
-    statusBar()->showMessage(linkLossText);
+    statusBar()->showMessage(linkLossText, kLinkLossMs);
     ui->lCountError->setToolTip(linkLossText);
 }
 

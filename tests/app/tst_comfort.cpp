@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 
 namespace
 {
@@ -631,6 +632,32 @@ private slots:
                                           "Выйти из режима «Пайка»?"));
         QVERIFY(ui->paika->isChecked());
         QVERIFY(ui->SaveAS_graph->isEnabled());
+    }
+
+    // --- texts cut by their fixed widths ---
+
+    void cutTextsShowInFullAsTooltips()
+    {
+        w->show();
+        QTableWidget* list = ui->tableProf;
+        const QString wide = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖ");
+        list->item(1, 1)->setText(wide);
+        list->item(2, 1)->setText(QStringLiteral("A"));
+        auto hover = [](QWidget* target, QPoint pos) {
+            QHelpEvent e(QEvent::ToolTip, pos, target->mapToGlobal(pos));
+            QApplication::sendEvent(target, &e);
+        };
+        hover(list->viewport(), list->visualRect(list->model()->index(1, 1)).center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), wide);
+        hover(list->viewport(), list->visualRect(list->model()->index(2, 1)).center());
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        ui->Termo_1->setText(QStringLiteral("Термодатчик:   ") + wide + wide);
+        hover(ui->Termo_1, ui->Termo_1->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), ui->Termo_1->text());
+        QToolTip::hideText();
     }
 
     // --- Qt's own dialogs in Russian ---
