@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolTip>
 
 namespace
@@ -21,6 +22,11 @@ void FullTextTips::watch(QAbstractItemView* view)
 void FullTextTips::watch(QLabel* label)
 {
     label->installEventFilter(this);
+}
+
+void FullTextTips::watch(QLineEdit* edit)
+{
+    edit->installEventFilter(this);
 }
 
 bool FullTextTips::isCut(const QWidget* widget, const QString& text, int width)
@@ -44,6 +50,15 @@ bool FullTextTips::eventFilter(QObject* watched, QEvent* event)
         if (!isCut(label, text, label->contentsRect().width()))
             return false;
         QToolTip::showText(help->globalPos(), text, label);
+        return true;
+    }
+
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        const QString text = edit->text();
+        if (!edit->toolTip().isEmpty() ||
+            !isCut(edit, text, edit->contentsRect().width() - 2 * kCellMargin))
+            return false;
+        QToolTip::showText(help->globalPos(), text, edit);
         return true;
     }
 

@@ -402,6 +402,43 @@ private slots:
         QVERIFY(!ui->statusBar->currentMessage().startsWith(QStringLiteral("Чтение")));
     }
 
+    void progressWaitsThenNamesTheInnermostOperation()
+    {
+        OperationFeedback& f = w->feedback;
+        QStatusBar* bar = ui->statusBar;
+        auto busy = [] {
+            const QCursor* c = QApplication::overrideCursor();
+            return c && c->shape() == Qt::WaitCursor;
+        };
+        f.begin(QStringLiteral("Запись профиля в станцию"));
+        QVERIFY(busy());
+        f.step(1, 4);
+        QVERIFY(bar->currentMessage().isEmpty()); // too early for a text
+        QTest::qWait(OperationFeedback::kDelayMs + 50);
+        f.step(2, 4);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Запись профиля в станцию 2/4"));
+        f.begin(QStringLiteral("Загрузка профиля в станцию"));
+        f.step(1, 2);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Загрузка профиля в станцию 1/2"));
+        f.end();
+        QVERIFY(busy()); // the outer operation goes on
+        f.step(3, 4);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Запись профиля в станцию 3/4"));
+        f.end();
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(bar->currentMessage().isEmpty());
+
+        // A confirmation given at the end of the work stays when the work is over.
+        f.begin(QStringLiteral("Чтение профиля"));
+        QTest::qWait(OperationFeedback::kDelayMs + 50);
+        f.step(1, 1);
+        w->confirmDone(QStringLiteral("готово"));
+        f.end();
+        QCOMPARE(bar->currentMessage(), QStringLiteral("готово"));
+        f.step(1, 1); // outside any operation: nothing
+        QCOMPARE(bar->currentMessage(), QStringLiteral("готово"));
+    }
+
     void shortOperationsShowNoProgressText()
     {
         QSignalSpy messages(ui->statusBar, &QStatusBar::messageChanged);
@@ -657,6 +694,14 @@ private slots:
         hover(ui->Termo_1, ui->Termo_1->rect().center());
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), ui->Termo_1->text());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // The six-letter name field of 60 pixels.
+        w->profileNameEdit->setText(QStringLiteral("ЩШЖЮЩШ"));
+        hover(w->profileNameEdit, w->profileNameEdit->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("ЩШЖЮЩШ"));
         QToolTip::hideText();
     }
 
