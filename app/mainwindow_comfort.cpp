@@ -186,6 +186,7 @@ void MainWindow::reportLinkLoss(LinkFault fault)
         QStringLiteral("Нет связи со станцией с %1: %2")
             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
     statusBar()->showMessage(linkLossText, kLinkLossMs);
+    feedback.silence();
     ui->lCountError->setToolTip(linkLossText);
 }
 

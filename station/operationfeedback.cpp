@@ -8,6 +8,7 @@ void OperationFeedback::begin(const QString& title)
 {
     if (m_titles.isEmpty()) {
         m_clock.start();
+        m_silenced = false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     m_titles.append(title);
@@ -29,7 +30,7 @@ void OperationFeedback::end()
 
 void OperationFeedback::step(int done, int total)
 {
-    if (m_titles.isEmpty() || !m_bar || m_clock.elapsed() < kDelayMs)
+    if (m_titles.isEmpty() || m_silenced || !m_bar || m_clock.elapsed() < kDelayMs)
         return;
     m_shown = QStringLiteral("%1 %2/%3").arg(m_titles.last()).arg(done).arg(total);
     m_bar->showMessage(m_shown);

@@ -22,6 +22,10 @@ public:
     // done of total units of the innermost operation; shows the text once the delay passed.
     void step(int done, int total);
 
+    // No more progress text until the operation ends: a message that matters more (the link
+    // is gone) keeps the status bar.
+    void silence() { m_silenced = true; }
+
     bool active() const { return !m_titles.isEmpty(); }
 
 private:
@@ -29,6 +33,7 @@ private:
     QStringList m_titles;
     QElapsedTimer m_clock;
     QString m_shown; // the progress text on the status bar, empty when none
+    bool m_silenced = false;
 };
 
 // Begins an operation for the lifetime of the scope.

@@ -400,6 +400,25 @@ private slots:
         // Over: the normal cursor and no stale progress text.
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!ui->statusBar->currentMessage().startsWith(QStringLiteral("Чтение")));
+
+        // The line goes quiet in the middle of the next read: the reason stays on the status
+        // bar, no progress text covers it.
+        seen.clear();
+        station().setFaultEvery(Fault::Silence, 5); // the third list entry is the fifth reply
+        w->directoryRefreshPending = 1;
+        app.tick();
+        station().clearFaults();
+        int lossAt = -1;
+        for (int k = 0; k < seen.size(); ++k) {
+            if (lossAt < 0 && seen[k].text.startsWith(QStringLiteral("Нет связи")))
+                lossAt = k;
+        }
+        QVERIFY2(lossAt >= 0, "the link loss was not reported");
+        for (int k = lossAt; k < seen.size(); ++k)
+            QVERIFY2(seen[k].text.startsWith(QStringLiteral("Нет связи")),
+                     qPrintable(seen[k].text));
+        QVERIFY(ui->statusBar->currentMessage().startsWith(QStringLiteral("Нет связи")));
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void progressWaitsThenNamesTheInnermostOperation()
