@@ -118,14 +118,17 @@ void MainWindow::readWindowSettings()
 
 void MainWindow::saveWindowSettings()
 {
-    WindowSettings s;
-    s.geometry = normalGeometry();
-    s.maximized = isMaximized();
+    QSettings* ini = openIni(this);
+    WindowSettings s = WindowSettings::read(*ini);
+    // A window that was never shown has no frame of its own worth keeping.
+    if (isVisible()) {
+        s.geometry = normalGeometry();
+        s.maximized = isMaximized();
+    }
     s.reportStep = reportStep();
     s.profilesFolder = rememberedProfilesFolder;
     s.reportsFolder = rememberedReportsFolder;
     s.diagnostics = connectport.cBoxDiagn->isChecked();
-    QSettings* ini = openIni(this);
     s.write(*ini);
     delete ini;
 }

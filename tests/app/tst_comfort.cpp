@@ -236,6 +236,7 @@ private slots:
         QVERIFY(!comBefore.isEmpty());
 
         const QRect frame(40, 30, 900, 640);
+        w->show();
         w->setGeometry(frame);
         w->reportStepCombo->setCurrentText(QStringLiteral("10"));
         w->connectport.cBoxDiagn->setChecked(false);
@@ -254,6 +255,11 @@ private slots:
         QCOMPARE(iniValue(QStringLiteral("COM/Port")), comBefore);
         QCOMPARE(iniValue(QStringLiteral("Devices/COM1")), deviceBefore);
 
+        restart();
+        QCOMPARE(w->geometry(), frame);
+        // Closed again before it was shown: the frame stays remembered.
+        QVERIFY(w->close());
+        QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
         restart();
         QCOMPARE(w->geometry(), frame);
         QCOMPARE(w->reportStep(), 10);
