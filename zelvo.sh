@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
-BASE_PACKAGES=(cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev libqwt-qt5-dev)
+# qttranslations5-l10n: Qt's Russian dialog texts; fonts-liberation: the interface font.
+BASE_PACKAGES=(cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
+    libqwt-qt5-dev qttranslations5-l10n fonts-liberation)
 DEMO_PACKAGES=(xvfb xauth)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -30,7 +30,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     pollTimer = new QTimer(this);
     pollTimer->setInterval(1000);
-    lineGate.holdCloseOf(this);
 
     setupChart();
     setupStepTable();
@@ -61,6 +60,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     setupChartActions();
     setupRunProgress();
+    setupComfort();
+    // Installed last so it sees a close first: during station work the close waits, and the
+    // exit question is asked only once the work has ended.
+    lineGate.holdCloseOf(this);
 }
 
 MainWindow::~MainWindow()

@@ -5,6 +5,7 @@
 #include "link/linegate.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
+#include "station/operationfeedback.h"
 #include "station/statusreply.h"
 
 #include <QDateTime>
@@ -27,6 +28,7 @@ class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
 class Ui_MainWindow;
+enum class LinkFault;
 
 constexpr int kStationListRows = 50;
 constexpr int kReportRows = 7600;
@@ -42,6 +44,10 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Asks before the window closes with work the operator would lose, then keeps the
+    // window's settings (app/mainwindow_comfort.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +162,23 @@ private:
     void emptyStepTable();
     void resetReadoutsOffline();
 
+    // --- operator comfort (app/mainwindow_comfort.cpp) ---
+    void setupComfort(); // shortcuts, tab order, remembered settings, close guard
+    void readWindowSettings();
+    void saveWindowSettings();
+    bool runUnsaved() const;                // a recorded run that no report holds yet
+    bool confirmExit();                     // false: the operator keeps the program running
+    bool confirmLeavingMode(QAction* mode); // false: the mode stays checked, nothing changed
+    bool confirmDelete();                   // false: the stored profile is kept
+    void reportLinkLoss(LinkFault fault);   // why the link went, with the time
+    void reportLinkBack();
+    void showTiedRow(); // selects the list row the editor's profile is tied to
+    void confirmDone(const QString& text);
+    QString profileDialogFolder();
+    void rememberProfileFolder(const QString& chosenPath);
+    QString reportDialogFolder();
+    void rememberReportFolder(const QString& chosenPath);
+
     // 1. the form
     Ui_MainWindow* ui;
     // 2. the connection dialog
@@ -256,4 +279,11 @@ private:
     void showRunProgress(); // after every poll
     QLabel* runProgressLabel = nullptr;
     int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen
+    // 12. operator comfort: feedback, remembered folders, confirmations
+    OperationFeedback feedback;
+    QString rememberedProfilesFolder; // empty: the default folder
+    QString rememberedReportsFolder;
+    quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run
+    bool deleteDeclined = false;  // the operator said No: the delete slot sends nothing
+    QString linkLossText;         // the status-bar text of the latest link loss
 };

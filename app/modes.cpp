@@ -95,6 +95,8 @@ void MainWindow::Paika()
         applyModeColumn(PaikaOn, false);
         return;
     }
+    if (!confirmLeavingMode(ui->paika))
+        return;
     applyModeColumn(PaikaOff, false);
     record.reportRowCount = 0;
     NewProf();
@@ -113,6 +115,8 @@ void MainWindow::Registrator()
         }
         return;
     }
+    if (!confirmLeavingMode(ui->registrator))
+        return;
     applyModeColumn(RegistratorOff, false);
     record.reportRowCount = 0;
     NewProf();

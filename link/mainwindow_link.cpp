@@ -2,6 +2,7 @@
 // validates the reply, logs frames and falls back once when the station stops answering.
 #include "app/mainwindow.h"
 #include "link/frame.h"
+#include "link/linkfault.h"
 #include "link/serialport.h"
 #include "ui_mainwindow.h"
 
@@ -38,13 +39,14 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
 
     // Without a port, or with a reply too short to be a frame, the station is as good as
     // gone: remove_prof goes too. A checksum failure keeps it.
-    auto fail = [this](bool portOrShort) {
+    auto fail = [this](bool portOrShort, LinkFault fault) {
         tickCount = 0;
         restoredThisTick = false;
         linkUp = 0;
         ui->lCountError->setText(QStringLiteral("Не подключена"));
         if (linkFailCount > 0)
             return false;
+        reportLinkLoss(fault);
         linkFailCount = 1; // before the slots below run: they read it
         // The offline editor keeps the operator's profile and the recording: a glitch on the
         // line must not cost unsaved edits or a run's samples.
@@ -64,13 +66,13 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     if (received < 0) {
         if (diagnostics)
             logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
-        return fail(true);
+        return fail(true, LinkFault::PortClosed);
     }
     if (received < 3) {
         if (diagnostics)
             logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
                     QStringLiteral("Ошибка: Сообщение неполное.\n"));
-        return fail(true);
+        return fail(true, classifyReply(received, buf));
     }
     // The bytes past a cut-short reply are left over from the previous one and could
     // complete it; a reply counts only when all its len + 3 bytes arrived.
@@ -99,6 +101,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
             if (paikaBusy || registratorBusy)
                 runningProfileStale = true;
             ui->lCountError->setText(QStringLiteral("Подключена"));
+            reportLinkBack();
         }
         return true;
     }
@@ -108,7 +111,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
                 QStringLiteral("Ошибка: Контрольной суммы. ") +
                 QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n"));
     }
-    return fail(false);
+    return fail(false, classifyReply(received, buf));
 }
 
 // Text goes to the end of the log even when the operator has clicked somewhere inside it.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -69,16 +70,19 @@ bool MainWindow::writeProfileFile(const QString& path)
     const bool header =
         ProfileFile::writeHeader(path, profileNameEdit->text(), profile->stepCount, crc);
     const bool steps = saveProfileSteps(path);
+    if (header && steps)
+        confirmDone(QStringLiteral("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
     return header && steps;
 }
 
 void MainWindow::Load_File()
 {
-    const QString folder = profilesFolder();
+    const QString folder = profileDialogFolder();
     profileFilePath =
         QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);
     if (profileFilePath.isEmpty())
         return;
+    rememberProfileFolder(profileFilePath);
 
     NewProf();
     profileIsNew = 1; // no slot of its own in the station
@@ -115,7 +119,7 @@ void MainWindow::SaveAS_File()
 {
     const QString proposal = saveAsPath.isEmpty() ? proposedFileName(profileNameEdit->text())
                                                   : saveAsPath.section(QLatin1Char('/'), -1);
-    const QString folder = profilesFolder();
+    const QString folder = profileDialogFolder();
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Сохранить профиль как..."),
         proposal.isEmpty() ? folder : QDir(folder).filePath(proposal), kFilter);
@@ -125,6 +129,7 @@ void MainWindow::SaveAS_File()
         return;
     }
     saveAsPath = path;
+    rememberProfileFolder(path);
 
     QFile file(saveAsPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -41,6 +41,8 @@ bool MainWindow::writeReport(const QString& path)
         cannotOpenReport();
         return false;
     }
+    savedAppendCount = record.appendCount;
+    confirmDone(QStringLiteral("Отчет сохранен в файл %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
@@ -54,24 +56,26 @@ void MainWindow::Save_graph()
 
 void MainWindow::SaveAS_graph()
 {
-    const QString folder = reportsFolder();
+    const QString folder = reportDialogFolder();
     const QString suggestion =
         QDir(folder).filePath(suggestedReportName(profileNameEdit->text(), savedReportPath));
     const QString path = QFileDialog::getSaveFileName(
         nullptr, QStringLiteral("Сохранить отчет  как..."), suggestion, QStringLiteral("(*.csv)"));
     if (path.isEmpty())
         return;
+    rememberReportFolder(path);
     savedReportPath = path;
     writeReport(savedReportPath);
 }
 
 void MainWindow::Open_graph()
 {
-    const QString folder = reportsFolder();
+    const QString folder = reportDialogFolder();
     openedReportPath = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Открыть отчет"),
                                                     folder, QStringLiteral("(*.csv)"));
     if (openedReportPath.isEmpty())
         return;
+    rememberReportFolder(openedReportPath);
     NewProf();
 
     QFile file(openedReportPath);

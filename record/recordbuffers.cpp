@@ -34,6 +34,7 @@ int RecordBuffers::append(const StatusReply& status)
         std::fill(std::begin(jobBottom), std::end(jobBottom), 0.0);
     }
     reportRowCount = n;
+    ++appendCount;
     return n;
 }
 

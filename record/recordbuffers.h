@@ -18,8 +18,9 @@ struct RecordBuffers {
     int runFlag[kRecordCapacity] = {};
     int stepIndex[kRecordCapacity] = {};
 
-    int sampleCount = 1;    // index of the last stored sample
-    int reportRowCount = 0; // how many samples a report saves
+    int sampleCount = 1;     // index of the last stored sample
+    int reportRowCount = 0;  // how many samples a report saves
+    quint64 appendCount = 0; // samples stored since start: tells a saved run from a newer one
 
     // Setpoints the profile overlay assigns to each step; 0 draws no line.
     double jobBoard[kOverlaySteps] = {};

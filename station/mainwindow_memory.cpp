@@ -99,7 +99,9 @@ void MainWindow::refreshStationDirectory()
         listOverflowLogged = false;
     }
 
+    OperationScope busy(feedback, QStringLiteral("Чтение списка профилей"));
     for (int p = 1; p <= listed; ++p) {
+        feedback.step(p, listed);
         frameBuf[2] = quint8(p);
         frameBuild(frameBuf, Cmd::ReadListEntry, 1);
         if (!exchange(frameBuf, kBlockReplyLength))
@@ -122,6 +124,7 @@ void MainWindow::refreshStationDirectory()
     frameBuf[5] = 0;
     frameBuild(frameBuf, Cmd::WriteVar, 4);
     exchange(frameBuf, kEmptyReplyLength);
+    showTiedRow();
 }
 
 bool MainWindow::ReadProfToBlock(int row, int /*column*/)
@@ -140,6 +143,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         ui->save_prof->setEnabled(true);
 
         ok = false;
+        OperationScope busy(feedback, QStringLiteral("Чтение профиля"));
         frameBuf[2] = quint8(slotNumbers[selectedRow]);
         frameBuild(frameBuf, Cmd::SelectStored, 1);
         if (exchange(frameBuf, kBlockReplyLength)) {
@@ -150,6 +154,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
                 const int count = frameBuf[2];
                 ok = count <= kMaxSteps;
                 for (int k = 1; ok && k <= count; ++k) {
+                    feedback.step(k, count);
                     frameBuf[2] = quint8(k);
                     frameBuild(frameBuf, Cmd::ReadBlock, 1);
                     ok = exchange(frameBuf, kBlockReplyLength);
@@ -175,6 +180,11 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
 
 void MainWindow::RemoveProfStan()
 {
+    // Asked here, ahead of the slot that deletes, so that No leaves every command as it was.
+    if (!confirmDelete()) {
+        deleteDeclined = true;
+        return;
+    }
     ui->remove_prof->setEnabled(false);
     ui->SaveAS_File->setEnabled(false);
     ui->Save_File->setEnabled(false);
@@ -183,6 +193,10 @@ void MainWindow::RemoveProfStan()
 
 bool MainWindow::Clear_Data_Prof()
 {
+    if (deleteDeclined) {
+        deleteDeclined = false;
+        return false;
+    }
     directoryRefreshPending = 1;
     ui->remove_prof->setEnabled(false);
     if (!isListedRow(selectedRow, lastListedRow, slotNumbers)) {
@@ -190,6 +204,7 @@ bool MainWindow::Clear_Data_Prof()
                              QMessageBox::Ok);
         return false;
     }
+    OperationScope busy(feedback, QStringLiteral("Удаление профиля из станции"));
     frameBuf[2] = quint8(slotNumbers[selectedRow]);
     frameBuild(frameBuf, Cmd::Delete, 1);
     exchange(frameBuf, kEmptyReplyLength);
@@ -235,16 +250,21 @@ bool MainWindow::SaveProf()
 void MainWindow::storeInSlot(int slot)
 {
     targetSlot = slot;
+    OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
     bool stored = sendProfileBlocks();
     if (stored) {
         frameBuf[2] = quint8(targetSlot);
         frameBuild(frameBuf, Cmd::Store, 1);
         stored = exchange(frameBuf, kEmptyReplyLength);
     }
-    if (stored)
+    if (stored) {
         ui->remove_prof->setEnabled(true);
-    else
+        confirmDone(QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2")
+                        .arg(profileNameEdit->text().trimmed())
+                        .arg(targetSlot));
+    } else {
         warnNotWritten();
+    }
 }
 
 void MainWindow::SaveAsProfStan()

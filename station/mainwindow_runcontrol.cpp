@@ -44,6 +44,7 @@ bool MainWindow::sendProfileBlocks()
     // A lost step would leave the station's profile mixed from old and new blocks under the
     // new header: stop at the first failure and let the caller say so.
     for (int k = 1; k <= n; ++k) {
+        feedback.step(k, n);
         const StepBytes bytes = encodeStep(snapshot.steps[k - 1]);
         frameBuf[2] = quint8(k);
         std::memcpy(frameBuf + 3, bytes.data(), kStepBlockSize);
@@ -80,8 +81,12 @@ bool MainWindow::loadWorkingProfile()
         warnCheckCode();
         return false;
     }
-    if (sendProfileBlocks())
+    OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
+    if (sendProfileBlocks()) {
+        confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
+                        .arg(profileNameEdit->text().trimmed()));
         return true;
+    }
     // The station's working memory holds a broken profile: nothing may start it.
     ui->PlayStop->setEnabled(false);
     warnNotWritten();

@@ -417,7 +417,11 @@ private slots:
         QVERIFY(listed > 0);
         QCOMPARE(ui->tableProf->item(listed, 2)->text(), QString::number(changed.stepCount));
 
+        // Deleting asks first, naming the profile; the operator agrees.
+        auto agreed = answerNextMessageBox(QMessageBox::Yes);
         STEP(use(ui->remove_prof));
+        QVERIFY2(agreed->answered, qPrintable(agreed->error));
+        QCOMPARE(agreed->text, QStringLiteral("Удалить профиль «%1» из станции?").arg(copy));
         QCOMPARE(station().storedProfiles().size(), before);
         QCOMPARE(storedProfile(copy).stepCount(), 0);
         QVERIFY(w->profileNameEdit->text().isEmpty());

@@ -1,0 +1,241 @@
+// Operator comfort: keys, tab order, what the window remembers between runs, confirmations
+// before work is lost, and status-bar messages that say what happened and why.
+#include "mainwindow.h"
+
+#include "app/appearance.h"
+#include "app/fulltexttips.h"
+#include "app/settingskeys.h"
+#include "app/windowsettings.h"
+#include "link/linkfault.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTime>
+
+namespace
+{
+
+const QString kWarningTitle = QStringLiteral("Предупреждение");
+// Messages cover the status bar's row buttons and name field while they show, so none stays
+// for good: the link's reason also stays in the link label's tooltip.
+constexpr int kConfirmationMs = 8000;
+constexpr int kLinkLossMs = 15000;
+
+const QString kRunningText = QStringLiteral("Станция выполняет профиль, запущенный из программы.");
+const QString kUnsavedText = QStringLiteral("Записанный процесс не сохранен в отчет.");
+
+bool askYesNo(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, kWarningTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QSettings* openIni(QObject* parent)
+{
+    auto* settings =
+        new QSettings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat, parent);
+    settings->setIniCodec(Ini::kCodec);
+    return settings;
+}
+
+} // namespace
+
+void MainWindow::setupComfort()
+{
+    feedback.setStatusBar(ui->statusBar);
+
+    const struct {
+        QAction* action;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {ui->new_prof, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {ui->Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ui->Save_File, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {ui->SaveAS_File, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {ui->exit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {ui->programm, QKeySequence(Qt::Key_F1)},
+        {ui->PlayStop, QKeySequence(Qt::Key_F5)},
+        {ui->Open_graph, QKeySequence(Qt::CTRL | Qt::Key_R)},
+    };
+    // A disabled action's key does nothing, so each key follows its command's mode.
+    for (const auto& s : shortcuts)
+        s.action->setShortcut(s.keys);
+
+    // Left to right, top to bottom: the step table, the station list, then the status bar.
+    const QList<QWidget*> windowOrder = {ui->tableWidget, ui->tableProf,   removeRowButton,
+                                         addRowButton,    profileNameEdit, reportStepCombo};
+    for (int k = 1; k < windowOrder.size(); ++k)
+        setTabOrder(windowOrder[k - 1], windowOrder[k]);
+    const QList<QWidget*> dialogOrder = {connectport.cBoxSelectPort,   connectport.pButtonConnect,
+                                         connectport.pButtonDiConnect, connectport.textBrowser,
+                                         connectport.cBoxDiagn,        connectport.clear_log};
+    for (int k = 1; k < dialogOrder.size(); ++k)
+        QWidget::setTabOrder(dialogOrder[k - 1], dialogOrder[k]);
+
+    // Texts that their fixed widths cut still show in full under the pointer.
+    auto* tips = new FullTextTips(this);
+    tips->watch(ui->tableProf);
+    tips->watch(ui->tableWidget);
+    for (QLabel* label : {ui->lCountError, ui->Termo_1, ui->Termo_2, ui->Stat_7})
+        tips->watch(label);
+    tips->watch(profileNameEdit);
+    // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
+    // rest of the form to fit the 45-pixel columns.
+    applyStepTableFont(ui->tableWidget);
+
+    readWindowSettings();
+    installEventFilter(this);
+}
+
+void MainWindow::readWindowSettings()
+{
+    QSettings* ini = openIni(this);
+    const WindowSettings s = WindowSettings::read(*ini);
+    delete ini;
+
+    if (!s.geometry.isNull()) {
+        // A frame remembered on a screen that is gone keeps its size but not its place.
+        if (QGuiApplication::screenAt(s.geometry.center()))
+            setGeometry(s.geometry);
+        else
+            resize(s.geometry.size());
+    }
+    if (s.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    reportStepCombo->setCurrentText(QString::number(s.reportStep));
+    rememberedProfilesFolder = s.profilesFolder;
+    rememberedReportsFolder = s.reportsFolder;
+    connectport.cBoxDiagn->setChecked(s.diagnostics);
+}
+
+void MainWindow::saveWindowSettings()
+{
+    QSettings* ini = openIni(this);
+    WindowSettings s = WindowSettings::read(*ini);
+    // A window that was never shown has no frame of its own worth keeping.
+    if (isVisible()) {
+        s.geometry = normalGeometry();
+        s.maximized = isMaximized();
+    }
+    s.reportStep = reportStep();
+    s.profilesFolder = rememberedProfilesFolder;
+    s.reportsFolder = rememberedReportsFolder;
+    s.diagnostics = connectport.cBoxDiagn->isChecked();
+    s.write(*ini);
+    delete ini;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::Close) {
+        if (!confirmExit()) {
+            event->ignore();
+            return true;
+        }
+        saveWindowSettings();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::runUnsaved() const
+{
+    return record.reportRowCount > 0 && record.appendCount != savedAppendCount;
+}
+
+bool MainWindow::confirmExit()
+{
+    QStringList reasons;
+    if (paikaBusy == 1 || (ui->paika->isChecked() && ui->PlayStop->isChecked()))
+        reasons << kRunningText;
+    if (runUnsaved())
+        reasons << kUnsavedText;
+    if (reasons.isEmpty())
+        return true;
+    return askYesNo(this,
+                    reasons.join(QLatin1Char('\n')) + QStringLiteral("\nВыйти из программы?"));
+}
+
+bool MainWindow::confirmLeavingMode(QAction* mode)
+{
+    if (!runUnsaved())
+        return true;
+    if (askYesNo(this, kUnsavedText + QStringLiteral("\nВыйти из режима «%1»?").arg(mode->text())))
+        return true;
+    mode->setChecked(true);
+    return false;
+}
+
+bool MainWindow::confirmDelete()
+{
+    const bool listed = selectedRow >= 1 && selectedRow <= lastListedRow &&
+                        selectedRow <= kStationListRows && slotNumbers[selectedRow] >= 0;
+    if (!listed)
+        return true; // nothing will be deleted; the delete slot says so
+    const QString name = ui->tableProf->item(selectedRow, 1)->text().trimmed();
+    return askYesNo(this, QStringLiteral("Удалить профиль «%1» из станции?").arg(name));
+}
+
+void MainWindow::reportLinkLoss(LinkFault fault)
+{
+    linkLossText =
+        QStringLiteral("Нет связи со станцией с %1: %2")
+            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
+    statusBar()->showMessage(linkLossText, kLinkLossMs);
+    feedback.silence();
+    ui->lCountError->setToolTip(linkLossText);
+}
+
+void MainWindow::reportLinkBack()
+{
+    if (!linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText)
+        statusBar()->clearMessage();
+    linkLossText.clear();
+    ui->lCountError->setToolTip(QString());
+}
+
+void MainWindow::showTiedRow()
+{
+    QTableWidget* table = ui->tableProf;
+    const bool listed = !profileIsNew && selectedRow >= 1 && selectedRow <= lastListedRow &&
+                        selectedRow <= kStationListRows && slotNumbers[selectedRow] >= 0;
+    if (listed)
+        table->setCurrentCell(selectedRow, 1,
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        table->clearSelection();
+}
+
+void MainWindow::confirmDone(const QString& text)
+{
+    statusBar()->showMessage(text, kConfirmationMs);
+}
+
+QString MainWindow::profileDialogFolder()
+{
+    return WindowSettings::folderOr(rememberedProfilesFolder, profilesFolder());
+}
+
+void MainWindow::rememberProfileFolder(const QString& chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        rememberedProfilesFolder = WindowSettings::folderToRemember(chosenPath, profilesFolder());
+}
+
+QString MainWindow::reportDialogFolder()
+{
+    return WindowSettings::folderOr(rememberedReportsFolder, reportsFolder());
+}
+
+void MainWindow::rememberReportFolder(const QString& chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        rememberedReportsFolder = WindowSettings::folderToRemember(chosenPath, reportsFolder());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QSettings;
+
+// What the window remembers between runs in group "Window" of "Zelvo.ini". Every value is
+// checked on reading; a missing, damaged or foreign value gives the start-up default, so a
+// hand-edited file can never leave the window unusable.
+struct WindowSettings {
+    QRect geometry; // the window's normal (not maximised) frame; null: default
+    bool maximized = false;
+    int reportStep = 5;      // 1, 5 or 10
+    QString profilesFolder;  // empty: the default "Профили" folder
+    QString reportsFolder;   // empty: the default "Отчеты" folder
+    bool diagnostics = true; // the connection dialog's "отладка" switch
+
+    // Reads the group; the settings object's other groups are left alone.
+    static WindowSettings read(QSettings& settings);
+    // Writes the group: a default value removes its key, so the file keeps only choices.
+    void write(QSettings& settings) const;
+
+    // The folder a file dialog opens in: the remembered one while it exists, else the default.
+    static QString folderOr(const QString& remembered, const QString& fallback);
+    // What to remember after the operator chose `path` in a dialog that opened in `fallback`
+    // by default: its folder, or empty when that is the default folder.
+    static QString folderToRemember(const QString& path, const QString& fallback);
+};

@@ -1,0 +1,762 @@
+// Operator comfort against the simulated station: keys, what the window remembers between
+// runs, the busy cursor and progress during long station work, why the link went, the list
+// row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
+#include "appwindow.h"
+#include "modalanswer.h"
+
+#include "app/appearance.h"
+#include "link/serialport.h"
+#include "profile/profile.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolTip>
+
+namespace
+{
+
+const QString kTitle = QStringLiteral("Предупреждение");
+
+StationProfile named(quint8 slot, const QString& name, int steps = 1)
+{
+    ProfileData data;
+    for (int i = 0; i < steps; ++i)
+        data.steps[i].duration = quint16(20 + i);
+    data.stepCount = quint8(steps);
+    return StationProfile::fromData(slot, name, data);
+}
+
+// One status-bar message as it appeared, with the cursor the application showed then.
+struct Seen {
+    QString text;
+    bool busy = false;
+    qint64 atMs = 0;
+};
+
+// What a message box looked like when a helper answered it.
+struct BoxSeen {
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers the next message box with `button`, noting its text and its default button.
+std::shared_ptr<ModalAnswer> answerBox(QMessageBox::StandardButton button, BoxSeen* seen)
+{
+    return modal_detail::answerNext<QMessageBox>(
+        [button, seen](QMessageBox* box, ModalAnswer& r) {
+            seen->text = box->text();
+            seen->defaultButton = box->standardButton(box->defaultButton());
+            modal_detail::answerMessageBox(box, button, r);
+        },
+        10000);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    AppWindow app;
+    MainWindow* w = nullptr;
+    Ui_MainWindow* ui = nullptr;
+
+    StationModel& station() { return app.model(); }
+
+    bool start()
+    {
+        QString error;
+        if (!app.startConnected(&error)) {
+            qWarning() << error;
+            return false;
+        }
+        w = app.window.get();
+        ui = w->ui;
+        return true;
+    }
+
+    // A second window over the same working directory, as at the next start of the program.
+    void restart()
+    {
+        app.window.reset();
+        app.window = std::make_unique<MainWindow>();
+        w = app.window.get();
+        ui = w->ui;
+    }
+
+    void clickStationRow(int row)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(w, "ReadProfToBlock", Q_RETURN_ARG(bool, ok), Q_ARG(int, row),
+                                  Q_ARG(int, 1));
+        QVERIFY(ok);
+    }
+
+    QList<int> selectedListRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : ui->tableProf->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    }
+
+    QString iniValue(const QString& key) const
+    {
+        QSettings ini(app.sim->iniPath(), QSettings::IniFormat);
+        ini.setIniCodec("windows-1251");
+        return ini.value(key).toString();
+    }
+
+    // A run of the station recorded in recorder mode and over, so that no report holds it.
+    void recordRun()
+    {
+        ui->registrator->trigger();
+        QVERIFY(ui->registrator->isChecked());
+        station().setWorkingProfile(named(0, QStringLiteral("REC"), 1));
+        app.tick();
+        station().startRun();
+        for (int k = 0; k < 5; ++k)
+            app.tick(1000);
+        QVERIFY(w->record.reportRowCount > 1);
+        QVERIFY(w->runUnsaved());
+    }
+
+    // The next widget Tab reaches after `from`, past the widgets inside it (a table's cell
+    // editors, a text view's viewport) and those that take no tab focus.
+    static QWidget* nextTabStop(QWidget* from)
+    {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && (from->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        return next;
+    }
+
+    void showActive()
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+private slots:
+    void init() { QVERIFY(start()); }
+    void cleanup()
+    {
+        app.stop();
+        w = nullptr;
+        ui = nullptr;
+    }
+
+    // --- the keyboard ---
+
+    void shortcutsFireTheirCommand_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("new profile") << "new_prof" << QKeySequence(QStringLiteral("Ctrl+N"));
+        QTest::newRow("open profile") << "Open" << QKeySequence(QStringLiteral("Ctrl+O"));
+        QTest::newRow("save profile") << "Save_File" << QKeySequence(QStringLiteral("Ctrl+S"));
+        QTest::newRow("save as") << "SaveAS_File" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+        QTest::newRow("exit") << "exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
+        QTest::newRow("about") << "programm" << QKeySequence(QStringLiteral("F1"));
+        QTest::newRow("start/stop") << "PlayStop" << QKeySequence(QStringLiteral("F5"));
+        QTest::newRow("open report") << "Open_graph" << QKeySequence(QStringLiteral("Ctrl+R"));
+    }
+    void shortcutsFireTheirCommand()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, keys);
+        auto* a = w->findChild<QAction*>(action);
+        QVERIFY(a);
+        QCOMPARE(a->shortcut(), keys);
+        // The menus show the key beside the unchanged text.
+        QVERIFY(!a->text().contains(QLatin1Char('\t')));
+
+        showActive();
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        auto dialogs = answerFileDialogs(QString());
+        QSignalSpy fired(a, &QAction::triggered);
+        a->setEnabled(false);
+        QTest::keySequence(w, keys);
+        QCOMPARE(fired.count(), 0); // a disabled command's key does nothing
+        a->setEnabled(true);
+        QTest::keySequence(w, keys);
+        QCOMPARE(fired.count(), 1);
+        boxes->stop();
+        dialogs->stop();
+    }
+
+    void startStopKeyFollowsPlayStop()
+    {
+        // Soldering with a stored profile: F5 starts the station's run, and nothing once the
+        // run is stopped and the command disabled with the mode.
+        showActive();
+        ui->paika->trigger();
+        clickStationRow(1);
+        QVERIFY(ui->PlayStop->isEnabled());
+        station().clearRequestLog();
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(app.requests(Cmd::RunControl).size(), 1);
+        QVERIFY(ui->PlayStop->isChecked());
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(app.requests(Cmd::RunControl).size(), 2);
+        ui->paika->trigger(); // off: PlayStop disabled
+        QVERIFY(!ui->PlayStop->isEnabled());
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(app.requests(Cmd::RunControl).size(), 2);
+    }
+
+    void tabOrderFollowsTheLayout()
+    {
+        const QList<QWidget*> expected = {ui->tableWidget, ui->tableProf,      w->removeRowButton,
+                                          w->addRowButton, w->profileNameEdit, w->reportStepCombo};
+        for (int k = 1; k < expected.size(); ++k)
+            QCOMPARE(nextTabStop(expected[k - 1]), expected[k]);
+        Connectport& d = w->connectport;
+        const QList<QWidget*> dialog = {d.cBoxSelectPort, d.pButtonConnect, d.pButtonDiConnect,
+                                        d.textBrowser,    d.cBoxDiagn,      d.clear_log};
+        for (int k = 1; k < dialog.size(); ++k)
+            QCOMPARE(nextTabStop(dialog[k - 1]), dialog[k]);
+    }
+
+    // --- remembered between runs ---
+
+    void settingsReadBackAtNextStart()
+    {
+        const QString comBefore = iniValue(QStringLiteral("COM/Port"));
+        const QString deviceBefore = iniValue(QStringLiteral("Devices/COM1"));
+        QVERIFY(!comBefore.isEmpty());
+
+        const QRect frame(40, 30, 900, 640);
+        w->show();
+        w->setGeometry(frame);
+        w->reportStepCombo->setCurrentText(QStringLiteral("10"));
+        w->connectport.cBoxDiagn->setChecked(false);
+        const QString elsewhere = QDir(app.sim->dir()).filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        w->rememberProfileFolder(QDir(elsewhere).filePath(QStringLiteral("a.prf")));
+        w->rememberReportFolder(QDir(w->reportsFolder()).filePath(QStringLiteral("r.csv")));
+        QVERIFY(w->close());
+
+        QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
+        QCOMPARE(iniValue(QStringLiteral("Window/ReportStep")), QStringLiteral("10"));
+        QCOMPARE(iniValue(QStringLiteral("Window/Diagnostics")), QStringLiteral("false"));
+        QCOMPARE(iniValue(QStringLiteral("Window/ProfilesFolder")), elsewhere);
+        // The default folder is not remembered.
+        QCOMPARE(iniValue(QStringLiteral("Window/ReportsFolder")), QString());
+        QCOMPARE(iniValue(QStringLiteral("COM/Port")), comBefore);
+        QCOMPARE(iniValue(QStringLiteral("Devices/COM1")), deviceBefore);
+
+        restart();
+        QCOMPARE(w->geometry(), frame);
+        // Closed again before it was shown: the frame stays remembered.
+        QVERIFY(w->close());
+        QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
+        restart();
+        QCOMPARE(w->geometry(), frame);
+        QCOMPARE(w->reportStep(), 10);
+        QVERIFY(!w->connectport.cBoxDiagn->isChecked());
+        QCOMPARE(w->profileDialogFolder(), elsewhere);
+        QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
+        // The remembered port still connects at start.
+        QVERIFY(ui->COM1->isChecked());
+    }
+
+    void maximisedWindowStartsMaximised()
+    {
+        w->show();
+        w->showMaximized();
+        QTRY_VERIFY(w->isMaximized());
+        QVERIFY(w->close());
+        QCOMPARE(iniValue(QStringLiteral("Window/Maximized")), QStringLiteral("true"));
+        restart();
+        w->show();
+        QTRY_VERIFY(w->isMaximized());
+    }
+
+    void damagedGroupGivesDefaults_data()
+    {
+        QTest::addColumn<QString>("geometry");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("garbage") << "x y"
+                                 << "abc"
+                                 << "maybe"
+                                 << "relative/dir";
+        QTest::newRow("out of range") << "0 0 5 5"
+                                      << "7"
+                                      << "2"
+                                      << "";
+        QTest::newRow("huge") << "0 0 90000 90000"
+                              << "-1"
+                              << ""
+                              << "/no/such/folder";
+    }
+    void damagedGroupGivesDefaults()
+    {
+        QFETCH(QString, geometry);
+        QFETCH(QString, step);
+        QFETCH(QString, flag);
+        QFETCH(QString, folder);
+        const QSize defaultSize = w->size();
+        app.window.reset();
+        {
+            QSettings ini(app.sim->iniPath(), QSettings::IniFormat);
+            ini.setIniCodec("windows-1251");
+            ini.beginGroup(QStringLiteral("Window"));
+            ini.setValue(QStringLiteral("Geometry"), geometry);
+            ini.setValue(QStringLiteral("ReportStep"), step);
+            ini.setValue(QStringLiteral("Maximized"), flag);
+            ini.setValue(QStringLiteral("Diagnostics"), flag);
+            ini.setValue(QStringLiteral("ProfilesFolder"), folder);
+            ini.setValue(QStringLiteral("ReportsFolder"), folder);
+        }
+        restart();
+        QCOMPARE(w->size(), defaultSize);
+        QVERIFY(!w->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(w->reportStep(), 5);
+        QVERIFY(w->connectport.cBoxDiagn->isChecked());
+        QCOMPARE(w->profileDialogFolder(), w->profilesFolder());
+        QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
+        QVERIFY(ui->COM1->isChecked()); // the "COM" group is read as before
+    }
+
+    void dialogsOpenInTheFolderLastUsed()
+    {
+        ui->redaktor->trigger();
+        const QString elsewhere = QDir(app.sim->dir()).filePath(QStringLiteral("mine"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString file = QDir(elsewhere).filePath(QStringLiteral("p1.prf"));
+        ui->SaveAS_File->setEnabled(true);
+        auto saved = answerNextFileDialog(file);
+        ui->SaveAS_File->trigger();
+        QVERIFY2(saved->answered, qPrintable(saved->error));
+        QCOMPARE(saved->text, w->profilesFolder()); // the first time: the default folder
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(ui->statusBar->currentMessage(), QStringLiteral("Профиль сохранен в файл p1.prf"));
+
+        auto opened = answerNextFileDialog(QString());
+        ui->Open->trigger();
+        QVERIFY2(opened->answered, qPrintable(opened->error));
+        QCOMPARE(opened->text, elsewhere);
+
+        // Back in the default folder: nothing to remember any more.
+        const QString home = QDir(w->profilesFolder()).filePath(QStringLiteral("p2.prf"));
+        auto back = answerNextFileDialog(home);
+        ui->SaveAS_File->trigger();
+        QVERIFY2(back->answered, qPrintable(back->error));
+        QVERIFY(w->rememberedProfilesFolder.isEmpty());
+    }
+
+    // --- feedback during long work and faults ---
+
+    void longListReadShowsBusyCursorAndProgress()
+    {
+        // Real line timing: 50 list entries take well over the half second before the text.
+        app.stop();
+        SimFixtureOptions options;
+        options.fast = false;
+        options.selectPort = true;
+        app.sim = std::make_unique<SimFixture>(options);
+        QVERIFY2(app.sim->isValid(), qPrintable(app.sim->errorString()));
+        QVector<StationProfile> fifty;
+        for (int k = 1; k <= 50; ++k)
+            fifty << named(quint8(k + 2), QStringLiteral("P%1").arg(k));
+        station().setStoredProfiles(fifty);
+        app.window = std::make_unique<MainWindow>();
+        w = app.window.get();
+        ui = w->ui;
+        app.pollTimer = w->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        app.pollTimer->stop();
+
+        QVector<Seen> seen;
+        QElapsedTimer clock;
+        connect(ui->statusBar, &QStatusBar::messageChanged, this, [&](const QString& text) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen.append({text, cursor && cursor->shape() == Qt::WaitCursor, clock.elapsed()});
+        });
+        clock.start();
+        app.tick(); // the first poll reads the whole list
+        QCOMPARE(w->lastListedRow, 50);
+
+        const QRegularExpression progress(QStringLiteral("^Чтение списка профилей (\\d+)/50$"));
+        int last = 0;
+        int shown = 0;
+        for (const Seen& s : seen) {
+            const QRegularExpressionMatch m = progress.match(s.text);
+            if (!m.hasMatch())
+                continue;
+            ++shown;
+            QVERIFY2(s.busy, qPrintable(s.text));
+            QVERIFY2(s.atMs >= OperationFeedback::kDelayMs, qPrintable(s.text));
+            QVERIFY(m.captured(1).toInt() > last);
+            last = m.captured(1).toInt();
+        }
+        QVERIFY2(shown > 0, "no progress text appeared");
+        QVERIFY(last <= 50);
+        // Over: the normal cursor and no stale progress text.
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!ui->statusBar->currentMessage().startsWith(QStringLiteral("Чтение")));
+
+        // The line goes quiet in the middle of the next read: the reason stays on the status
+        // bar, no progress text covers it.
+        seen.clear();
+        station().setFaultEvery(Fault::Silence, 5); // the third list entry is the fifth reply
+        w->directoryRefreshPending = 1;
+        app.tick();
+        station().clearFaults();
+        int lossAt = -1;
+        for (int k = 0; k < seen.size(); ++k) {
+            if (lossAt < 0 && seen[k].text.startsWith(QStringLiteral("Нет связи")))
+                lossAt = k;
+        }
+        QVERIFY2(lossAt >= 0, "the link loss was not reported");
+        for (int k = lossAt; k < seen.size(); ++k)
+            QVERIFY2(seen[k].text.startsWith(QStringLiteral("Нет связи")),
+                     qPrintable(seen[k].text));
+        QVERIFY(ui->statusBar->currentMessage().startsWith(QStringLiteral("Нет связи")));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void progressWaitsThenNamesTheInnermostOperation()
+    {
+        OperationFeedback& f = w->feedback;
+        QStatusBar* bar = ui->statusBar;
+        auto busy = [] {
+            const QCursor* c = QApplication::overrideCursor();
+            return c && c->shape() == Qt::WaitCursor;
+        };
+        f.begin(QStringLiteral("Запись профиля в станцию"));
+        QVERIFY(busy());
+        f.step(1, 4);
+        QVERIFY(bar->currentMessage().isEmpty()); // too early for a text
+        QTest::qWait(OperationFeedback::kDelayMs + 50);
+        f.step(2, 4);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Запись профиля в станцию 2/4"));
+        f.begin(QStringLiteral("Загрузка профиля в станцию"));
+        f.step(1, 2);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Загрузка профиля в станцию 1/2"));
+        f.end();
+        QVERIFY(busy()); // the outer operation goes on
+        f.step(3, 4);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Запись профиля в станцию 3/4"));
+        f.end();
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(bar->currentMessage().isEmpty());
+
+        // A confirmation given at the end of the work stays when the work is over.
+        f.begin(QStringLiteral("Чтение профиля"));
+        QTest::qWait(OperationFeedback::kDelayMs + 50);
+        f.step(1, 1);
+        w->confirmDone(QStringLiteral("готово"));
+        f.end();
+        QCOMPARE(bar->currentMessage(), QStringLiteral("готово"));
+        f.step(1, 1); // outside any operation: nothing
+        QCOMPARE(bar->currentMessage(), QStringLiteral("готово"));
+    }
+
+    void shortOperationsShowNoProgressText()
+    {
+        QSignalSpy messages(ui->statusBar, &QStatusBar::messageChanged);
+        w->directoryRefreshPending = 1;
+        app.tick();
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void linkLossSaysWhy_data()
+    {
+        QTest::addColumn<int>("fault"); // Fault, or -1: the port was closed
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("no answer") << int(Fault::Silence) << "станция не отвечает"
+                                   << "Ошибка: Сообщение неполное.";
+        QTest::newRow("incomplete") << int(Fault::Short) << "неполный ответ"
+                                    << "Ошибка: Контрольной суммы.";
+        QTest::newRow("checksum") << int(Fault::BadCrc) << "ошибка контрольной суммы"
+                                  << "Ошибка: Контрольной суммы.";
+        QTest::newRow("port closed") << -1 << "порт закрыт"
+                                     << "Ошибка: Порт закрыт!!!";
+    }
+    void linkLossSaysWhy()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        QFETCH(QString, logLine);
+        w->connectport.textBrowser->clear();
+        if (fault < 0)
+            comClose();
+        else
+            station().setFault(Fault(fault));
+        app.tick();
+        QCOMPARE(app.linkText(), QStringLiteral("Не подключена"));
+        const QString message = ui->statusBar->currentMessage();
+        const QRegularExpression text(
+            QStringLiteral("^Нет связи со станцией с \\d\\d:\\d\\d:\\d\\d: ") +
+            QRegularExpression::escape(reason) + QLatin1Char('$'));
+        QVERIFY2(text.match(message).hasMatch(), qPrintable(message));
+        QCOMPARE(ui->lCountError->toolTip(), message);
+        QVERIFY(w->connectport.textBrowser->toPlainText().contains(logLine));
+
+        if (fault < 0)
+            return;
+        // The station answers again: the reason goes with the fault.
+        app.tick();
+        app.tick();
+        QCOMPARE(app.linkText(), QStringLiteral("Подключена"));
+        QVERIFY(ui->statusBar->currentMessage().isEmpty());
+        QVERIFY(ui->lCountError->toolTip().isEmpty());
+    }
+
+    void listSelectionShowsTheTiedRow()
+    {
+        ui->redaktor->trigger();
+        clickStationRow(2);
+        w->directoryRefreshPending = 1;
+        app.tick();
+        QCOMPARE(selectedListRows(), QList<int>{2});
+
+        // Stored as new: after the refresh the new row is the one a save overwrites.
+        w->profileNameEdit->setText(QStringLiteral("NEW1"));
+        ui->save_sa_prof->trigger();
+        QVERIFY(ui->statusBar->currentMessage().startsWith(
+            QStringLiteral("Профиль «NEW1» сохранен в станции, ячейка ")));
+        app.tick();
+        const int row = w->selectedRow;
+        QCOMPARE(ui->tableProf->item(row, 1)->text(), QStringLiteral("NEW1"));
+        QCOMPARE(selectedListRows(), QList<int>{row});
+
+        // A profile tied to no stored one selects nothing.
+        w->profileIsNew = 1;
+        w->targetSlot = 200; // no stored profile has it
+        w->directoryRefreshPending = 1;
+        app.tick();
+        QVERIFY(selectedListRows().isEmpty());
+    }
+
+    void loadIntoStationIsConfirmed()
+    {
+        ui->paika->trigger();
+        w->profileNameEdit->setText(QStringLiteral("LD"));
+        QMetaObject::invokeMethod(w, "RAM_prof_load");
+        QCOMPARE(ui->statusBar->currentMessage(),
+                 QStringLiteral("Профиль «LD» загружен в станцию"));
+    }
+
+    // --- confirmations ---
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, yes);
+        station().setStoredProfiles({named(3, QStringLiteral("BGA123"), 2)});
+        w->directoryRefreshPending = 1;
+        app.tick();
+        ui->redaktor->trigger();
+        clickStationRow(1);
+        app.tick();
+        QVERIFY(ui->remove_prof->isEnabled());
+        const bool saveFileBefore = ui->Save_File->isEnabled();
+        station().clearRequestLog();
+
+        BoxSeen box;
+        auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
+        ui->remove_prof->trigger();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(answer->title, kTitle);
+        QCOMPARE(box.text, QStringLiteral("Удалить профиль «BGA123» из станции?"));
+        QCOMPARE(box.defaultButton, QMessageBox::No);
+        QCOMPARE(app.requests(Cmd::Delete).size(), yes ? 1 : 0);
+        QCOMPARE(station().storedProfiles().size(), yes ? 0 : 1);
+        // No changes nothing: the commands stay as they were.
+        QCOMPARE(ui->remove_prof->isEnabled(), !yes);
+        QCOMPARE(ui->Save_File->isEnabled(), yes ? false : saveFileBefore);
+    }
+
+    void exitAsksWithAnUnsavedRun_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void exitAsksWithAnUnsavedRun()
+    {
+        QFETCH(bool, yes);
+        recordRun();
+        w->show();
+        BoxSeen box;
+        auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
+        ui->exit->trigger();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(box.text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
+                                          "Выйти из программы?"));
+        QCOMPARE(box.defaultButton, QMessageBox::No);
+        QCOMPARE(w->isVisible(), !yes);
+    }
+
+    void exitAsksWhileTheProgramsRunGoes_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void exitAsksWhileTheProgramsRunGoes()
+    {
+        QFETCH(bool, yes);
+        ui->paika->trigger();
+        clickStationRow(1);
+        ui->PlayStop->trigger();
+        app.tick(1000);
+        app.tick(1000);
+        QCOMPARE(w->paikaBusy, 1);
+        QVERIFY(!ui->exit->isEnabled()); // only closing the window is left
+        w->show();
+        BoxSeen box;
+        auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
+        QCOMPARE(w->close(), yes);
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(box.text, QStringLiteral("Станция выполняет профиль, запущенный из программы.\n"
+                                          "Записанный процесс не сохранен в отчет.\n"
+                                          "Выйти из программы?"));
+        QVERIFY(station().isRunning()); // asking stops nothing
+    }
+
+    void exitAfterTheReportWasSavedAsksNothing()
+    {
+        recordRun();
+        const QString csv = QDir(w->reportsFolder()).filePath(QStringLiteral("run.csv"));
+        auto saved = answerNextFileDialog(csv);
+        ui->SaveAS_graph->trigger();
+        QVERIFY2(saved->answered, qPrintable(saved->error));
+        QCOMPARE(ui->statusBar->currentMessage(), QStringLiteral("Отчет сохранен в файл run.csv"));
+        QVERIFY(!w->runUnsaved());
+        auto boxes = answerMessageBoxes(QMessageBox::No);
+        w->show();
+        QVERIFY(w->close());
+        QCOMPARE(boxes->seen, 0);
+    }
+
+    void leavingAModeAsksWithAnUnsavedRun_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void leavingAModeAsksWithAnUnsavedRun()
+    {
+        QFETCH(bool, yes);
+        recordRun();
+        station().stopRun();
+        app.tick(1000);
+        const int rows = w->record.reportRowCount;
+        BoxSeen box;
+        auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
+        ui->registrator->trigger();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(box.text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
+                                          "Выйти из режима «Регистратор»?"));
+        QCOMPARE(box.defaultButton, QMessageBox::No);
+        QCOMPARE(ui->registrator->isChecked(), !yes);
+        QCOMPARE(w->record.reportRowCount, yes ? 0 : rows);
+        QCOMPARE(ui->SaveAS_graph->isEnabled(), !yes);
+        QCOMPARE(ui->paika->isEnabled(), yes);
+    }
+
+    void leavingSolderingAsksToo()
+    {
+        ui->paika->trigger();
+        clickStationRow(1);
+        ui->PlayStop->trigger();
+        app.tick(1000);
+        app.tick(1000);
+        station().stopRun();
+        app.tick(1000);
+        QVERIFY(w->runUnsaved());
+        BoxSeen box;
+        auto answer = answerBox(QMessageBox::No, &box);
+        ui->paika->trigger();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QCOMPARE(box.text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
+                                          "Выйти из режима «Пайка»?"));
+        QVERIFY(ui->paika->isChecked());
+        QVERIFY(ui->SaveAS_graph->isEnabled());
+    }
+
+    // --- texts cut by their fixed widths ---
+
+    void cutTextsShowInFullAsTooltips()
+    {
+        w->show();
+        QTableWidget* list = ui->tableProf;
+        const QString wide = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖ");
+        list->item(1, 1)->setText(wide);
+        list->item(2, 1)->setText(QStringLiteral("A"));
+        auto hover = [](QWidget* target, QPoint pos) {
+            QHelpEvent e(QEvent::ToolTip, pos, target->mapToGlobal(pos));
+            QApplication::sendEvent(target, &e);
+        };
+        hover(list->viewport(), list->visualRect(list->model()->index(1, 1)).center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), wide);
+        hover(list->viewport(), list->visualRect(list->model()->index(2, 1)).center());
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        ui->Termo_1->setText(QStringLiteral("Термодатчик:   ") + wide + wide);
+        hover(ui->Termo_1, ui->Termo_1->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), ui->Termo_1->text());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // The six-letter name field of 60 pixels.
+        w->profileNameEdit->setText(QStringLiteral("ЩШЖЮЩШ"));
+        hover(w->profileNameEdit, w->profileNameEdit->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("ЩШЖЮЩШ"));
+        QToolTip::hideText();
+    }
+
+    // --- Qt's own dialogs in Russian ---
+
+    void standardButtonsSpeakRussian()
+    {
+        QVERIFY2(installQtTranslation(*qApp), "qtbase_ru.qm is not installed");
+        QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Нет"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Отмена"));
+        QFileDialog dialog(w);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        const QString buttons = [&] {
+            QStringList texts;
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                texts << b->text().remove(QLatin1Char('&'));
+            return texts.join(QLatin1Char(' '));
+        }();
+        QVERIFY2(buttons.contains(QStringLiteral("Сохранить")), qPrintable(buttons));
+        // The program's own texts stay as they are.
+        QCOMPARE(ui->Open->text(), QStringLiteral("Открыть профиль"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_comfort.moc"
