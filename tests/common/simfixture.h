@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 struct SimFixtureOptions {
@@ -54,9 +55,18 @@ public:
         writeIni(options.selectPort);
     }
 
+    // A request the station refused means the program put a wrong frame on the line: the test
+    // that made it fails, whatever else it checked.
     ~SimFixture()
     {
         m_server->stop();
+        const int malformed = m_server->model().malformedRequests();
+        if (malformed > 0) {
+            const QString text = QStringLiteral("the station refused %1 malformed request(s): %2")
+                                     .arg(malformed)
+                                     .arg(m_server->model().messages().join(QLatin1String("; ")));
+            QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+        }
         QDir::setCurrent(m_oldDir);
         restoreEnv("HOME", m_oldHome);
         restoreEnv("XDG_CONFIG_HOME", m_oldConfig);
