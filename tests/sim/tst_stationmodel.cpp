@@ -81,24 +81,33 @@ void StationModelTest::replyLengthAndCode()
 void StationModelTest::garbledRequestGetsNoReply_data()
 {
     QTest::addColumn<QByteArray>("req");
+    QTest::addColumn<QString>("why");
     QByteArray badCrc = request(0x00);
     badCrc[2] = char(badCrc[2] ^ 1);
-    QTest::newRow("bad CRC") << badCrc;
-    QTest::newRow("cut short") << request(0x20, bytes({1})).left(3);
-    QTest::newRow("len 10") << bytes({0x28, 10}) + QByteArray(11, '\0');
-    QTest::newRow("two bytes") << bytes({0x00, 0x00});
-    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("bad CRC") << badCrc << QStringLiteral("wrong CRC");
+    QTest::newRow("cut short") << request(0x20, bytes({1})).left(3)
+                               << QStringLiteral("size does not match len");
+    QTest::newRow("len 10") << bytes({0x28, 10}) + QByteArray(11, '\0')
+                            << QStringLiteral("len above 9");
+    QTest::newRow("two bytes") << bytes({0x00, 0x00}) << QStringLiteral("shorter than a frame");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("shorter than a frame");
     // Sound frames whose len is not the command's request length.
-    QTest::newRow("read var without number") << bytes({0x10, 0x00, 0xF5});
-    QTest::newRow("status with a byte") << bytes({0x00, 0x01, 0x00, 0x8E});
-    QTest::newRow("write block of 8") << request(0x28, QByteArray(8, '\x01'));
-    QTest::newRow("write var of 2") << request(0x18, word(3));
-    QTest::newRow("new slot with a byte") << request(0x2A, bytes({1}));
+    QTest::newRow("read var without number")
+        << bytes({0x10, 0x00, 0xEF}) << QStringLiteral("len wrong for the command");
+    QTest::newRow("status with a byte")
+        << bytes({0x00, 0x01, 0x00, 0xBF}) << QStringLiteral("len wrong for the command");
+    QTest::newRow("write block of 8")
+        << request(0x28, QByteArray(8, '\x01')) << QStringLiteral("len wrong for the command");
+    QTest::newRow("write var of 2")
+        << request(0x18, word(3)) << QStringLiteral("len wrong for the command");
+    QTest::newRow("new slot with a byte")
+        << request(0x2A, bytes({1})) << QStringLiteral("len wrong for the command");
 }
 
 void StationModelTest::garbledRequestGetsNoReply()
 {
     QFETCH(QByteArray, req);
+    QFETCH(QString, why);
     StationModel m;
     QStringList reported;
     m.setMessageSink([&](const QString& line) { reported << line; });
@@ -107,7 +116,8 @@ void StationModelTest::garbledRequestGetsNoReply()
     QCOMPARE(m.malformedRequests(), 1);
     QCOMPARE(m.messages().size(), 1);
     QCOMPARE(reported, m.messages());
-    QVERIFY(m.messages().first().startsWith(QLatin1String("malformed request")));
+    QVERIFY2(m.messages().first().startsWith(QStringLiteral("malformed request (%1)").arg(why)),
+             qPrintable(m.messages().first()));
     m.clearCounts();
     QCOMPARE(m.malformedRequests(), 0);
 }
@@ -522,11 +532,14 @@ void StationModelTest::faultDurations_data()
     QTest::addColumn<int>("replies");
     QTest::addColumn<int>("every");
     QTest::addColumn<QString>("pattern"); // x: faulted reply, .: sound reply
-    QTest::newRow("next reply") << 1 << 0 << "x.....";
-    QTest::newRow("three replies") << 3 << 0 << "xxx...";
-    QTest::newRow("until cleared") << int(FaultPlan::kUntilCleared) << 0 << "xxxxxx";
-    QTest::newRow("every third") << 0 << 3 << "..x..x";
-    QTest::newRow("next reply and every second") << 1 << 2 << "xx.x.x";
+    QTest::addColumn<int>("after");
+    QTest::newRow("next reply") << 1 << 0 << "x....." << 0;
+    QTest::newRow("third reply") << 1 << 0 << "..x..." << 2;
+    QTest::newRow("two after one") << 2 << 0 << ".xx..." << 1;
+    QTest::newRow("three replies") << 3 << 0 << "xxx..." << 0;
+    QTest::newRow("until cleared") << int(FaultPlan::kUntilCleared) << 0 << "xxxxxx" << 0;
+    QTest::newRow("every third") << 0 << 3 << "..x..x" << 0;
+    QTest::newRow("next reply and every second") << 1 << 2 << "xx.x.x" << 0;
 }
 
 void StationModelTest::faultDurations()
@@ -534,9 +547,10 @@ void StationModelTest::faultDurations()
     QFETCH(int, replies);
     QFETCH(int, every);
     QFETCH(QString, pattern);
+    QFETCH(int, after);
     StationModel m;
     if (replies != 0)
-        m.setFault(Fault::Silence, replies);
+        m.setFault(Fault::Silence, replies, after);
     if (every != 0)
         m.setFaultEvery(Fault::Silence, every);
     QString got;

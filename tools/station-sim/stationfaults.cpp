@@ -73,10 +73,11 @@ QByteArray applyFault(Fault fault, const QByteArray& reply)
     return reply;
 }
 
-void FaultPlan::set(Fault fault, int replies)
+void FaultPlan::set(Fault fault, int replies, int after)
 {
     m_fault = fault;
     m_remaining = fault == Fault::None ? 0 : replies;
+    m_delay = m_remaining != 0 ? qMax(0, after) : 0;
 }
 
 void FaultPlan::setEvery(Fault fault, int n)
@@ -95,7 +96,9 @@ void FaultPlan::clear()
 Fault FaultPlan::next()
 {
     ++m_replies;
-    if (m_remaining != 0) {
+    if (m_delay > 0) {
+        --m_delay;
+    } else if (m_remaining != 0) {
         if (m_remaining > 0)
             --m_remaining;
         return m_fault;

@@ -31,16 +31,18 @@ class FaultPlan
 public:
     static constexpr int kUntilCleared = -1;
 
-    void set(Fault fault, int replies);
+    // After `after` sound requests, the next `replies` ones get the fault.
+    void set(Fault fault, int replies, int after = 0);
     void setEvery(Fault fault, int n);
     void clear();
     // The fault for the request just received; counts it.
     Fault next();
-    Fault counted() const { return m_remaining != 0 ? m_fault : Fault::None; }
+    Fault counted() const { return m_remaining != 0 && m_delay == 0 ? m_fault : Fault::None; }
 
 private:
     Fault m_fault = Fault::None;
     int m_remaining = 0;
+    int m_delay = 0;
     Fault m_everyFault = Fault::None;
     int m_every = 0;
     long long m_replies = 0;

@@ -393,10 +393,10 @@ void StationModel::releaseVariable(quint16 number)
     m_pinned.remove(number);
 }
 
-void StationModel::setFault(Fault fault, int replies)
+void StationModel::setFault(Fault fault, int replies, int after)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_faults.set(fault, replies);
+    m_faults.set(fault, replies, after);
 }
 
 void StationModel::setFaultEvery(Fault fault, int n)

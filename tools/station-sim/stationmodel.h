@@ -22,6 +22,9 @@ struct StationStatus {
     quint8 signalCode = 0;
     quint8 statusBits = 0; // 7: fan, 6: step timer counting, 0..3: step
     quint16 timeWord = 0;  // run time in half-seconds
+
+    int currentStep() const { return statusBits & 0x0F; }
+    int runSeconds() const { return timeWord / 2; }
 };
 
 // Status fields a test can pin, overriding the running model until cleared.
@@ -83,8 +86,9 @@ public:
     void setVariable(quint16 number, quint16 value);
     void releaseVariable(quint16 number);
 
-    // Faults for the next `replies` replies (FaultPlan::kUntilCleared: until cleared).
-    void setFault(Fault fault, int replies = 1);
+    // Faults for the next `replies` requests (FaultPlan::kUntilCleared: until cleared), after
+    // `after` sound ones.
+    void setFault(Fault fault, int replies = 1, int after = 0);
     // Additionally a fault on every nth reply (n <= 0 turns it off).
     void setFaultEvery(Fault fault, int n);
     void clearFaults();
