@@ -92,7 +92,7 @@ demo)
         exec 3>"$fifo"
         for _ in $(seq 50); do grep -q '/dev/' "$demo/sim.log" 2>/dev/null && break; sleep 0.1; done
         say "simulated station on $(grep -o '/dev/[^ ]*' "$demo/sim.log" | head -1), mapped to COM1"
-        say "fault commands: echo silence|crc|short|oversize|extra|ok > $fifo"
+        say "fault commands: echo silence|crc|short|oversize|extra|lost|ok > $fifo"
     fi
     cd "$demo"
     if [ -z "${DISPLAY:-}" ]; then

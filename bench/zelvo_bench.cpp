@@ -6,6 +6,7 @@
 //   zelvo_bench report    opening a report of 7599 rows
 //   zelvo_bench startup   launch to the window's first paint, and peak memory
 #include "benchsupport.h"
+#include "simprofiles.h"
 
 #include "app/mainwindow.h"
 #include "link/serialport.h"
@@ -70,7 +71,7 @@ QVector<StationProfile> fiftyProfiles()
     for (int i = 0; i < kStationListRows; ++i) {
         const quint8 slot = quint8(i + 1);
         if (slot == 9) {
-            list.append(StationProfile::fromData(slot, QStringLiteral("Проф15"), fifteenSteps()));
+            list.append(stationProfileOf(slot, QStringLiteral("Проф15"), fifteenSteps()));
         } else {
             StationProfile p = defaults[i % defaults.size()];
             p.slot = slot;

@@ -3,6 +3,7 @@
 // run of minutes takes a few seconds.
 #include "appwindow.h"
 #include "modalanswer.h"
+#include "simprofiles.h"
 
 #include "app/settingskeys.h"
 #include "profile/profile.h"
@@ -294,7 +295,7 @@ private slots:
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Журн1"));
         QCOMPARE(int(w->profile->stepCount), 2);
         QCOMPARE(station().workingProfile().name(), QStringLiteral("Журн1"));
-        QVERIFY(sameSteps(station().workingProfile().data(), typed));
+        QVERIFY(sameSteps(profileDataOf(station().workingProfile()), typed));
         QVERIFY(ui->PlayStop->isEnabled());
         QVERIFY(ui->SaveAS_graph->isEnabled());
 
@@ -356,7 +357,7 @@ private slots:
         own.steps[0].bottomSetpoint = 5000;
         own.steps[0].duration = 20;
         own.steps[1] = bottomStep(110, 15, 25);
-        station().setWorkingProfile(StationProfile::fromData(0, QStringLiteral("REC"), own));
+        station().setWorkingProfile(stationProfileOf(0, QStringLiteral("REC"), own));
 
         STEP(use(ui->registrator));
         QVERIFY(ui->SaveAS_graph->isEnabled());
@@ -394,7 +395,7 @@ private slots:
         QVERIFY(source > 0);
         STEP(clickStationRow(source));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
-        const ProfileData stored = storedProfile(QStringLiteral("БГА-95")).data();
+        const ProfileData stored = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
         w->profile->readFromTable();
         QVERIFY(sameSteps(*w->profile, stored));
         app.tick();
@@ -409,8 +410,8 @@ private slots:
         QCOMPARE(station().storedProfiles().size(), before + 1);
         ProfileData changed = stored;
         changed.steps[0].duration = quint16(stored.steps[0].duration + 10);
-        QVERIFY(sameSteps(storedProfile(copy).data(), changed));
-        QVERIFY(sameSteps(storedProfile(QStringLiteral("БГА-95")).data(), stored));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(copy)), changed));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(QStringLiteral("БГА-95"))), stored));
 
         app.tick();
         const int listed = stationRowOf(copy);

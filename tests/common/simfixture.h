@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 struct SimFixtureOptions {
@@ -54,9 +55,14 @@ public:
         writeIni(options.selectPort);
     }
 
+    // A request the station refused means the program put a wrong frame on the line: the test
+    // that made it fails, whatever else it checked.
     ~SimFixture()
     {
         m_server->stop();
+        const QString refused = refusalReport();
+        if (!refused.isEmpty())
+            QTest::qFail(qPrintable(refused), __FILE__, __LINE__);
         QDir::setCurrent(m_oldDir);
         restoreEnv("HOME", m_oldHome);
         restoreEnv("XDG_CONFIG_HOME", m_oldConfig);
@@ -66,6 +72,17 @@ public:
     SimFixture& operator=(const SimFixture&) = delete;
 
     bool isValid() const { return m_error.isEmpty(); }
+
+    // The requests the station refused, as the failure the destructor reports; empty if none.
+    QString refusalReport()
+    {
+        const int malformed = m_server->model().malformedRequests();
+        if (malformed == 0)
+            return {};
+        return QStringLiteral("the station refused %1 malformed request(s): %2")
+            .arg(malformed)
+            .arg(m_server->model().messages().join(QLatin1String("; ")));
+    }
     QString errorString() const { return m_error; }
 
     SimServer& server() { return *m_server; }

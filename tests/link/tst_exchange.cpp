@@ -83,6 +83,8 @@ private:
     QString log() const { return w->connectport.textBrowser->toPlainText(); }
     void clearLog() { w->connectport.textBrowser->clear(); }
 
+    quint8* frameBuf() { return w->frameBuf; }
+
     bool sendStatusRequest()
     {
         frameBuild(w->frameBuf, Cmd::ReadStatus, 0);
@@ -280,6 +282,38 @@ private slots:
         QVERIFY(w->ui->paika->isChecked());
         QVERIFY(!w->ui->redaktor->isEnabled());
         QVERIFY(!w->ui->registrator->isEnabled());
+    }
+
+    // After a failed poll, the next valid reply restores the window even when it answers an
+    // operator's command; within one tick the mode is applied once, not by every reply.
+    void commandReplyRestoresOncePerTick()
+    {
+        startWindow();
+        bringLinkUp();
+        w->ui->paika->trigger();
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QCOMPARE(w->tickCount, 1);
+        QVERIFY(!w->ui->paika->isEnabled());
+
+        // The operator reads the list variable before the next poll.
+        frameBuf()[2] = 3;
+        frameBuf()[3] = 0;
+        frameBuild(w->frameBuf, Cmd::ReadVar, 2);
+        QVERIFY(w->exchange(w->frameBuf, 5));
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+        QVERIFY(w->ui->paika->isChecked());
+        QVERIFY(!w->ui->redaktor->isEnabled()); // soldering mode applied again
+
+        // Marks a second restoration in the same tick would undo.
+        w->ui->paika->setEnabled(false);
+        w->ui->redaktor->setEnabled(true);
+        QVERIFY(sendStatusRequest());
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(w->ui->redaktor->isEnabled());
+        QVERIFY(tick()); // the count moves on to 2: nothing more is restored
+        QVERIFY(!w->ui->paika->isEnabled());
     }
 
     // A command failing between two ticks leaves the count at 0: the next poll does not yet

@@ -187,6 +187,10 @@ private slots:
         QCOMPARE(w->linkUp, 0);
         QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
         QVERIFY(!w->ui->paika->isEnabled());
+        // Connecting at start is silent and leaves the dialog's buttons as they were.
+        QCOMPARE(w->connectport.textBrowser->toPlainText(), QString());
+        QVERIFY(w->connectport.pButtonConnect->isEnabled());
+        QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
         if (!connects) {
             QVERIFY(!w->pollTimer->isActive());
             QVERIFY(checkedPorts().isEmpty());

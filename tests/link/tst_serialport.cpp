@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -173,17 +174,25 @@ private slots:
         QCOMPARE(device->received(), statusRequest());
     }
 
+    // A silent station ends the read after 70 ms + 32 x 1 ms. The quickest of a few reads is
+    // judged, so a loaded machine cannot stretch it, while a limit of 300 ms or more cannot
+    // pass; none may end before the limit.
     void silentDevice()
     {
         QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
         const QByteArray request = bytes({0x10, 0x02, 0x0D, 0x00, 0x23});
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(transact(request), 0);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= 50 && elapsed < 2000, qPrintable(QString::number(elapsed)));
-        QCOMPARE(toBytes(buf, request.size()), QByteArray(request.size(), '\0'));
-        QTRY_COMPARE(device->received(), request);
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(transact(request), 0);
+            const qint64 elapsed = clock.elapsed();
+            QVERIFY2(elapsed >= 100, qPrintable(QString::number(elapsed)));
+            quickest = qMin(quickest, elapsed);
+            QCOMPARE(toBytes(buf, request.size()), QByteArray(request.size(), '\0'));
+        }
+        QVERIFY2(quickest < 250, qPrintable(QString::number(quickest)));
+        QTRY_COMPARE(device->received(), request + request + request);
     }
 
     // A short reply is returned as it came once the line falls silent.

@@ -3,6 +3,7 @@
 #include "stationmodel.h"
 
 #include "link/frame.h"
+#include "station/statusreply.h"
 #include "testbytes.h"
 
 #include <QByteArray>

@@ -18,6 +18,7 @@ private slots:
     void worldIsPrivateAndRestored_data();
     void worldIsPrivateAndRestored();
     void stationAnswersOnComOne();
+    void refusedRequestFailsTheTest();
     void messageBoxIsAnswered_data();
     void messageBoxIsAnswered();
     void messageBoxWithoutTheButtonIsClosed();
@@ -83,6 +84,22 @@ void SimFixtureTest::stationAnswersOnComOne()
     QCOMPARE(reply.size(), 15);
     QVERIFY(replyValid(reply));
     QCOMPARE(fx.model().requestLog().size(), 1);
+}
+
+// A frame the station refuses (a variable read without its number) makes the report with
+// which the fixture fails the test that sent it.
+void SimFixtureTest::refusedRequestFailsTheTest()
+{
+    auto fx = std::make_unique<SimFixture>();
+    QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
+    PosixLine line(fx->devicePath());
+    QVERIFY(line.transact(QByteArray::fromHex("1000ef"), 5, 300).isEmpty());
+    QTRY_COMPARE(fx->model().malformedRequests(), 1);
+    QCOMPARE(fx->refusalReport(),
+             QStringLiteral("the station refused 1 malformed request(s): malformed request (len "
+                            "wrong for the command): 10 00 ef"));
+    fx->model().clearCounts(); // this test meant to send it
+    QVERIFY(fx->refusalReport().isEmpty());
 }
 
 void SimFixtureTest::messageBoxIsAnswered_data()

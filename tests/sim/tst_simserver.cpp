@@ -1,4 +1,5 @@
 #include "posixline.h"
+#include "simprofiles.h"
 #include "simserver.h"
 
 #include <QtTest>
@@ -208,7 +209,7 @@ void SimServerTest::fasterClockRunsTheProfile()
     d.stepCount = 2;
     d.steps[0].duration = 20;
     d.steps[1].duration = 20;
-    server.model().setWorkingProfile(StationProfile::fromData(0, QStringLiteral("x"), d));
+    server.model().setWorkingProfile(stationProfileOf(0, QStringLiteral("x"), d));
     QCOMPARE(line.transact(request(0x01, bytes({1})), 3, 2000).size(), 3);
     // 40 s of station time pass in well under a second of ours; allow far more.
     QTRY_VERIFY_WITH_TIMEOUT(statusOf(line.transact(request(0x00), 15, 2000)).currentStep() == 2,

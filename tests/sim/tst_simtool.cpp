@@ -142,8 +142,20 @@ void SimToolTest::commandsOnStandardInput()
     QCOMPARE(send(p, "stop"), QStringLiteral("run stopped"));
     QCOMPARE(int(status(line).statusBits), 0);
 
+    QVERIFY(!send(p, "once lost").isEmpty());
+    QVERIFY(line.transact(request(0x01, bytes({1})), 3, 200).isEmpty());
+    QCOMPARE(int(status(line).statusBits), 0); // the start never arrived
+
     QCOMPARE(send(p, "nonsense"), QStringLiteral("unknown command: nonsense"));
     QCOMPARE(send(p, "once ok"), QStringLiteral("unknown command: once ok"));
+
+    // A read of a variable without its number is refused, and said so.
+    QVERIFY(line.transact(bytes({0x10, 0x00, 0xEF}), 5, 200).isEmpty());
+    p.setReadChannel(QProcess::StandardError);
+    for (int i = 0; i < 100 && !p.canReadLine(); ++i)
+        p.waitForReadyRead(100);
+    QVERIFY(QString::fromLocal8Bit(p.readLine()).contains(QLatin1String("malformed request")));
+    p.setReadChannel(QProcess::StandardOutput);
     QVERIFY(finish(p));
 }
 

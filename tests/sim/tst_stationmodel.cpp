@@ -1,6 +1,10 @@
 #include "profilebuilders.h"
+#include "simprofiles.h"
 #include "simrequests.h"
 #include "stationmodel.h"
+#include "stationprotocol.h"
+
+#include "station/profileblock.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -15,6 +19,13 @@ private slots:
     void replyLengthAndCode();
     void garbledRequestGetsNoReply_data();
     void garbledRequestGetsNoReply();
+    void ownEncodingMatchesTheTables_data();
+    void ownEncodingMatchesTheTables();
+    void ownDecodingMatchesTheTables();
+    void headerCheckCodeIsCheckedAgainstTheBlocks_data();
+    void headerCheckCodeIsCheckedAgainstTheBlocks();
+    void lostRequestIsNotCarriedOut_data();
+    void lostRequestIsNotCarriedOut();
     void listEntriesCarryCountNameAndSlot();
     void selectedProfileReadsBackBlockByBlock();
     void storeAsNewFlagsTheListUntilCleared();
@@ -52,7 +63,6 @@ void StationModelTest::replyLengthAndCode_data()
     QTest::newRow("new slot") << request(0x2A) << 4;
     QTest::newRow("delete") << request(0x2B, bytes({1})) << 3;
     QTest::newRow("unknown code") << request(0x55, bytes({1, 2})) << 3;
-    QTest::newRow("short payload") << request(0x10) << 5;
 }
 
 void StationModelTest::replyLengthAndCode()
@@ -71,21 +81,125 @@ void StationModelTest::replyLengthAndCode()
 void StationModelTest::garbledRequestGetsNoReply_data()
 {
     QTest::addColumn<QByteArray>("req");
+    QTest::addColumn<QString>("why");
     QByteArray badCrc = request(0x00);
     badCrc[2] = char(badCrc[2] ^ 1);
-    QTest::newRow("bad CRC") << badCrc;
-    QTest::newRow("cut short") << request(0x20, bytes({1})).left(3);
-    QTest::newRow("len 10") << bytes({0x28, 10}) + QByteArray(11, '\0');
-    QTest::newRow("two bytes") << bytes({0x00, 0x00});
-    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("bad CRC") << badCrc << QStringLiteral("wrong CRC");
+    QTest::newRow("cut short") << request(0x20, bytes({1})).left(3)
+                               << QStringLiteral("size does not match len");
+    QTest::newRow("len 10") << bytes({0x28, 10}) + QByteArray(11, '\0')
+                            << QStringLiteral("len above 9");
+    QTest::newRow("two bytes") << bytes({0x00, 0x00}) << QStringLiteral("shorter than a frame");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("shorter than a frame");
+    // Sound frames whose len is not the command's request length.
+    QTest::newRow("read var without number")
+        << bytes({0x10, 0x00, 0xEF}) << QStringLiteral("len wrong for the command");
+    QTest::newRow("status with a byte")
+        << bytes({0x00, 0x01, 0x00, 0xBF}) << QStringLiteral("len wrong for the command");
+    QTest::newRow("write block of 8")
+        << request(0x28, QByteArray(8, '\x01')) << QStringLiteral("len wrong for the command");
+    QTest::newRow("write var of 2")
+        << request(0x18, word(3)) << QStringLiteral("len wrong for the command");
+    QTest::newRow("new slot with a byte")
+        << request(0x2A, bytes({1})) << QStringLiteral("len wrong for the command");
 }
 
 void StationModelTest::garbledRequestGetsNoReply()
 {
     QFETCH(QByteArray, req);
+    QFETCH(QString, why);
     StationModel m;
+    QStringList reported;
+    m.setMessageSink([&](const QString& line) { reported << line; });
     QVERIFY(m.handleRequest(req).isEmpty());
     QCOMPARE(m.requestLog(), QVector<QByteArray>{req});
+    QCOMPARE(m.malformedRequests(), 1);
+    QCOMPARE(m.messages().size(), 1);
+    QCOMPARE(reported, m.messages());
+    QVERIFY2(m.messages().first().startsWith(QStringLiteral("malformed request (%1)").arg(why)),
+             qPrintable(m.messages().first()));
+    m.clearCounts();
+    QCOMPARE(m.malformedRequests(), 0);
+}
+
+void StationModelTest::ownEncodingMatchesTheTables_data()
+{
+    QTest::addColumn<QByteArray>("got");
+    QTest::addColumn<QByteArray>("expected");
+    auto frame = [](quint8 cmd, const QByteArray& payload) { return stationFrame(cmd, payload); };
+    QTest::newRow("CRC check value")
+        << QByteArray(1, char(stationCrc(QByteArray("123456789")))) << bytes({0xF7});
+    QTest::newRow("status request") << frame(0x00, {}) << bytes({0x00, 0x00, 0x81});
+    QTest::newRow("0x20 with 0") << frame(0x20, bytes({0})) << bytes({0x20, 0x01, 0x00, 0xC6});
+    QTest::newRow("0x20 with 1") << frame(0x20, bytes({1})) << bytes({0x20, 0x01, 0x01, 0xF7});
+    QTest::newRow("0x10 with 13") << frame(0x10, word(13)) << bytes({0x10, 0x02, 0x0D, 0x00, 0x23});
+    QTest::newRow("0x10 with 3") << frame(0x10, word(3)) << bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
+    QTest::newRow("start") << frame(0x01, bytes({1})) << bytes({0x01, 0x01, 0x01, 0xC8});
+    QTest::newRow("stop") << frame(0x01, bytes({0})) << bytes({0x01, 0x01, 0x00, 0xF9});
+    QTest::newRow("0x2A") << frame(0x2A, {}) << bytes({0x2A, 0x00, 0xB3});
+
+    auto block = [](const StationStep& s) {
+        const StationBlock b = encodeStationStep(s);
+        return QByteArray(reinterpret_cast<const char*>(b.data()), 8);
+    };
+    StationStep top;
+    top.topMode = StationMode::BoardTemp;
+    top.topSetpoint = 300;
+    top.topRate = 15;
+    top.duration = 500;
+    top.fan = 1;
+    top.signalCode = 3;
+    QTest::newRow("board 300 at 1.5 on top, 500 s, fan, signal 3")
+        << block(top) << bytes({0x50, 44, 61, 0, 0, 0xF4, 0x01, 0x31});
+    StationStep bottom;
+    bottom.bottomMode = StationMode::BoardTemp;
+    bottom.bottomSetpoint = 300;
+    bottom.bottomRate = 15;
+    QTest::newRow("board 300 at 1.5 on the bottom")
+        << block(bottom) << bytes({0x05, 0, 0, 44, 61, 0, 0, 0});
+    for (int v : {10000, 625, 1000, 0, 5000}) {
+        StationStep power;
+        power.bottomMode = StationMode::FixedPower;
+        power.bottomSetpoint = quint16(v);
+        power.topMode = StationMode::FixedPower;
+        power.topSetpoint = quint16(v);
+        const int level = v == 0 ? 0xFF : v == 5000 ? 7 : v == 10000 ? 15 : 0;
+        QTest::newRow(qPrintable(QStringLiteral("power %1").arg(v)))
+            << block(power) << bytes({0x33, level, 0, level, 0, 0, 0, 0});
+    }
+}
+
+void StationModelTest::ownEncodingMatchesTheTables()
+{
+    QFETCH(QByteArray, got);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(got.toHex(' '), expected.toHex(' '));
+}
+
+void StationModelTest::ownDecodingMatchesTheTables()
+{
+    auto decode = [](std::initializer_list<int> b) {
+        StationBlock block{};
+        std::copy(b.begin(), b.end(), block.begin());
+        return decodeStationStep(block);
+    };
+    const StationStep a = decode({0x54, 44, 61, 0x2C, 0x3D, 0xF4, 0x01, 0x31});
+    QCOMPARE(a.topMode, quint16(5));
+    QCOMPARE(a.topSetpoint, quint16(300));
+    QCOMPARE(a.topRate, quint16(15));
+    QCOMPARE(a.bottomMode, quint16(4));
+    QCOMPARE(a.bottomSetpoint, quint16(300));
+    QCOMPARE(a.bottomRate, quint16(15));
+    QCOMPARE(a.duration, quint16(500));
+    QCOMPARE(a.fan, quint16(1));
+    QCOMPARE(a.signalCode, quint16(3));
+    // Power levels: byte + 1 in 625ths; 0xFF (what no power encodes to) is 0.
+    QCOMPARE(decode({0x33, 15, 0, 0, 0}).topSetpoint, quint16(10000));
+    QCOMPARE(decode({0x33, 15, 0, 0, 0}).bottomSetpoint, quint16(625));
+    QCOMPARE(decode({0x33, 0xFF, 0, 0xFF, 0}).bottomSetpoint, quint16(0));
+    // The top heater has no temperature mode 4; modes without parameters leave them 0.
+    QCOMPARE(decode({0x46, 44, 61, 44, 61}).topSetpoint, quint16(0));
+    QCOMPARE(decode({0x46, 44, 61, 44, 61}).bottomSetpoint, quint16(0));
 }
 
 void StationModelTest::listEntriesCarryCountNameAndSlot()
@@ -101,7 +215,7 @@ void StationModelTest::listEntriesCarryCountNameAndSlot()
     for (int p = 1; p <= stored.size(); ++p) {
         const QByteArray e = payloadOf(m.handleRequest(request(0x23, bytes({p}))));
         QCOMPARE(e.size(), 8);
-        QCOMPARE(int(quint8(e[0])), stored[p - 1].data().stepCount);
+        QCOMPARE(int(quint8(e[0])), profileDataOf(stored[p - 1]).stepCount);
         QCOMPARE(int(quint8(e[7])), int(stored[p - 1].slot));
         const QByteArray name = cp1251->fromUnicode(stored[p - 1].name());
         QVERIFY(name.size() <= 6);
@@ -125,7 +239,7 @@ void StationModelTest::selectedProfileReadsBackBlockByBlock()
     m.handleRequest(request(0x21, bytes({wanted.slot})));
 
     const QByteArray header = payloadOf(m.handleRequest(request(0x20, bytes({0}))));
-    const ProfileData data = wanted.data();
+    const ProfileData data = profileDataOf(wanted);
     QCOMPARE(int(quint8(header[0])), int(data.stepCount));
     QCOMPARE(nameFromBytes(reinterpret_cast<const quint8*>(header.constData()) + 1, 6),
              wanted.name());
@@ -191,7 +305,7 @@ void StationModelTest::storeAsNewFlagsTheListUntilCleared()
     writeVar(m, 3, 0);
     QCOMPARE(readVar(m, 3), before + 1);
     QCOMPARE(m.listState(), 0);
-    QCOMPARE(m.storedProfiles().last().data().steps[0].bottomSetpoint, quint16(300));
+    QCOMPARE(profileDataOf(m.storedProfiles().last()).steps[0].bottomSetpoint, quint16(300));
 }
 
 void StationModelTest::storeOverExistingSlotKeepsItsPlace()
@@ -236,6 +350,90 @@ void StationModelTest::newSlotIsZeroWhenMemoryIsFull()
     QCOMPARE(int(quint8(payloadOf(m.handleRequest(request(0x2A)))[0])), 77);
 }
 
+void StationModelTest::headerCheckCodeIsCheckedAgainstTheBlocks_data()
+{
+    QTest::addColumn<int>("codeDelta"); // added to the right check code in the header
+    QTest::addColumn<int>("stepsWritten");
+    QTest::addColumn<quint8>("then"); // a command after the writes (0: none)
+    QTest::addColumn<int>("mismatches");
+    QTest::newRow("right code, all steps") << 0 << 2 << quint8(0) << 0;
+    QTest::newRow("right code, then store") << 0 << 2 << quint8(0x29) << 0;
+    QTest::newRow("wrong code, all steps") << 1 << 2 << quint8(0) << 1;
+    QTest::newRow("wrong code, checked once") << 1 << 2 << quint8(0x29) << 1;
+    QTest::newRow("step missing, no check yet") << 0 << 1 << quint8(0) << 0;
+    QTest::newRow("step missing, then store") << 0 << 1 << quint8(0x29) << 1;
+    QTest::newRow("step missing, then start") << 0 << 1 << quint8(0x01) << 1;
+    QTest::newRow("step missing, then read") << 0 << 1 << quint8(0x20) << 1;
+}
+
+void StationModelTest::headerCheckCodeIsCheckedAgainstTheBlocks()
+{
+    QFETCH(int, codeDelta);
+    QFETCH(int, stepsWritten);
+    QFETCH(quint8, then);
+    QFETCH(int, mismatches);
+    StationModel m;
+    // Two steps the station already holds differ from the ones written (the first profile).
+    const ProfileData data = twoSteps();
+    const StationProfile sp = stationProfileOf(0, QStringLiteral("CHK"), data);
+    QByteArray header(reinterpret_cast<const char*>(sp.header.data()), 8);
+    header[7] = char(quint8(header[7]) + codeDelta);
+    m.handleRequest(request(0x28, bytes({0}) + header));
+    for (int k = 1; k <= stepsWritten; ++k) {
+        const StationBlock& b = sp.steps[size_t(k - 1)];
+        m.handleRequest(
+            request(0x28, bytes({k}) + QByteArray(reinterpret_cast<const char*>(b.data()), 8)));
+    }
+    if (then != 0)
+        m.handleRequest(request(then, bytes({then == 0x29 ? 9 : then == 0x01 ? 1 : 0})));
+    QCOMPARE(m.checkCodeMismatches(), mismatches);
+    QCOMPARE(m.messages().size(), mismatches);
+    // Stored as received, whatever the code.
+    QCOMPARE(quint8(m.workingProfile().header[7]), quint8(header[7]));
+    QCOMPARE(m.malformedRequests(), 0);
+}
+
+void StationModelTest::lostRequestIsNotCarriedOut_data()
+{
+    QTest::addColumn<int>("replies");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<QString>("pattern"); // x: lost store, .: carried out
+    QTest::newRow("next request") << 1 << 0 << "x....";
+    QTest::newRow("two requests") << 2 << 0 << "xx...";
+    QTest::newRow("every second") << 0 << 2 << ".x.x.";
+}
+
+void StationModelTest::lostRequestIsNotCarriedOut()
+{
+    QFETCH(int, replies);
+    QFETCH(int, every);
+    QFETCH(QString, pattern);
+    StationModel m;
+    if (replies != 0)
+        m.setFault(Fault::Lost, replies);
+    if (every != 0)
+        m.setFaultEvery(Fault::Lost, every);
+    QString got;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const int before = m.storedProfiles().size();
+        const QByteArray reply = m.handleRequest(request(0x29, bytes({100 + i})));
+        const bool stored = m.storedProfiles().size() == before + 1;
+        QCOMPARE(reply.isEmpty(), !stored);
+        got += stored ? QLatin1Char('.') : QLatin1Char('x');
+    }
+    QCOMPARE(got, pattern);
+    QCOMPARE(m.requestLog().size(), pattern.size()); // the program did send them
+
+    // A lost start leaves the station idle.
+    m.clearFaults();
+    m.setFault(Fault::Lost);
+    QVERIFY(m.handleRequest(request(0x01, bytes({1}))).isEmpty());
+    QVERIFY(!m.isRunning());
+    QVERIFY(!m.handleRequest(request(0x01, bytes({1}))).isEmpty());
+    QVERIFY(m.isRunning());
+    QCOMPARE(faultFromName(QStringLiteral("lost")), Fault::Lost);
+}
+
 void StationModelTest::writtenBlocksStayOutOfTheList()
 {
     StationModel m;
@@ -244,7 +442,7 @@ void StationModelTest::writtenBlocksStayOutOfTheList()
     QCOMPARE(m.storedProfiles(), before);
     QCOMPARE(m.listState(), 0);
     QCOMPARE(m.workingProfile().name(), QStringLiteral("RAM"));
-    QCOMPARE(m.workingProfile().data().steps[1].topSetpoint, quint16(10000));
+    QCOMPARE(profileDataOf(m.workingProfile()).steps[1].topSetpoint, quint16(10000));
 }
 
 void StationModelTest::pinnedVariablesAndStatusFields()
@@ -334,11 +532,14 @@ void StationModelTest::faultDurations_data()
     QTest::addColumn<int>("replies");
     QTest::addColumn<int>("every");
     QTest::addColumn<QString>("pattern"); // x: faulted reply, .: sound reply
-    QTest::newRow("next reply") << 1 << 0 << "x.....";
-    QTest::newRow("three replies") << 3 << 0 << "xxx...";
-    QTest::newRow("until cleared") << int(FaultPlan::kUntilCleared) << 0 << "xxxxxx";
-    QTest::newRow("every third") << 0 << 3 << "..x..x";
-    QTest::newRow("next reply and every second") << 1 << 2 << "xx.x.x";
+    QTest::addColumn<int>("after");
+    QTest::newRow("next reply") << 1 << 0 << "x....." << 0;
+    QTest::newRow("third reply") << 1 << 0 << "..x..." << 2;
+    QTest::newRow("two after one") << 2 << 0 << ".xx..." << 1;
+    QTest::newRow("three replies") << 3 << 0 << "xxx..." << 0;
+    QTest::newRow("until cleared") << int(FaultPlan::kUntilCleared) << 0 << "xxxxxx" << 0;
+    QTest::newRow("every third") << 0 << 3 << "..x..x" << 0;
+    QTest::newRow("next reply and every second") << 1 << 2 << "xx.x.x" << 0;
 }
 
 void StationModelTest::faultDurations()
@@ -346,9 +547,10 @@ void StationModelTest::faultDurations()
     QFETCH(int, replies);
     QFETCH(int, every);
     QFETCH(QString, pattern);
+    QFETCH(int, after);
     StationModel m;
     if (replies != 0)
-        m.setFault(Fault::Silence, replies);
+        m.setFault(Fault::Silence, replies, after);
     if (every != 0)
         m.setFaultEvery(Fault::Silence, every);
     QString got;

@@ -1,4 +1,5 @@
 #include "profilebuilders.h"
+#include "simprofiles.h"
 #include "simrequests.h"
 #include "stationmodel.h"
 
@@ -32,7 +33,7 @@ namespace
 // A station whose working profile holds the given steps.
 void load(StationModel& m, const QVector<ProfileStep>& steps)
 {
-    m.setWorkingProfile(StationProfile::fromData(0, QStringLiteral("test"), profileOf(steps)));
+    m.setWorkingProfile(stationProfileOf(0, QStringLiteral("test"), profileOf(steps)));
 }
 
 void start(StationModel& m)

@@ -5,6 +5,7 @@
 #include "link/frame.h"
 #include "profile/profile.h"
 #include "simfixture.h"
+#include "simprofiles.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -106,8 +107,7 @@ void MainWindowTest::longRunWithFaults()
     options.selectPort = true;
     SimFixture fx(options);
     QVERIFY2(fx.isValid(), qPrintable(fx.errorString()));
-    const StationProfile stored =
-        StationProfile::fromData(7, QStringLiteral("Долгий"), longProfile());
+    const StationProfile stored = stationProfileOf(7, QStringLiteral("Долгий"), longProfile());
     fx.model().setStoredProfiles({stored});
 
     MainWindow w;
@@ -150,7 +150,7 @@ void MainWindowTest::longRunWithFaults()
     while (ticks < kMaxTicks && fx.model().isRunning()) {
         if (ticks % kKindTicks == 0)
             fx.model().setFaultEvery(kinds[(ticks / kKindTicks) % 5], faultEvery);
-        const StatusReply next = [&] {
+        const StationStatus next = [&] {
             fx.model().advance(1000);
             return fx.model().status();
         }();

@@ -18,10 +18,11 @@
 class StationWindow : public WindowFixture
 {
 public:
-    bool start(QString* error)
+    // fast = false: the station answers at 9600-baud line timing.
+    bool start(QString* error, bool fast = true)
     {
         SimFixtureOptions options;
-        options.fast = true;
+        options.fast = fast;
         options.speed = 0;
         options.selectPort = true;
         fx = std::make_unique<SimFixture>(options);

@@ -60,6 +60,7 @@ private slots:
     void decodeLeavesUnusedFields();
     void decodeSetsStepCount();
     void checkCodeCoversSixNameBytes();
+    void knownBlockAndCheckCode();
 };
 
 void ProfileBlockTest::blockSize_data()
@@ -304,6 +305,19 @@ void ProfileBlockTest::checkCodeCoversSixNameBytes()
     changed.steps[4].duration += 1;
     QCOMPARE(profileBlockChecksum(changed, QStringLiteral("ABCDEF")),
              profileBlockChecksum(p, QStringLiteral("ABCDEF")));
+}
+
+// Every byte worked out by hand from the block layout, the check code too.
+void ProfileBlockTest::knownBlockAndCheckCode()
+{
+    const ProfileData p =
+        profileOf({makeStep(BottomTemp, 300, 15, Off, 0, 0, 0, 0, 60),
+                   makeStep(FixedPower, 10000, 0, BoardTemp, 230, 15, 1, 3, 500)});
+    QCOMPARE(profileBlock(p, QStringLiteral("ABC")).toHex(' '),
+             QByteArray("02 41 42 43 00 00 00"
+                        " 04 00 00 2c 3d 3c 00 00"
+                        " 53 e6 3c 0f 00 f4 01 31"));
+    QCOMPARE(int(profileBlockChecksum(p, QStringLiteral("ABC"))), 0x32);
 }
 
 QTEST_APPLESS_MAIN(ProfileBlockTest)

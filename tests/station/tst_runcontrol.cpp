@@ -1,5 +1,6 @@
 // Loading the editor's profile into the station's working memory, and start and stop.
 #include "modalanswer.h"
+#include "simprofiles.h"
 #include "stationwindow.h"
 
 #include "profile/profile.h"
@@ -47,7 +48,13 @@ private slots:
         QString error;
         QVERIFY2(start(&error), qPrintable(error));
     }
-    void cleanup() { stop(); }
+    void cleanup()
+    {
+        // Every header block the program wrote carried the check code of the blocks after it.
+        const int mismatches = fx ? model().checkCodeMismatches() : 0;
+        stop();
+        QCOMPARE(mismatches, 0);
+    }
 
     void ramLoadWritesWorkingProfileWithoutStore()
     {
@@ -59,11 +66,35 @@ private slots:
 
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
         QVERIFY(requests(Cmd::Store).isEmpty());
-        const StationProfile expected = StationProfile::fromData(0, QStringLiteral("ABC"), data);
+        const StationProfile expected = stationProfileOf(0, QStringLiteral("ABC"), data);
         const StationProfile working = model().workingProfile();
         QVERIFY(working.header == expected.header); // count, name bytes, check code
         for (int i = 0; i < 3; ++i)
             QVERIFY2(working.steps[i] == expected.steps[i], qPrintable(QString::number(i)));
+        QCOMPARE(int(working.header[7]), int(working.checkCode()));
+    }
+
+    // One profile whose every byte is known: the frames of a load, the check code included.
+    void ramLoadOfAKnownProfile()
+    {
+        const ProfileData data =
+            profileOf({makeStep(BottomTemp, 300, 15, Off, 0, 0, 0, 0, 60),
+                       makeStep(FixedPower, 10000, 0, BoardTemp, 230, 15, 1, 3, 500)});
+        showInEditor(data, QStringLiteral("ABC"));
+        model().clearRequestLog();
+
+        QVERIFY(!ramLoad());
+
+        QStringList frames;
+        for (const QByteArray& r : requests(Cmd::WriteBlock))
+            frames << QString::fromLatin1(r.toHex(' '));
+        QCOMPARE(frames.join(QLatin1String(" | ")),
+                 QStringList({
+                                 "28 09 00 02 41 42 43 00 00 00 32 6e",
+                                 "28 09 01 04 00 00 2c 3d 3c 00 00 af",
+                                 "28 09 02 53 e6 3c 0f 00 f4 01 31 62",
+                             })
+                     .join(QLatin1String(" | ")));
     }
 
     void wrongCheckCodeSkipsOneLoad()
@@ -122,6 +153,52 @@ private slots:
         QCOMPARE(playStop->text(), QStringLiteral("Выполнить"));
         QVERIFY(sameIcon(playStop->icon(), QStringLiteral(":/images/Play.png")));
         QCOMPARE(backgroundOf(table, 4), QColor(Qt::white));
+    }
+
+    // A start the station never heard of still shows the run as asked for.
+    void failedStartStaysChecked()
+    {
+        QAction* playStop = w->ui->PlayStop;
+        playStop->setEnabled(true);
+        model().setFault(Fault::Lost);
+        model().clearRequestLog();
+        const auto boxes = answerMessageBoxes(QMessageBox::Ok); // whatever the program says
+
+        playStop->trigger();
+        boxes->stop();
+        QCOMPARE(model().requestLog(), QVector<QByteArray>{QByteArray::fromHex("010101c8")});
+        QVERIFY(!model().isRunning());
+        QVERIFY(playStop->isChecked());
+        QCOMPARE(playStop->text(), QStringLiteral("Остановить"));
+        QVERIFY(sameIcon(playStop->icon(), QStringLiteral(":/images/Stop.png")));
+    }
+
+    // Loading and running at 9600 baud: each reply ends the read as soon as it is complete.
+    void loadAndRunAtLineTiming()
+    {
+        stop();
+        QString error;
+        QVERIFY2(start(&error, false), qPrintable(error));
+        QVERIFY(!fx->server().options().fast);
+        const ProfileData data = threeSteps();
+        showInEditor(data, QStringLiteral("ABC"));
+        model().clearRequestLog();
+
+        QVERIFY(!ramLoad());
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));
+        const StationProfile expected = stationProfileOf(0, QStringLiteral("ABC"), data);
+        QVERIFY(model().workingProfile().header == expected.header);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(model().workingProfile().steps[i] == expected.steps[i]);
+
+        QAction* playStop = w->ui->PlayStop;
+        playStop->setEnabled(true);
+        playStop->trigger();
+        QVERIFY(model().isRunning());
+        QVERIFY(tick());
+        playStop->trigger();
+        QVERIFY(!model().isRunning());
+        QCOMPARE(model().malformedRequests(), 0);
     }
 };
 

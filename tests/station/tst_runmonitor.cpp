@@ -1,4 +1,5 @@
 // Following a running profile in recorder and soldering modes, against the simulated station.
+#include "simprofiles.h"
 #include "stationwindow.h"
 
 #include "profile/profile.h"
@@ -17,7 +18,7 @@ StationProfile runningProfile()
 {
     const ProfileData data = profileOf({makeStep(BottomTemp, 150, 20, Off, 0, 0, 0, 0, 60),
                                         makeStep(BottomTemp, 220, 10, Off, 0, 0, 0, 0, 90)});
-    return StationProfile::fromData(0, QStringLiteral("RUN-1"), data);
+    return stationProfileOf(0, QStringLiteral("RUN-1"), data);
 }
 
 } // namespace
@@ -129,6 +130,47 @@ private slots:
         QVERIFY(tick());
         QVERIFY(requests(Cmd::ReadBlock).isEmpty());
         QCOMPARE(w->record.sampleCount, 2);
+    }
+
+    // The read-back goes on past a step that does not arrive; a header count of 16 or more
+    // reads no step at all.
+    void recorderReadBackSkipsFailedSteps_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("failAfter"); // sound replies before the lost one; -1: none
+        QTest::addColumn<QVector<int>>("blocks");
+        // Replies: status, header, step 1, step 2 (lost), step 3.
+        QTest::newRow("step 2 lost") << 3 << 3 << QVector<int>{0, 1, 2, 3};
+        QTest::newRow("count 16") << 16 << -1 << QVector<int>{0};
+        QTest::newRow("count 255") << 255 << -1 << QVector<int>{0};
+    }
+
+    void recorderReadBackSkipsFailedSteps()
+    {
+        QFETCH(int, count);
+        QFETCH(int, failAfter);
+        QFETCH(QVector<int>, blocks);
+        const ProfileData data = profileOf({makeStep(BottomTemp, 150, 20, Off, 0, 0, 0, 0, 60),
+                                            makeStep(BottomTemp, 220, 10, Off, 0, 0, 0, 0, 90),
+                                            makeStep(Off, 0, 0, Off, 0, 0, 1, 0, 30)});
+        StationProfile sp = stationProfileOf(0, QStringLiteral("RUN-3"), data);
+        sp.header[0] = quint8(count);
+        model().setWorkingProfile(sp);
+        enterMode(QStringLiteral("registrator"));
+        reportRun(0x01, 0);
+        model().clearRequestLog();
+        if (failAfter >= 0)
+            model().setFault(Fault::Silence, 1, failAfter);
+
+        tick();
+
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), blocks);
+        if (failAfter >= 0) {
+            // Step 1 went with the fall-back at the lost reply; step 3 came after it.
+            QCOMPARE(int(w->profile->stepCount), 3);
+            QCOMPARE(int(w->profile->steps[2].duration), 30);
+            QCOMPARE(int(w->profile->steps[2].fan), 1);
+        }
     }
 
     void recorderKeepsTimeSpentInStep_data()

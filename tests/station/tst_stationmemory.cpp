@@ -1,6 +1,7 @@
 // The station's profile list, reading a stored profile, storing and deleting, against the
 // simulated station.
 #include "modalanswer.h"
+#include "simprofiles.h"
 #include "stationwindow.h"
 
 #include "profile/profile.h"
@@ -21,7 +22,7 @@ StationProfile named(quint8 slot, const QString& name, int steps = 1)
     for (int i = 0; i < steps; ++i)
         data.steps[i].duration = quint16(20 + i);
     data.stepCount = quint8(steps);
-    return StationProfile::fromData(slot, name, data);
+    return stationProfileOf(slot, name, data);
 }
 
 bool sameStep(const ProfileStep& a, const ProfileStep& b)
@@ -63,7 +64,13 @@ private slots:
         QString error;
         QVERIFY2(start(&error), qPrintable(error));
     }
-    void cleanup() { stop(); }
+    void cleanup()
+    {
+        // Every header block the program wrote carried the check code of the blocks after it.
+        const int mismatches = fx ? model().checkCodeMismatches() : 0;
+        stop();
+        QCOMPARE(mismatches, 0);
+    }
 
     void listShowsStationEntries()
     {
@@ -115,6 +122,8 @@ private slots:
         QCOMPARE(requests(Cmd::ReadVar).size(), 2); // the list variable, every poll
         QCOMPARE(requests(Cmd::ReadListEntry).size(), 4 * rereads);
         QCOMPARE(requests(Cmd::WriteVar).size(), rereads);
+        for (const QByteArray& r : requests(Cmd::WriteVar))
+            QCOMPARE(r.toHex(' '), QByteArray("18 04 03 00 00 00 b6")); // variable 3 = 0
         QCOMPARE(bool(w->directoryRefreshPending), pendingAfter);
     }
 
@@ -179,7 +188,7 @@ private slots:
         QCOMPARE(firstPayloadBytes(Cmd::SelectStored), QVector<int>{2});
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
-        const ProfileData stored = model().storedProfiles().at(1).data();
+        const ProfileData stored = profileDataOf(model().storedProfiles().at(1));
         QCOMPARE(int(w->profile->stepCount), 4);
         for (int i = 0; i < 4; ++i)
             QVERIFY2(sameStep(w->profile->steps[i], stored.steps[i]),
@@ -188,7 +197,7 @@ private slots:
 
         model().clearRequestLog();
         call("Clear_Data_Prof");
-        QCOMPARE(firstPayloadBytes(Cmd::Delete), QVector<int>{2});
+        QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01023c")});
         QVERIFY(w->profileNameEdit->text().isEmpty());
         QVERIFY(tick());
         QCOMPARE(w->lastListedRow, 3);
@@ -222,22 +231,30 @@ private slots:
         QCOMPARE(int(w->profile->stepCount), ok ? 15 : 1);
     }
 
+    // The station lists "AB" followed by zero bytes; names compare blank-padded to six bytes,
+    // so "AB" and "AB" with four blanks are the same name.
     void saveAsExistingNameAsks_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("stores");
-        QTest::newRow("No") << int(QMessageBox::No) << false;
-        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << QStringLiteral("AB") << int(QMessageBox::No) << false;
+        QTest::newRow("Yes") << QStringLiteral("AB") << int(QMessageBox::Yes) << true;
+        QTest::newRow("typed with blanks, No")
+            << QStringLiteral("AB    ") << int(QMessageBox::No) << false;
     }
 
     void saveAsExistingNameAsks()
     {
+        QFETCH(QString, typed);
         QFETCH(int, answer);
         QFETCH(bool, stores);
         QVector<StationProfile> profiles = model().storedProfiles();
         profiles.append(named(3, QStringLiteral("AB")));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(profiles.last().header.data()) + 1, 6),
+                 QByteArray("AB\0\0\0\0", 6));
         QVERIFY(storeInStation(profiles));
-        w->profileNameEdit->setText(QStringLiteral("AB"));
+        w->profileNameEdit->setText(typed);
         model().clearRequestLog();
 
         const auto box = answerNextMessageBox(QMessageBox::StandardButton(answer));
@@ -351,6 +368,95 @@ private slots:
         QCOMPARE(box->text, QStringLiteral("Не выбран профиль станции"));
         QVERIFY(model().requestLog().isEmpty());
         QCOMPARE(model().storedProfiles().size(), storedBefore);
+    }
+
+    // A step that does not arrive ends the read; the model takes back what the table shows.
+    void failedStepEndsTheRead()
+    {
+        model().clearRequestLog();
+        // Replies: select, header, step 1, step 2 (lost).
+        model().setFault(Fault::Silence, 1, 3);
+        const auto boxes = answerMessageBoxes(QMessageBox::Ok); // whatever the program says
+        QVERIFY(!click(2));
+        boxes->stop();
+
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
+        const ProfileData read = static_cast<const ProfileData&>(*w->profile);
+        w->profile->readFromTable();
+        QCOMPARE(int(read.stepCount), int(w->profile->stepCount));
+        for (int i = 0; i < w->profile->stepCount; ++i)
+            QVERIFY2(sameStep(read.steps[i], w->profile->steps[i]), qPrintable(QString::number(i)));
+        // Not the station's first step (40 s), read before the lost one.
+        QVERIFY(read.steps[0].duration != 40);
+    }
+
+    // After "overwrite? Yes" the delete that follows on the same action keeps the editor.
+    void deleteAfterConfirmedOverwriteKeepsEditor()
+    {
+        QVector<StationProfile> profiles = model().storedProfiles();
+        profiles.append(named(3, QStringLiteral("AB"), 2));
+        QVERIFY(storeInStation(profiles));
+        QVERIFY(click(5));
+        w->profileNameEdit->setText(QStringLiteral("AB"));
+        const auto box = answerNextMessageBox(QMessageBox::Yes);
+        call("SaveAsProfStan");
+        QVERIFY(box->wait());
+        QVERIFY2(box->answered, qPrintable(box->error));
+        QCOMPARE(w->overwriteConfirmed, 1);
+
+        model().clearRequestLog();
+        call("Clear_Data_Prof");
+        QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01030d")});
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB"));
+        QCOMPARE(int(w->profile->stepCount), 2);
+        QCOMPARE(w->overwriteConfirmed, 0);
+
+        // The flag is spent: the next delete resets the editor.
+        QVERIFY(tick());
+        QVERIFY(click(1));
+        call("Clear_Data_Prof");
+        QVERIFY(w->profileNameEdit->text().isEmpty());
+    }
+
+    // A header block the station did not acknowledge ends the store there.
+    void failedHeaderBlockSendsNothingMore()
+    {
+        QVERIFY(click(1));
+        model().clearRequestLog();
+        model().setFault(Fault::Silence);
+        const auto boxes = answerMessageBoxes(QMessageBox::Ok); // whatever the store says
+        call("SaveProf");
+        boxes->stop();
+        QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
+        QCOMPARE(model().requestLog().size(), 1);
+    }
+
+    // The station's memory at 9600 baud: each reply ends the read as soon as it is complete,
+    // and nothing the program sends is refused or cut apart.
+    void memoryAtLineTiming()
+    {
+        stop();
+        QString error;
+        QVERIFY2(start(&error, false), qPrintable(error));
+        QVERIFY(!fx->server().options().fast);
+
+        model().clearRequestLog();
+        QVERIFY(click(2));
+        QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+
+        w->profileNameEdit->setText(QStringLiteral("Линия"));
+        call("SaveAsProfStan");
+        QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3});
+        QVERIFY(tick());
+        QCOMPARE(cell(5, 1), QStringLiteral("Линия"));
+        QCOMPARE(profileDataOf(model().storedProfiles().last()).stepCount, quint8(4));
+
+        call("Clear_Data_Prof");
+        QVERIFY(tick());
+        QCOMPARE(w->lastListedRow, 4);
+        QCOMPARE(model().malformedRequests(), 0);
+        QCOMPARE(model().checkCodeMismatches(), 0);
     }
 };
 

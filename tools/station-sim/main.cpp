@@ -2,8 +2,6 @@
 // or "quit" on standard input. See README.md for the options and commands.
 #include "simserver.h"
 
-#include "app/settingskeys.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSettings>
@@ -24,16 +22,18 @@ void say(const QString& text)
     std::fflush(stderr);
 }
 
+// The program's settings file: windows-1251; group "Devices" maps COMn to a device, "Port" in
+// group "COM" is the port it connects to at start.
 bool writeIni(const QString& iniPath, const QString& device, bool selectPort)
 {
     QSettings settings(iniPath, QSettings::IniFormat);
-    settings.setIniCodec(Ini::kCodec);
-    settings.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
+    settings.setIniCodec("windows-1251");
+    settings.beginGroup(QStringLiteral("Devices"));
     settings.setValue(QStringLiteral("COM1"), device);
     settings.endGroup();
     if (selectPort) {
-        settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
-        settings.setValue(QString::fromLatin1(Ini::kPortKey), 1);
+        settings.beginGroup(QStringLiteral("COM"));
+        settings.setValue(QStringLiteral("Port"), 1);
         settings.endGroup();
     }
     settings.sync();
@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
-        QStringLiteral("Start with this fault: silence, crc, short, oversize, extra."),
+        QStringLiteral("Start with this fault: silence, crc, short, oversize, extra, lost."),
         QStringLiteral("kind"));
     parser.addOptions({iniOption, selectOption, fastOption, speedOption, faultOption});
     parser.process(app);
@@ -143,6 +143,7 @@ int main(int argc, char* argv[])
         say(server.errorString());
         return 1;
     }
+    server.model().setMessageSink([](const QString& line) { say(line); });
     if (startFault != Fault::None)
         server.model().setFault(startFault, FaultPlan::kUntilCleared);
 

@@ -1,5 +1,7 @@
 #include "simserver.h"
 
+#include "stationprotocol.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -154,8 +156,10 @@ void SimServer::run()
             hungUp = true;
             continue;
         }
-        if (!pending.isEmpty() && now - lastByte > milliseconds(kResyncGapMs))
+        if (!pending.isEmpty() && now - lastByte > milliseconds(kResyncGapMs)) {
+            m_model.noteMalformed(pending, "cut short");
             pending.clear();
+        }
     }
 }
 
@@ -173,13 +177,18 @@ void SimServer::discardStaleReplies()
 
 void SimServer::serveFrames(QByteArray& pending, Clock::time_point& firstByte)
 {
+    bool sliding = false;
     while (pending.size() >= 2 && !m_stop) {
         const int len = quint8(pending[1]);
-        if (len > StationModel::kMaxRequestPayload) {
-            // Not the start of a request: slide by one byte and look again.
+        if (len > kMaxRequestPayload) {
+            // Not the start of a request: slide by one byte and look again (counted once).
+            if (!sliding)
+                m_model.noteMalformed(pending.left(2), "len above 9");
+            sliding = true;
             pending.remove(0, 1);
             continue;
         }
+        sliding = false;
         const int size = len + 3;
         if (pending.size() < size)
             return;

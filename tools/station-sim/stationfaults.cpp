@@ -1,6 +1,6 @@
 #include "stationfaults.h"
 
-#include "link/frame.h"
+#include "stationprotocol.h"
 
 namespace
 {
@@ -13,6 +13,7 @@ struct FaultNameEntry {
 const FaultNameEntry kNames[] = {
     {Fault::None, "ok"},     {Fault::Silence, "silence"},   {Fault::BadCrc, "crc"},
     {Fault::Short, "short"}, {Fault::Oversize, "oversize"}, {Fault::Extra, "extra"},
+    {Fault::Lost, "lost"},
 };
 
 } // namespace
@@ -48,6 +49,7 @@ QByteArray applyFault(Fault fault, const QByteArray& reply)
     case Fault::None:
         return reply;
     case Fault::Silence:
+    case Fault::Lost:
         return {};
     case Fault::BadCrc: {
         QByteArray r = reply;
@@ -58,11 +60,11 @@ QByteArray applyFault(Fault fault, const QByteArray& reply)
         return reply.left(qMin(3, reply.size() - 1));
     case Fault::Oversize: {
         // Correct in every respect but the length, so only the len rule can reject it.
-        constexpr int kLen = kMaxReplyPayload + 1;
+        constexpr int kLen = 13; // one more than the largest reply payload
         QByteArray r = reply.left(2 + qMin(reply.size() - 3, kLen));
         r.append(QByteArray(2 + kLen - r.size(), '\0'));
         r[1] = char(kLen);
-        r.append(char(crc8(reinterpret_cast<const quint8*>(r.constData()), quint8(r.size()))));
+        r.append(char(stationCrc(r)));
         return r;
     }
     case Fault::Extra:
@@ -71,10 +73,11 @@ QByteArray applyFault(Fault fault, const QByteArray& reply)
     return reply;
 }
 
-void FaultPlan::set(Fault fault, int replies)
+void FaultPlan::set(Fault fault, int replies, int after)
 {
     m_fault = fault;
     m_remaining = fault == Fault::None ? 0 : replies;
+    m_delay = m_remaining != 0 ? qMax(0, after) : 0;
 }
 
 void FaultPlan::setEvery(Fault fault, int n)
@@ -93,7 +96,9 @@ void FaultPlan::clear()
 Fault FaultPlan::next()
 {
     ++m_replies;
-    if (m_remaining != 0) {
+    if (m_delay > 0) {
+        --m_delay;
+    } else if (m_remaining != 0) {
         if (m_remaining > 0)
             --m_remaining;
         return m_fault;

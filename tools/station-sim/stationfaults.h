@@ -11,17 +11,19 @@ enum class Fault {
     Short,    // only the first 3 bytes (2 for an empty-payload reply)
     Oversize, // len 13 with 13 payload bytes and a CRC that checks out
     Extra,    // a valid reply followed by two stray bytes
+    Lost,     // the request never arrives: not carried out, not answered
 };
 
-// "silence", "crc", "short", "oversize", "extra" (and "ok" for None); Fault::None with ok = false
-// for anything else.
+// "silence", "crc", "short", "oversize", "extra", "lost" (and "ok" for None); Fault::None with ok =
+// false for anything else.
 Fault faultFromName(const QString& name, bool* ok = nullptr);
 QString faultName(Fault fault);
 
-// The reply with the fault applied.
+// The reply with the fault applied (Lost is applied before the request is carried out; here it
+// only takes the reply away).
 QByteArray applyFault(Fault fault, const QByteArray& reply);
 
-// Which replies get which fault: a fault for the next N replies or until cleared, and
+// Which requests get which fault: a fault for the next N replies or until cleared, and
 // independently a fault on every Nth reply (for long runs). The counted fault wins when both
 // fall on the same reply. Not thread-safe; the station model guards it.
 class FaultPlan
@@ -29,16 +31,18 @@ class FaultPlan
 public:
     static constexpr int kUntilCleared = -1;
 
-    void set(Fault fault, int replies);
+    // After `after` sound requests, the next `replies` ones get the fault.
+    void set(Fault fault, int replies, int after = 0);
     void setEvery(Fault fault, int n);
     void clear();
-    // The fault for the reply about to be sent; counts it.
+    // The fault for the request just received; counts it.
     Fault next();
-    Fault counted() const { return m_remaining != 0 ? m_fault : Fault::None; }
+    Fault counted() const { return m_remaining != 0 && m_delay == 0 ? m_fault : Fault::None; }
 
 private:
     Fault m_fault = Fault::None;
     int m_remaining = 0;
+    int m_delay = 0;
     Fault m_everyFault = Fault::None;
     int m_every = 0;
     long long m_replies = 0;

@@ -1,6 +1,6 @@
 #include "stationmodel.h"
 
-#include "link/frame.h"
+#include "stationprotocol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,7 @@ namespace
 
 constexpr int kEntryPayload = 8;
 constexpr quint8 kMaxSlot = 255;
-
-QByteArray frame(quint8 cmd, const QByteArray& payload)
-{
-    quint8 buf[kFrameBufSize] = {};
-    const int n = qMin(payload.size(), kMaxReplyPayload);
-    std::copy_n(payload.constData(), n, reinterpret_cast<char*>(buf + 2));
-    frameBuild(buf, cmd, quint8(n));
-    return QByteArray(reinterpret_cast<const char*>(buf), n + 3);
-}
+constexpr int kMessageCapacity = 1000;
 
 void putWord(QByteArray& b, int value)
 {
@@ -32,6 +24,11 @@ template <size_t N> QByteArray bytes(const std::array<quint8, N>& a)
     return QByteArray(reinterpret_cast<const char*>(a.data()), int(N));
 }
 
+QString hex(const QByteArray& b)
+{
+    return QString::fromLatin1(b.toHex(' '));
+}
+
 } // namespace
 
 StationModel::StationModel() : m_stored(defaultStationProfiles())
@@ -43,20 +40,8 @@ StationModel::StationModel() : m_stored(defaultStationProfiles())
 
 int StationModel::replyLength(quint8 cmd)
 {
-    switch (cmd) {
-    case Cmd::ReadStatus:
-        return 15;
-    case Cmd::ReadVar:
-        return 5;
-    case Cmd::ReadBlock:
-    case Cmd::SelectStored:
-    case Cmd::ReadListEntry:
-        return 11;
-    case Cmd::NewSlot:
-        return 4;
-    default: // run control, write variable, write block, store, delete, unknown codes
-        return 3;
-    }
+    const StationCommand* c = stationCommand(cmd);
+    return 3 + (c ? c->replyPayload : 0);
 }
 
 QByteArray StationModel::handleRequest(const QByteArray& request)
@@ -66,51 +51,98 @@ QByteArray StationModel::handleRequest(const QByteArray& request)
     if (int(m_log.size()) > kLogCapacity)
         m_log.pop_front();
 
-    const auto* r = reinterpret_cast<const quint8*>(request.constData());
-    if (request.size() < 3 || r[1] > kMaxRequestPayload || request.size() != r[1] + 3 ||
-        crc8(r, quint8(request.size())) != 0)
+    const QByteArray fault = requestFault(request);
+    if (!fault.isEmpty()) {
+        malformedLocked(request, fault.constData());
+        return {};
+    }
+    const Fault f = m_faults.next();
+    if (f == Fault::Lost)
         return {};
 
+    const auto* r = reinterpret_cast<const quint8*>(request.constData());
     quint8 payload[kMaxRequestPayload] = {};
     std::copy_n(r + 2, r[1], payload);
-    return applyFault(m_faults.next(), answer(r[0], payload));
+    return applyFault(f, answer(r[0], payload));
+}
+
+void StationModel::report(const QString& line)
+{
+    m_messages.append(line);
+    if (m_messages.size() > kMessageCapacity)
+        m_messages.removeFirst();
+    if (m_sink)
+        m_sink(line);
+}
+
+void StationModel::malformedLocked(const QByteArray& bytes, const char* why)
+{
+    ++m_malformed;
+    report(QStringLiteral("malformed request (%1): %2").arg(QLatin1String(why), hex(bytes)));
+}
+
+void StationModel::noteMalformed(const QByteArray& bytes, const char* why)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    malformedLocked(bytes, why);
+}
+
+void StationModel::checkWorkingCodeLocked()
+{
+    if (!m_checkDue)
+        return;
+    m_checkDue = false;
+    const quint8 expected = m_working.checkCode();
+    if (m_working.header[7] == expected)
+        return;
+    ++m_mismatches;
+    report(QStringLiteral("header block check code 0x%1 does not match the blocks held (0x%2): %3")
+               .arg(m_working.header[7], 2, 16, QLatin1Char('0'))
+               .arg(expected, 2, 16, QLatin1Char('0'))
+               .arg(hex(bytes(m_working.header))));
 }
 
 QByteArray StationModel::answer(quint8 cmd, const quint8* p)
 {
+    using namespace StationCmd;
     QByteArray out;
     switch (cmd) {
-    case Cmd::ReadStatus:
+    case Status:
         out = statusPayload();
         break;
-    case Cmd::RunControl:
-        if (p[0] == 1 && !m_run.running())
-            m_run.start(m_working.data());
-        else if (p[0] == 0)
+    case Run:
+        if (p[0] == 1 && !m_run.running()) {
+            checkWorkingCodeLocked();
+            m_run.start(m_working.decodedSteps());
+        } else if (p[0] == 0) {
             m_run.stop();
+        }
         break;
-    case Cmd::ReadVar:
+    case ReadVariable:
         putWord(out, variableLocked(quint16(p[0] | p[1] << 8)));
         break;
-    case Cmd::WriteVar:
+    case WriteVariable:
         writeVariable(quint16(p[0] | p[1] << 8), quint16(p[2] | p[3] << 8));
         break;
-    case Cmd::ReadBlock:
+    case ReadWorkingBlock:
+        checkWorkingCodeLocked();
         if (p[0] == 0)
             out = bytes(m_working.header);
-        else if (p[0] <= kMaxSteps)
+        else if (p[0] <= kStationMaxSteps)
             out = bytes(m_working.steps[p[0] - 1]);
         else
             out = QByteArray(kEntryPayload, '\0');
         break;
-    case Cmd::SelectStored: {
+    case SelectStored: {
         const int i = findSlot(p[0]);
-        if (i >= 0)
+        if (i >= 0) {
             m_working = m_stored[i];
+            m_checkDue = false;
+        }
         out = bytes(m_working.header);
         break;
     }
-    case Cmd::ReadListEntry: {
+    case ReadListEntry: {
         out = QByteArray(kEntryPayload, '\0');
         const int i = p[0] - 1;
         if (i >= 0 && i < m_stored.size()) {
@@ -120,17 +152,28 @@ QByteArray StationModel::answer(quint8 cmd, const quint8* p)
         }
         break;
     }
-    case Cmd::WriteBlock:
-        if (p[0] == 0)
+    case WriteWorkingBlock:
+        if (p[0] == 0) {
             std::copy_n(p + 1, kEntryPayload, m_working.header.data());
-        else if (p[0] <= kMaxSteps)
+            m_checkDue = true;
+            m_writtenSteps = 0;
+        } else if (p[0] <= kStationMaxSteps) {
             std::copy_n(p + 1, kEntryPayload, m_working.steps[p[0] - 1].data());
+            m_writtenSteps |= 1u << p[0];
+        }
+        if (m_checkDue) {
+            const int n = qMin(m_working.stepCount(), kStationMaxSteps);
+            const quint32 all = ((1u << (n + 1)) - 1) & ~1u;
+            if ((m_writtenSteps & all) == all)
+                checkWorkingCodeLocked();
+        }
         break;
-    case Cmd::Store:
+    case StoreWorking:
+        checkWorkingCodeLocked();
         if (p[0] != 0) {
             StationProfile sp = m_working;
             sp.slot = p[0];
-            for (int k = qMin(sp.stepCount(), kMaxSteps); k < kMaxSteps; ++k)
+            for (int k = qMin(sp.stepCount(), kStationMaxSteps); k < kStationMaxSteps; ++k)
                 sp.steps[size_t(k)] = {};
             const int i = findSlot(p[0]);
             if (i >= 0)
@@ -140,10 +183,10 @@ QByteArray StationModel::answer(quint8 cmd, const quint8* p)
             m_listState = 1;
         }
         break;
-    case Cmd::NewSlot:
+    case FreeSlot:
         out.append(char(freeSlot()));
         break;
-    case Cmd::Delete: {
+    case DeleteStored: {
         const int i = findSlot(p[0]);
         if (i >= 0)
             m_stored.remove(i);
@@ -153,27 +196,28 @@ QByteArray StationModel::answer(quint8 cmd, const quint8* p)
     default:
         break;
     }
-    return frame(cmd, out);
+    return stationFrame(cmd, out);
 }
 
 QByteArray StationModel::statusPayload() const
 {
-    const StatusReply s = statusLocked();
+    const StationStatus s = statusLocked();
     QByteArray b;
     putWord(b, s.boardTemp);
     putWord(b, s.bottomTemp);
     putWord(b, 0);
     b.append(char(s.bottomPowerRaw));
     b.append(char(s.topPowerRaw));
-    b.append(char(m_run.signalCode()));
+    b.append(char(s.signalCode));
     b.append(char(s.statusBits));
     putWord(b, s.timeWord);
     return b;
 }
 
-StatusReply StationModel::statusLocked() const
+StationStatus StationModel::statusLocked() const
 {
-    StatusReply s;
+    StationStatus s;
+    s.signalCode = quint8(m_run.signalCode());
     s.boardTemp = quint16(qBound(0L, std::lround(m_run.boardTemp()), 0xFFFFL));
     s.bottomTemp = quint16(qBound(0L, std::lround(m_run.bottomTemp()), 0xFFFFL));
     s.bottomPowerRaw = quint8(m_run.bottomPower());
@@ -203,9 +247,9 @@ quint16 StationModel::variableLocked(quint16 number) const
     if (m_pinned.contains(number))
         return m_pinned.value(number);
     switch (number) {
-    case StationVar::ProfileList:
+    case StationVariable::ListInfo:
         return quint16((m_stored.size() & 0xFF) | (m_listState & 0xFF) << 8);
-    case StationVar::StepTimeLeft:
+    case StationVariable::StepLeft:
         // One byte's worth: longer remainders read as 255 until they fit.
         return quint16(qMin(m_run.timeLeftSeconds(), 255));
     default:
@@ -215,9 +259,9 @@ quint16 StationModel::variableLocked(quint16 number) const
 
 void StationModel::writeVariable(quint16 number, quint16 value)
 {
-    if (number == StationVar::ProfileList)
+    if (number == StationVariable::ListInfo)
         m_listState = value & 0xFF; // the program writes 0 once it has read the list
-    else if (number != StationVar::StepTimeLeft)
+    else if (number != StationVariable::StepLeft)
         m_variables.insert(number, value);
 }
 
@@ -249,7 +293,7 @@ void StationModel::startRun()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_run.running())
-        m_run.start(m_working.data());
+        m_run.start(m_working.decodedSteps());
 }
 
 void StationModel::stopRun()
@@ -270,7 +314,7 @@ int StationModel::timeLeftSeconds() const
     return m_run.timeLeftSeconds();
 }
 
-StatusReply StationModel::status() const
+StationStatus StationModel::status() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return statusLocked();
@@ -316,6 +360,7 @@ void StationModel::setWorkingProfile(const StationProfile& profile)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_working = profile;
+    m_checkDue = false;
 }
 
 int StationModel::listState() const
@@ -348,10 +393,10 @@ void StationModel::releaseVariable(quint16 number)
     m_pinned.remove(number);
 }
 
-void StationModel::setFault(Fault fault, int replies)
+void StationModel::setFault(Fault fault, int replies, int after)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_faults.set(fault, replies);
+    m_faults.set(fault, replies, after);
 }
 
 void StationModel::setFaultEvery(Fault fault, int n)
@@ -376,4 +421,35 @@ void StationModel::clearRequestLog()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_log.clear();
+}
+
+int StationModel::malformedRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_malformed;
+}
+
+int StationModel::checkCodeMismatches() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mismatches;
+}
+
+void StationModel::clearCounts()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_malformed = 0;
+    m_mismatches = 0;
+}
+
+QStringList StationModel::messages() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_messages;
+}
+
+void StationModel::setMessageSink(std::function<void(const QString&)> sink)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sink = std::move(sink);
 }

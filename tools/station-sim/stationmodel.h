@@ -4,14 +4,28 @@
 #include "stationprofile.h"
 #include "stationrun.h"
 
-#include "station/statusreply.h"
-
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 #include <QVector>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
+
+// The fields of a status reply (payload of 0x00) as the station fills them.
+struct StationStatus {
+    quint16 boardTemp = 0;
+    quint16 bottomTemp = 0;
+    quint8 bottomPowerRaw = 0;
+    quint8 topPowerRaw = 0;
+    quint8 signalCode = 0;
+    quint8 statusBits = 0; // 7: fan, 6: step timer counting, 0..3: step
+    quint16 timeWord = 0;  // run time in half-seconds
+
+    int currentStep() const { return statusBits & 0x0F; }
+    int runSeconds() const { return timeWord / 2; }
+};
 
 // Status fields a test can pin, overriding the running model until cleared.
 struct StatusOverride {
@@ -27,13 +41,13 @@ struct StatusOverride {
 // profiles and the working profile, and runs a profile on a clock that the owner moves with
 // advance(). Every public member is thread-safe, so a server thread and a test may share one.
 //
-// Requests that fail their CRC, are cut short or carry len above 9 get no reply. Commands the
-// station does not know get an empty reply (3 bytes) with their own code. Missing payload bytes
-// of a known command read as 0; the reply always has the length of the command table.
+// A request that fails its CRC, is cut short, carries len above 9 or a len that is not its
+// command's gets no reply and is counted as malformed. Commands the station does not know get
+// an empty reply (3 bytes) with their own code. A header block written with a check code that
+// does not match the blocks held is stored as received, counted and reported.
 class StationModel
 {
 public:
-    static constexpr int kMaxRequestPayload = 9;
     static constexpr int kLogCapacity = 100000; // oldest requests are dropped beyond this
 
     StationModel();
@@ -54,7 +68,7 @@ public:
     int timeLeftSeconds() const;
 
     // The status as the next 0x00 reply will carry it (overrides applied).
-    StatusReply status() const;
+    StationStatus status() const;
     void setStatusOverride(const StatusOverride& fields);
     void clearStatusOverride();
     void setTemperatures(double board, double bottom);
@@ -72,20 +86,37 @@ public:
     void setVariable(quint16 number, quint16 value);
     void releaseVariable(quint16 number);
 
-    // Faults for the next `replies` replies (FaultPlan::kUntilCleared: until cleared).
-    void setFault(Fault fault, int replies = 1);
+    // Faults for the next `replies` requests (FaultPlan::kUntilCleared: until cleared), after
+    // `after` sound ones.
+    void setFault(Fault fault, int replies = 1, int after = 0);
     // Additionally a fault on every nth reply (n <= 0 turns it off).
     void setFaultEvery(Fault fault, int n);
     void clearFaults();
 
-    // Every request frame received, in order, whether answered or not.
+    // Every request frame received, in order, whether answered or not (lost ones too).
     QVector<QByteArray> requestLog() const;
     void clearRequestLog();
+
+    // Requests the station refused (see above), and header blocks whose check code did not
+    // match the blocks held when it was checked: once all steps of the count were written
+    // after the header, or at the next store, run start or block read if that comes first.
+    int malformedRequests() const;
+    int checkCodeMismatches() const;
+    void clearCounts();
+    // A line for every refused request and every mismatch, as the station reports them; the
+    // sink (if set) gets each line as well, from the thread that handled the request.
+    QStringList messages() const;
+    void setMessageSink(std::function<void(const QString&)> sink);
+    // Counts a request the line could not make sense of (cut short, len above 9).
+    void noteMalformed(const QByteArray& bytes, const char* why);
 
 private:
     QByteArray answer(quint8 cmd, const quint8* p);
     QByteArray statusPayload() const;
-    StatusReply statusLocked() const;
+    StationStatus statusLocked() const;
+    void report(const QString& line);
+    void malformedLocked(const QByteArray& bytes, const char* why);
+    void checkWorkingCodeLocked();
     quint16 variableLocked(quint16 number) const;
     void writeVariable(quint16 number, quint16 value);
     int findSlot(quint8 slot) const;
@@ -101,4 +132,11 @@ private:
     StatusOverride m_override;
     FaultPlan m_faults;
     std::deque<QByteArray> m_log;
+    int m_malformed = 0;
+    int m_mismatches = 0;
+    // Step blocks 1..15 written since the last header block (bit k), while a check is due.
+    bool m_checkDue = false;
+    quint32 m_writtenSteps = 0;
+    QStringList m_messages;
+    std::function<void(const QString&)> m_sink;
 };

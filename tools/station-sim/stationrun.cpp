@@ -32,17 +32,18 @@ double ramp(double target, double setpoint, quint16 rate, double dt)
 
 } // namespace
 
+using namespace StationMode;
+
 bool StationRun::regulated(quint16 mode)
 {
     return mode == BottomTemp || mode == BoardTemp;
 }
 
-void StationRun::start(const ProfileData& profile)
+void StationRun::start(const QVector<StationStep>& steps)
 {
-    m_profile = profile;
-    m_profile.stepCount = quint8(qMin<int>(profile.stepCount, kMaxSteps));
+    m_steps = steps.mid(0, kStationMaxSteps);
     m_runMs = 0;
-    if (m_profile.stepCount == 0) {
+    if (m_steps.isEmpty()) {
         stop();
         return;
     }
@@ -69,7 +70,7 @@ void StationRun::enterStep(int k)
 {
     m_step = k;
     m_stepElapsedMs = 0;
-    const ProfileStep& s = step();
+    const StationStep& s = step();
     m_bottomHeater.target = s.bottomMode == BoardTemp ? m_board : m_bottom;
     m_topHeater.target = m_board;
     m_counting = !(regulated(s.bottomMode) || regulated(s.topMode)) || atSetpoint();
@@ -77,7 +78,7 @@ void StationRun::enterStep(int k)
 
 bool StationRun::atSetpoint() const
 {
-    const ProfileStep& s = step();
+    const StationStep& s = step();
     auto reached = [](double measured, double setpoint) {
         // A setpoint below room temperature is as far as the station can cool.
         return std::fabs(measured - setpoint) <= kReachBand ||
@@ -140,12 +141,11 @@ void StationRun::control(double dt)
         m_topPower = 0;
         return;
     }
-    const ProfileStep& s = step();
+    const StationStep& s = step();
 
     switch (s.bottomMode) {
     case FixedPower:
-        // The decoded setpoint is the level times 625 (level = stored byte + 1).
-        m_bottomPower = qMin(s.bottomSetpoint / 625, kFullPower);
+        m_bottomPower = StationStep::powerLevel(s.bottomSetpoint);
         break;
     case BottomTemp:
         m_bottomHeater.target = ramp(m_bottomHeater.target, s.bottomSetpoint, s.bottomRate, dt);
@@ -173,7 +173,7 @@ void StationRun::control(double dt)
 
     switch (s.topMode) {
     case FixedPower:
-        m_topPower = qMin(s.topSetpoint / 625, kFullPower);
+        m_topPower = StationStep::powerLevel(s.topSetpoint);
         break;
     case BoardTemp:
         m_topHeater.target = ramp(m_topHeater.target, s.topSetpoint, s.topRate, dt);
@@ -213,7 +213,7 @@ void StationRun::tick()
     }
     m_stepElapsedMs += kTickMs;
     if (m_stepElapsedMs >= qint64(step().duration) * 1000) {
-        if (m_step < m_profile.stepCount)
+        if (m_step < m_steps.size())
             enterStep(m_step + 1);
         else
             stop();

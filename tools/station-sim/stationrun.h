@@ -1,7 +1,8 @@
 #pragma once
 
-#include "profile/profilemodel.h"
+#include "stationprofile.h"
 
+#include <QVector>
 #include <QtGlobal>
 
 // The station working through a profile: heater control per mode, a first-order thermal model
@@ -25,7 +26,7 @@ public:
     static constexpr int kFullPower = 16;
 
     // Starts the given profile from step 1; a profile without steps leaves the station idle.
-    void start(const ProfileData& profile);
+    void start(const QVector<StationStep>& steps);
     void stop();
     // Moves the clock on; integration runs in whole ticks, a remainder carries over.
     void advance(qint64 ms);
@@ -50,7 +51,7 @@ private:
         double target = 0; // ramping target of a regulated or held mode
     };
 
-    const ProfileStep& step() const { return m_profile.steps[m_step - 1]; }
+    const StationStep& step() const { return m_steps[m_step - 1]; }
     void enterStep(int k);
     void tick();
     void control(double dt);
@@ -58,7 +59,7 @@ private:
     double boardLoss() const;
     static bool regulated(quint16 mode);
 
-    ProfileData m_profile;
+    QVector<StationStep> m_steps;
     int m_step = 0;
     bool m_counting = false;
     qint64 m_stepElapsedMs = 0;
