@@ -6,6 +6,7 @@
 
 #include "app/settingskeys.h"
 #include "profile/profile.h"
+#include "testmain.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -508,5 +509,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_journey.moc"

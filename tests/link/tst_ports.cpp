@@ -1,6 +1,7 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
 #include "link/serialport.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_ports.moc"

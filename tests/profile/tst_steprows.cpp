@@ -3,6 +3,7 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
@@ -238,5 +239,5 @@ void MainWindowTest::randomClicksKeepTableConsistent()
     }
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_steprows.moc"

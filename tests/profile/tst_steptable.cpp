@@ -3,6 +3,7 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -385,5 +386,5 @@ void MainWindowTest::tabWalksRowByColumns()
     w->hide();
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_steptable.moc"

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "record/reportfile.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_chartreport.moc"

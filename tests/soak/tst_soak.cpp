@@ -5,6 +5,7 @@
 #include "link/frame.h"
 #include "profile/profile.h"
 #include "simfixture.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -241,5 +242,5 @@ void MainWindowTest::longRunWithFaults()
 #endif
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_soak.moc"
