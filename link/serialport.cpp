@@ -73,11 +73,6 @@ QSerialPort* openConfigured(const QString& name)
     return port;
 }
 
-bool completeFrame(const quint8* buf, int count)
-{
-    return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
-}
-
 } // namespace
 
 int comOpen(const QString& name)
@@ -128,7 +123,7 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
             count += int(got);
             lastByteAt = clock.elapsed();
             idleWakeups = 0;
-            if (endOnCompleteFrame && completeFrame(buf, count))
+            if (endOnCompleteFrame && frameComplete(buf, count))
                 break;
             continue;
         }
