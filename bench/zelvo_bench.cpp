@@ -5,6 +5,7 @@
 //   zelvo_bench startup   launch to the window's first paint, and peak memory
 #include "benchsupport.h"
 
+#include "app/interfacefont.h"
 #include "app/mainwindow.h"
 #include "link/serialport.h"
 #include "profile/profile.h"
@@ -408,6 +409,7 @@ int main(int argc, char* argv[])
 
     if (mode == "startup") {
         // What main() does; run from a working directory whose "Zelvo.ini" names no real port.
+        applyInterfaceFont();
         bench::result("zelvo_app_ms", bench::msSinceLaunch());
         MainWindow window;
         bench::result("zelvo_constructed_ms", bench::msSinceLaunch());
