@@ -49,7 +49,7 @@ QTableWidget* stepTable()
                                QStringLiteral("Tн"),   QStringLiteral("Удер")};
     for (int row = 2; row < 17; ++row) {
         int column = 1;
-        for (const QStringList& heaterModes : {modes, modes.mid(0, 4)}) {
+        for (const QStringList& heaterModes : {modes, QStringList(modes.mid(0, 4))}) {
             table->setCellWidget(row, column++, combo(heaterModes));
             for (int k = 0; k < 2; ++k) {
                 table->setCellWidget(row, column++, spin());
