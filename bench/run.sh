@@ -100,10 +100,10 @@ END {
     printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "start-up to first paint (minimal window: reference)", zs, ms, zs / ms
     printf "| %-52s | %7.0f ms | %14s | %8s |\n", "  of which constructing the window", med("zelvo_constructed_ms") - med("zelvo_app_ms"), "", ""
     printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "peak memory (VmHWM) at first paint", zm, mm, zm / mm
-    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + the step table's 210 cell widgets: start-up", cs, ms, cs / ms
-    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + the step table's 210 cell widgets: memory", cm, mm, cm / mm
+    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + the 210 step-table cell widgets: start-up", cs, ms, cs / ms
+    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + the 210 step-table cell widgets: memory", cm, mm, cm / mm
     print ""
-    printf "Start-up figures are medians of %d launches each, all in the program's 8-point font. The\n", runs
+    printf "Start-up figures are medians of %d launches each, all in the 8-point interface font of the program. The\n", runs
     printf "210 cell widgets alone account for %.0f of the %.0f ms and %.1f of the %.1f MB by which the\n", cs - ms, zs - ms, cm - mm, zm - mm
     print "program exceeds the minimal window."
 }' "$results"
