@@ -5,6 +5,7 @@
 #   ./zelvo.sh demo               start the program against the simulated station
 #   ./zelvo.sh bench              run the benchmarks and print their table
 #   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
+#   ./zelvo.sh package            build the Debian package (.deb) in build-package/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -14,6 +15,9 @@ BASE_PACKAGES=(cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5serialport5-de
     libqwt-qt5-dev qttranslations5-l10n fonts-liberation)
 DEMO_PACKAGES=(xvfb xauth)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# cpack's Debian generator: dpkg-shlibdeps computes the package's dependencies, file finds the
+# programs it looks at; desktop-file-validate checks the desktop file.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
 
 say() { printf 'zelvo: %s\n' "$*"; }
 
@@ -61,6 +65,7 @@ build)
     build_in build
     ;;
 test)
+    need_packages "${PACKAGE_PACKAGES[@]}" # for the tests of the installed program
     if [ "${1:-}" = "--sanitize" ]; then
         build_in build-sanitize -DZELVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -108,6 +113,13 @@ bench)
     need_packages "${DEMO_PACKAGES[@]}"
     "$ROOT/bench/run.sh" "$ROOT/build-bench"
     ;;
+package)
+    need_packages "${PACKAGE_PACKAGES[@]}"
+    TARGETS=(zelvo zelvo-station-sim)
+    build_in build-package -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+    # Made and checked (unpacked with dpkg -x, its --version run), then kept here.
+    "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
+    ;;
 fuzz)
     need_packages "${FUZZ_PACKAGES[@]}"
     TARGETS=(zelvo_fuzz)
@@ -116,6 +128,6 @@ fuzz)
     "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"
     ;;
 *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     ;;
 esac

@@ -3,12 +3,65 @@
 #include "link/systemports.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+// --help and --version only print, so they are answered without a window system: they work on
+// a console without a display, too.
+bool onlyPrints(int argc, char* argv[])
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Prints help, the version or an error and ends the process where asked to; otherwise returns
+// the working directory given, or an empty string.
+QString workDirFromCommandLine(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Controls and logs an infrared soldering station on a serial port."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption workDir(
+        QStringLiteral("workdir"),
+        QStringLiteral("Work in <dir>: the folder that holds \"Zelvo.ini\" and images/Micro.ico "
+                       "(default: the current folder)."),
+        QStringLiteral("dir"));
+    parser.addOption(workDir);
+    parser.process(app);
+    return parser.value(workDir);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
+    if (onlyPrints(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        workDirFromCommandLine(app); // exits after printing
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    // The window's fixed sizes (readouts 150 px, table columns 45 px) are laid out for an
-    // 8-point interface font; larger desktop defaults would cut their texts.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvo"));
+    const QString workDir = workDirFromCommandLine(app);
+    if (!workDir.isEmpty() && !QDir::setCurrent(workDir)) {
+        std::fprintf(stderr, "zelvo: cannot work in %s: no such folder\n", qPrintable(workDir));
+        return 2;
+    }
+
     applyInterfaceFont(app);
     installQtTranslation(app);
     // Once, before the window probes the ports: a name keeps its device for the whole run.

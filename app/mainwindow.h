@@ -201,8 +201,9 @@ private:
     double segEnd[kOverlaySteps] = {};
     RecordBuffers record;
     // 6. chart items
-    QwtPlotCurve reportBoardCurves[kReportRows];
-    QwtPlotCurve reportBottomCurves[kReportRows];
+    // A report draws at most one segment per profile step and heater.
+    QwtPlotCurve reportBoardCurves[kOverlaySteps];
+    QwtPlotCurve reportBottomCurves[kOverlaySteps];
     QwtPlotGrid* plotGrid = nullptr;
     QwtPlotCurve profileBottomCurves[kOverlaySteps];
     QwtPlotCurve profileBoardCurves[kOverlaySteps];

@@ -52,7 +52,7 @@ run "opening a 7599-row report" "$bin/zelvo_bench" report
 for i in $(seq "$startup_runs"); do
     run "start-up, round $i of $startup_runs" launch "$bin/zelvo_bench" startup
     run "" launch "$bin/zelvo_bench_minimal"
-    run "" launch "$bin/zelvo_bench_minimal" 15200
+    run "" launch "$bin/zelvo_bench_minimal" cells
 done
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -120,19 +120,20 @@ END {
     printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  its two exchanges alone", med("poll_line_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "open a 7599-row report (after the file is chosen)", med("report_open_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "  its parsing alone", med("report_parse_ms"), "", ""
-    zs = med("zelvo_startup_ms"); ms = med("minimal_startup_ms"); cs = med("curves_startup_ms")
-    zm = med("zelvo_peak_kb") / 1024; mm = med("minimal_peak_kb") / 1024; cm = med("curves_peak_kb") / 1024
+    zs = med("zelvo_startup_ms"); ms = med("minimal_startup_ms"); cs = med("cells_startup_ms")
+    zm = med("zelvo_peak_kb") / 1024; mm = med("minimal_peak_kb") / 1024; cm = med("cells_peak_kb") / 1024
     printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "start-up to first paint (minimal window: reference)", zs, ms, zs / ms
     printf "| %-52s | %7.0f ms | %14s | %8s |\n", "  of which constructing the window", med("zelvo_constructed_ms") - med("zelvo_app_ms"), "", ""
     printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "peak memory (VmHWM) at first paint", zm, mm, zm / mm
-    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + 2 x 7600 spare curves: start-up", cs, ms, cs / ms
-    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + 2 x 7600 spare curves: peak memory", cm, mm, cm / mm
+    printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "minimal + the 210 step-table cell widgets: start-up", cs, ms, cs / ms
+    printf "| %-52s | %7.1f MB | %11.1f MB | %6.2f x |\n", "minimal + the 210 step-table cell widgets: memory", cm, mm, cm / mm
     printf "| %-52s | %7.1f MB | %11.1f MB | %8s |\n", "log, 400000 failures: growth (reference: no limit)", med("log_rss_growth_kb") / 1024, med("log_unlimited_rss_growth_kb") / 1024, ""
     printf "| %-52s | %7.1f MB | %11.1f MB | %8s |\n", "  of which over the second 200000", med("log_second_half_growth_kb") / 1024, med("log_unlimited_second_half_growth_kb") / 1024, ""
     printf "| %-52s | %10d | %14d | %8s |\n", "  lines kept", med("log_lines"), med("log_unlimited_lines"), ""
     printf "| %-52s | %8.1f s | %12.1f s | %8s |\n", "  time to log them", med("log_seconds"), med("log_unlimited_seconds"), ""
     print ""
     print "The poll: a run at step 15 of a 15-step profile drawn over 0 .. 7600 s, 7599 samples recorded."
-    printf "Start-up figures are medians of %d launches each. The curves account for %.0f of the %.0f ms\n", runs, cs - ms, zs - ms
-    printf "and %.1f of the %.1f MB by which the program exceeds the minimal window.\n", cm - mm, zm - mm
+    printf "Start-up figures are medians of %d launches each, all in the 8-point interface font of the program. The\n", runs
+    printf "210 cell widgets alone account for %.0f of the %.0f ms and %.1f of the %.1f MB by which the\n", cs - ms, zs - ms, cm - mm, zm - mm
+    print "program exceeds the minimal window."
 }' "$results"

@@ -8,6 +8,7 @@
 #include "benchsupport.h"
 #include "simprofiles.h"
 
+#include "app/appearance.h"
 #include "app/mainwindow.h"
 #include "link/serialport.h"
 #include "profile/profile.h"
@@ -632,6 +633,7 @@ int main(int argc, char* argv[])
 
     if (mode == "startup") {
         // What main() does; run from a working directory whose "Zelvo.ini" names no real port.
+        applyInterfaceFont(app);
         bench::result("zelvo_app_ms", bench::msSinceLaunch());
         MainWindow window;
         bench::result("zelvo_constructed_ms", bench::msSinceLaunch());

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr std::array<quint8, 256> makeCrcTable()
 {
@@ -45,6 +46,23 @@ bool frameCheck(const quint8* buf)
     if (len > kMaxReplyPayload)
         return false;
     return crc8(buf, quint8(len + 3)) == 0;
+}
+
+bool frameComplete(const quint8* buf, int count)
+{
+    return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
+}
+
+ReplyVerdict replyVerdict(const quint8* buf, int received, int expectedLength)
+{
+    Q_UNUSED(expectedLength)
+    if (received < 0)
+        return ReplyVerdict::NoPort;
+    if (received < 3)
+        return ReplyVerdict::Short;
+    if (received >= buf[1] + 3 && frameCheck(buf))
+        return ReplyVerdict::Valid;
+    return ReplyVerdict::BadChecksum;
 }
 
 QString frameDump(const quint8* buf)

@@ -63,20 +63,19 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
 
     const int received = comTransact(buf, buf[1] + 3, expectedLength);
     lineGate.leave();
-    if (received < 0) {
+    const ReplyVerdict verdict = replyVerdict(buf, received, expectedLength);
+    if (verdict == ReplyVerdict::NoPort) {
         if (diagnostics)
             logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
         return fail(true, LinkFault::PortClosed);
     }
-    if (received < 3) {
+    if (verdict == ReplyVerdict::Short) {
         if (diagnostics)
             logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
                     QStringLiteral("Ошибка: Сообщение неполное.\n"));
         return fail(true, classifyReply(received, buf));
     }
-    // The bytes past a cut-short reply are left over from the previous one and could
-    // complete it; a reply counts only when all its len + 3 bytes arrived.
-    if (received >= buf[1] + 3 && frameCheck(buf)) {
+    if (verdict == ReplyVerdict::Valid) {
         if (buf[0] >= kFirstLoggedCode && diagnostics)
             logText(QStringLiteral("Ответ:  ") + frameDump(buf));
         linkFailCount = 0;

@@ -77,11 +77,6 @@ QSerialPort* openConfigured(const QString& name)
     return port;
 }
 
-bool completeFrame(const quint8* buf, int count)
-{
-    return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
-}
-
 enum class Wait { Arrived, TimedOut, LineError };
 
 // Waits up to ms for more bytes. The thread's event loop runs meanwhile, so the window keeps
@@ -183,7 +178,7 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
     while (count < kFrameBufSize) {
         if (take()) {
             idleWakeups = 0;
-            if (endOnCompleteFrame && completeFrame(buf, count))
+            if (endOnCompleteFrame && frameComplete(buf, count))
                 break;
             continue;
         }

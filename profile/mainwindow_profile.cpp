@@ -19,7 +19,14 @@ QComboBox* makeCombo(const QStringList& items)
     box->addItems(items);
     box->setCurrentIndex(0);
     box->setFrame(false);
-    // The columns are 45 px wide: a slim arrow leaves room for labels such as "Откл".
+    return box;
+}
+
+// The columns are 45 px wide: a slim arrow leaves room for labels such as "Откл". A style
+// change builds the combo's popup and re-polishes it, so each combo gets its style once, in its
+// cell: styled before it is placed, it would go through all that again on the move.
+void styleCombo(QComboBox* box)
+{
     box->setStyleSheet(QStringLiteral(
         "QComboBox { padding-left: 2px; }"
         "QComboBox::drop-down { width: 9px; border: none; }"
@@ -28,7 +35,6 @@ QComboBox* makeCombo(const QStringList& items)
     // The cell stays 45 px wide; the open list is as wide as its longest choice.
     QAbstractItemView* list = box->view();
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
-    return box;
 }
 
 // A setpoint or rate editor starts inactive: no value shown, nothing to edit.
@@ -121,8 +127,12 @@ void MainWindow::setupStepTable()
         t->setCellWidget(row, StepCol::TopRateUnit, topRateUnit);
         t->setCellWidget(row, StepCol::Duration, makeDurationBox());
         t->setCellWidget(row, StepCol::DurationUnit, makeUnitCell());
-        t->setCellWidget(row, StepCol::Fan, makeCombo(fanStates));
-        t->setCellWidget(row, StepCol::Signal, makeCombo(signalCodes));
+        QComboBox* fan = makeCombo(fanStates);
+        QComboBox* signal = makeCombo(signalCodes);
+        t->setCellWidget(row, StepCol::Fan, fan);
+        t->setCellWidget(row, StepCol::Signal, signal);
+        for (QComboBox* box : {bottomMode, topMode, fan, signal})
+            styleCombo(box);
 
         // Receivers run in connection order: limits first, then the unit texts.
         connect(bottomMode, indexChanged, bottomSetpoint, &DoubleSpinBoxM::set_limits);

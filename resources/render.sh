@@ -21,3 +21,11 @@ for size in 16 32 48; do
 done
 convert "$tmp/micro-16.png" "$tmp/micro-32.png" "$tmp/micro-48.png" Micro.ico
 rm -r "$tmp"
+
+# The installed program's icon in the desktop's hicolor theme: the SVG and PNG sizes.
+mkdir -p hicolor/scalable/apps
+cp svg/Micro.svg hicolor/scalable/apps/zelvo.svg
+for size in 16 24 32 48 64 128 256; do
+    mkdir -p "hicolor/${size}x${size}/apps"
+    rsvg-convert -w $size -h $size -o "hicolor/${size}x${size}/apps/zelvo.png" svg/Micro.svg
+done

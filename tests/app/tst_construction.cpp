@@ -5,6 +5,7 @@
 
 #include "link/serialport.h"
 #include "profile/profile.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -399,5 +400,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_construction.moc"

@@ -7,6 +7,7 @@
 
 #include "app/settingskeys.h"
 #include "profile/profile.h"
+#include "testmain.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -513,5 +514,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_journey.moc"

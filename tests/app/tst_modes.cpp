@@ -3,6 +3,7 @@
 #include "appwindow.h"
 
 #include "profile/profile.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -527,5 +528,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_modes.moc"

@@ -4,6 +4,7 @@
 #include "modalanswer.h"
 
 #include "profile/profile.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -382,5 +383,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_wiring.moc"

@@ -2,14 +2,14 @@
 # Runs every fuzz target of BUILD_DIR for SECONDS each, on a scratch copy of its seed corpus so
 # the seeds in the repository stay as they are. Crashes, leaks and sanitizer reports are kept in
 # BUILD_DIR/fuzz-artifacts/<target>/; the exit status is non-zero when any target found one.
-#   tests/fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]   (targets: reply scanfields report prf)
+#   tests/fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]   (targets: reply verdict scanfields report prf)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reply scanfields report prf)
+[ ${#targets[@]} -gt 0 ] || targets=(reply verdict scanfields report prf)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

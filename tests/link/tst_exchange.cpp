@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "link/frame.h"
 #include "link/serialport.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -649,5 +650,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_exchange.moc"

@@ -137,6 +137,44 @@ private slots:
         QCOMPARE(text.count(QStringLiteral(" 0x")), items);
         QCOMPARE(text.size(), items * 5 + 1);
     }
+
+    // What the exchange makes of the bytes a transfer received; the read ends at a complete
+    // frame. The buffer holds the whole content, `received` says how much of it arrived now.
+    void replyVerdict_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("received");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<bool>("complete");
+        const QByteArray var3 = bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
+        const int noPort = int(ReplyVerdict::NoPort), shortReply = int(ReplyVerdict::Short),
+                  valid = int(ReplyVerdict::Valid), bad = int(ReplyVerdict::BadChecksum);
+        QTest::newRow("no port") << var3 << -1 << 5 << noPort << false;
+        QTest::newRow("nothing") << QByteArray() << 0 << 5 << shortReply << false;
+        QTest::newRow("two bytes") << var3 << 2 << 5 << shortReply << false;
+        QTest::newRow("whole reply") << var3 << 5 << 5 << valid << true;
+        // The missing bytes are still in the buffer from the reply before.
+        QTest::newRow("cut short, completed by stale bytes") << var3 << 4 << 5 << bad << false;
+        QTest::newRow("bytes after the frame") << var3 + bytes({0x55}) << 6 << 5 << valid << true;
+        QTest::newRow("shorter than expected") << var3 << 5 << 15 << valid << true;
+        QTest::newRow("empty payload") << bytes({0x2A, 0x00, 0xB3}) << 3 << 3 << valid << true;
+        QTest::newRow("wrong CRC")
+            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 5 << bad << true;
+        QTest::newRow("len above 12") << bytes({0x00, 13}) << 16 << 15 << bad << false;
+    }
+
+    void replyVerdict()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, received);
+        QFETCH(int, expected);
+        QFETCH(int, verdict);
+        QFETCH(bool, complete);
+        const QVector<quint8> buf = buffer(content);
+        QCOMPARE(int(::replyVerdict(buf.constData(), received, expected)), verdict);
+        QCOMPARE(frameComplete(buf.constData(), received), complete);
+    }
 };
 
 QTEST_APPLESS_MAIN(FrameTest)

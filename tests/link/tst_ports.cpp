@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "link/portnames.h"
 #include "link/serialport.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_ports.moc"

@@ -1,4 +1,5 @@
 #include "profile/celleditors.h"
+#include "testmain.h"
 
 #include <QtTest>
 
@@ -218,5 +219,5 @@ void CellEditorsTest::units()
     QCOMPARE(rate.text(), rateUnit);
 }
 
-QTEST_MAIN(CellEditorsTest)
+ZELVO_TEST_MAIN(CellEditorsTest)
 #include "tst_celleditors.moc"

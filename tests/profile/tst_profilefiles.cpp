@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/settingskeys.h"
 #include "station/profileblock.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -456,5 +457,5 @@ void MainWindowTest::damagedFilesOpen()
     }
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_profilefiles.moc"

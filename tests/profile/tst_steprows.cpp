@@ -4,6 +4,7 @@
 
 #include "app/mainwindow.h"
 #include "noportsdir.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
@@ -241,5 +242,5 @@ void MainWindowTest::randomClicksKeepTableConsistent()
     }
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_steprows.moc"

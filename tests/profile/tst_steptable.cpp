@@ -4,6 +4,7 @@
 
 #include "app/mainwindow.h"
 #include "noportsdir.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemView>
@@ -392,9 +393,6 @@ void MainWindowTest::tabWalksRowByColumns()
     w->hide();
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "tst_steptable.moc"
-
 // The choices of an open list are read whole, while the cell keeps its 45 px.
 void MainWindowTest::openListShowsWholeChoices()
 {
@@ -419,3 +417,6 @@ void MainWindowTest::openListShowsWholeChoices()
     }
     w->hide();
 }
+
+ZELVO_TEST_MAIN(MainWindowTest)
+#include "tst_steptable.moc"

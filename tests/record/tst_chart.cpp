@@ -2,6 +2,7 @@
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "record/trackerpicker.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_chart.moc"

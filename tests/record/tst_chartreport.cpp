@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "record/reportfile.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -351,7 +352,11 @@ private slots:
         QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
         QCOMPARE(w->record.timeSec[kMaxSample], double(kMaxSample));
         QCOMPARE(points(w->reportBoardCurves[14]), (QVector<QPointF>{{29, 114}, {30, 114}}));
-        QCOMPARE(w->reportBoardCurves[15].dataSize(), size_t(0));
+        // The sixteenth board segment (31..32 s at 115) is drawn nowhere.
+        for (const QwtPlotItem* item : w->ui->myPlot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            const auto* curve = static_cast<const QwtPlotCurve*>(item);
+            QVERIFY(!points(*curve).contains(QPointF(31, 115)));
+        }
         const QString message = w->statusBar()->currentMessage();
         QVERIFY2(message.contains(QStringLiteral("первые 7599")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("первые 15")), qPrintable(message));
@@ -359,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_chartreport.moc"

@@ -1,6 +1,7 @@
 #include "modalanswer.h"
 #include "posixline.h"
 #include "simfixture.h"
+#include "testmain.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -211,5 +212,5 @@ void SimFixtureTest::helperGivesUpWhenNothingAppears()
     QVERIFY(!answer->error.isEmpty());
 }
 
-QTEST_MAIN(SimFixtureTest)
+ZELVO_TEST_MAIN(SimFixtureTest)
 #include "tst_simfixture.moc"

@@ -9,6 +9,7 @@
 #include "profile/profile.h"
 #include "simfixture.h"
 #include "station/profileblock.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -319,7 +320,7 @@ void MainWindowTest::reportFile()
     const int points = int(w->boardCurve->dataSize());
     QVERIFY(points <= kMaxSample);
     int segments[2] = {0, 0};
-    for (int k = 0; k < kReportRows; ++k) {
+    for (int k = 0; k < kOverlaySteps; ++k) {
         segments[0] += w->reportBoardCurves[k].dataSize() == 2;
         segments[1] += w->reportBottomCurves[k].dataSize() == 2;
     }
@@ -568,5 +569,5 @@ void MainWindowTest::absurdValues()
     record("values", outcome);
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_badinputs.moc"

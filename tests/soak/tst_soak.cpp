@@ -6,6 +6,7 @@
 #include "profile/profile.h"
 #include "simfixture.h"
 #include "simprofiles.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -241,5 +242,5 @@ void MainWindowTest::longRunWithFaults()
 #endif
 }
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_soak.moc"

@@ -5,6 +5,7 @@
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_runcontrol.moc"

@@ -4,6 +4,7 @@
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QDoubleSpinBox>
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_runmonitor.moc"

@@ -5,6 +5,7 @@
 #include "stationwindow.h"
 
 #include "profile/profile.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -460,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_stationmemory.moc"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs the program the way a user gets it and runs the installed copy's --version.
+#   check-install.sh BUILD_DIR prefix   cmake --install into a temporary prefix: every file in
+#                                       its place, the desktop file valid where the validator is
+#   check-install.sh BUILD_DIR deb [DIR]  cpack's .deb unpacked with dpkg -x into a temporary
+#                                       root, its dependencies those dpkg-shlibdeps computed;
+#                                       with DIR the checked .deb is kept there
+# Exit status 77 (a skipped test) when a packaging tool is missing.
+set -euo pipefail
+build=$(cd "${1:?usage: check-install.sh BUILD_DIR prefix|deb}" && pwd)
+mode=${2:-prefix}
+keep=${3:-}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "check-install: $*" >&2; exit 1; }
+skip() { echo "check-install: skipped: $*"; exit 77; }
+
+# The installed program prints its version without a display.
+check_version() { # check_version PROGRAM
+    local out
+    out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$1" --version) || fail "$1 --version failed"
+    [ "$out" = "zelvo $version" ] || fail "$1 --version printed '$out', not 'zelvo $version'"
+    echo "check-install: $1 --version: $out"
+}
+
+check_tree() { # check_tree ROOT_WITH_PREFIX
+    local p=$1
+    for f in bin/zelvo bin/zelvo-station-sim; do
+        [ -x "$p/$f" ] || fail "$f is not installed"
+    done
+    for f in share/applications/zelvo.desktop share/icons/hicolor/scalable/apps/zelvo.svg \
+        share/doc/zelvo/README.md share/doc/zelvo/copyright; do
+        [ -s "$p/$f" ] || fail "$f is not installed"
+    done
+    for size in 16 24 32 48 64 128 256; do
+        [ -s "$p/share/icons/hicolor/${size}x${size}/apps/zelvo.png" ] ||
+            fail "the ${size}x${size} icon is not installed"
+    done
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$p/share/applications/zelvo.desktop" || fail "invalid desktop file"
+    fi
+    grep -q '^Categories=.*Electronics;' "$p/share/applications/zelvo.desktop" ||
+        fail "the desktop file is not in the Electronics category"
+    check_version "$p/bin/zelvo"
+}
+
+case "$mode" in
+prefix)
+    cmake --install "$build" --prefix "$tmp/usr" >/dev/null
+    check_tree "$tmp/usr"
+    ;;
+deb)
+    for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+        command -v "$tool" >/dev/null || skip "$tool is missing (Debian packages dpkg-dev, file)"
+    done
+    (cd "$build" && cpack -G DEB -B "$tmp/package" >"$tmp/cpack.log" 2>&1) ||
+        { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+    deb=$(find "$tmp/package" -maxdepth 1 -name 'zelvo_*.deb' | head -1)
+    [ -n "$deb" ] || fail "cpack made no zelvo_*.deb"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "check-install: $(basename "$deb"), Depends: $depends"
+    for lib in libqt5widgets5 libqt5serialport5 libqwt-qt5; do
+        case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib" ;; esac
+    done
+    dpkg -x "$deb" "$tmp/root"
+    check_tree "$tmp/root/usr"
+    if [ -n "$keep" ]; then
+        cp "$deb" "$keep/"
+        echo "check-install: kept $keep/$(basename "$deb")"
+    fi
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
