@@ -1,6 +1,7 @@
 // Operator comfort against the simulated station: keys, what the window remembers between
 // runs, the busy cursor and progress during long station work, why the link went, the list
 // row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
+#include "testmain.h"
 #include "appwindow.h"
 #include "modalanswer.h"
 
@@ -758,5 +759,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_comfort.moc"

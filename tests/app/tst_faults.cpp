@@ -1,6 +1,7 @@
 // The operator's work through faults, at the simulated station: a recording holds its own run
 // only, a glitch on the line keeps the profile in the editor, writes to the station complete or
 // say they did not, and the files and the program's exit behave where they used to fail.
+#include "testmain.h"
 #include "appwindow.h"
 #include "modalanswer.h"
 #include "windowfixture.h"
@@ -585,7 +586,10 @@ private slots:
         while (station().isRunning() && ++ticks < kMaxRunTicks)
             app.tick(1000);
         app.tick(1000);
+        // The run was not saved: leaving the recorder asks first, and the operator goes on.
+        auto leave = answerNextMessageBox(QMessageBox::Yes);
         STEP(use(ui->registrator));
+        QVERIFY2(leave->answered, qPrintable(leave->error));
         STEP(editStored(QStringLiteral("Sn63")));
         const QVector<QPointF> line = points(w->profileBottomCurves[0]);
         QCOMPARE(line.size(), 2);
@@ -593,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_faults.moc"

@@ -1,5 +1,6 @@
 // The chart beyond its curves and overlay: zoom and pan, the legend, the picture of the chart, a
 // reference run and the overlay following the operator's edits.
+#include "testmain.h"
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "profile/profile.h"
@@ -550,5 +551,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_chartview.moc"

@@ -1,5 +1,7 @@
 // How far a run has got, in the status bar, for a three-step run in recorder and soldering
 // modes, and the word that a soldering run is done.
+#include "testmain.h"
+#include "modalanswer.h"
 #include "stationwindow.h"
 
 #include "profile/profile.h"
@@ -133,11 +135,14 @@ private slots:
         // Later idle polls leave the word as it is; switching the mode off takes it away.
         QVERIFY(tick());
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
+        // The run was not saved: leaving soldering asks first, and the operator goes on.
+        auto leave = answerNextMessageBox(QMessageBox::Yes);
         w->ui->paika->trigger();
+        QVERIFY2(leave->answered, qPrintable(leave->error));
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZELVO_TEST_MAIN(MainWindowTest)
 #include "tst_runstatus.moc"
