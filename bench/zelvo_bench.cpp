@@ -318,7 +318,7 @@ int MainWindowTest::blocked()
     }
     fx.model().setStoredProfiles(fiftyProfiles());
     fx.model().setWorkingProfile(
-        StationProfile::fromData(9, QStringLiteral("Проф15"), fifteenSteps()));
+        stationProfileOf(9, QStringLiteral("Проф15"), fifteenSteps()));
 
     MainWindow w;
     w.show();

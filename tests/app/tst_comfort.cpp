@@ -2,6 +2,7 @@
 // runs, the busy cursor and progress during long station work, why the link went, the list
 // row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
 #include "testmain.h"
+#include "simprofiles.h"
 #include "appwindow.h"
 #include "modalanswer.h"
 
@@ -32,7 +33,7 @@ StationProfile named(quint8 slot, const QString& name, int steps = 1)
     for (int i = 0; i < steps; ++i)
         data.steps[i].duration = quint16(20 + i);
     data.stepCount = quint8(steps);
-    return StationProfile::fromData(slot, name, data);
+    return stationProfileOf(slot, name, data);
 }
 
 // One status-bar message as it appeared, with the cursor the application showed then.

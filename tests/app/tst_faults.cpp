@@ -2,6 +2,7 @@
 // only, a glitch on the line keeps the profile in the editor, writes to the station complete or
 // say they did not, and the files and the program's exit behave where they used to fail.
 #include "testmain.h"
+#include "simprofiles.h"
 #include "appwindow.h"
 #include "modalanswer.h"
 #include "windowfixture.h"
@@ -206,7 +207,7 @@ private slots:
                 station().startRun();
             // Each run's first poll comes later into the run than the one before.
             app.tick(1000 * run);
-            const StatusReply first = station().status();
+            const StationStatus first = station().status();
             QVERIFY(first.currentStep() > 0);
             firstRow = QStringLiteral("%1;%2;%3;")
                            .arg(first.runSeconds())
@@ -234,7 +235,7 @@ private slots:
     void glitchKeepsTheEditorsProfile()
     {
         STEP(editStored(QStringLiteral("БГА-95")));
-        ProfileData edited = storedProfile(QStringLiteral("БГА-95")).data();
+        ProfileData edited = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
         edited.steps[0].duration = quint16(edited.steps[0].duration + 10);
         spin(kFirstStepRow, StepCol::Duration)->setValue(edited.steps[0].duration);
         w->profileNameEdit->setText(QStringLiteral("Правка"));
@@ -263,7 +264,7 @@ private slots:
         const int before = station().storedProfiles().size();
         STEP(use(ui->save_sa_prof));
         QCOMPARE(station().storedProfiles().size(), before + 1);
-        QVERIFY(sameSteps(storedProfile(QStringLiteral("Правка")).data(), edited));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(QStringLiteral("Правка"))), edited));
     }
 
     void blankNameIsNeverStored_data()
@@ -327,7 +328,7 @@ private slots:
         QCOMPARE(w->linkUp, 1);
         QVERIFY(station().isRunning());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
-        QVERIFY(sameSteps(tableProfile(), running.data()));
+        QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
         QCOMPARE(w->profileBottomCurves[w->activeStepIndex].dataSize(), size_t(2));
     }
@@ -352,7 +353,7 @@ private slots:
         QFETCH(int, blocksSent);
         const QString name = QStringLiteral("БГА-95");
         STEP(editStored(name));
-        const ProfileData stored = storedProfile(name).data();
+        const ProfileData stored = profileDataOf(storedProfile(name));
         spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
         if (asNew)
             w->profileNameEdit->setText(QStringLiteral("Новый"));
@@ -369,7 +370,7 @@ private slots:
         QCOMPARE(app.requests(Cmd::WriteBlock).size(), blocksSent);
         QVERIFY(app.requests(Cmd::Store).isEmpty());
         QCOMPARE(station().storedProfiles().size(), before);
-        QVERIFY(sameSteps(storedProfile(name).data(), stored));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(name)), stored));
     }
 
     // A load into the working memory that loses a block says so, and nothing can start it.
@@ -441,7 +442,7 @@ private slots:
         const StationProfile t1 = storedProfile(name);
         const StationProfile other = storedProfile(QStringLiteral("Прогр"));
         QCOMPARE(stationRowOf(name), 4);
-        spin(kFirstStepRow, StepCol::Duration)->setValue(t1.data().steps[0].duration + 5);
+        spin(kFirstStepRow, StepCol::Duration)->setValue(profileDataOf(t1).steps[0].duration + 5);
 
         // While the question is open, a new profile takes the list's first position; then the
         // operator answers Yes.
@@ -454,7 +455,7 @@ private slots:
                 return;
             answered = true;
             QVector<StationProfile> list = station().storedProfiles();
-            list.prepend(StationProfile::fromData(9, QStringLiteral("Новый"), t1.data()));
+            list.prepend(stationProfileOf(9, QStringLiteral("Новый"), profileDataOf(t1)));
             station().setStoredProfiles(list);
             station().setListState(1);
             app.tick();
@@ -467,11 +468,11 @@ private slots:
         QVERIFY(answered);
         QVERIFY(shifted);
 
-        ProfileData expected = t1.data();
+        ProfileData expected = profileDataOf(t1);
         expected.steps[0].duration = quint16(expected.steps[0].duration + 5);
-        QVERIFY(sameSteps(storedProfile(name).data(), expected));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(name)), expected));
         QCOMPARE(int(storedProfile(name).slot), 7);
-        QVERIFY(sameSteps(storedProfile(QStringLiteral("Прогр")).data(), other.data()));
+        QVERIFY(sameSteps(profileDataOf(storedProfile(QStringLiteral("Прогр"))), profileDataOf(other)));
     }
 
     // "Выход" with the connection dialog open ends the program: every window closes, so the

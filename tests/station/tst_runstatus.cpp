@@ -1,6 +1,7 @@
 // How far a run has got, in the status bar, for a three-step run in recorder and soldering
 // modes, and the word that a soldering run is done.
 #include "testmain.h"
+#include "simprofiles.h"
 #include "modalanswer.h"
 #include "stationwindow.h"
 
@@ -61,7 +62,7 @@ private slots:
         QString error;
         QVERIFY2(start(&error), qPrintable(error));
         model().setWorkingProfile(
-            StationProfile::fromData(0, QStringLiteral("THREE"), threeSteps()));
+            stationProfileOf(0, QStringLiteral("THREE"), threeSteps()));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
