@@ -71,6 +71,9 @@ public:
         if (stationMs > 0)
             sim->model().advance(stationMs);
         QMetaObject::invokeMethod(pollTimer, "timeout");
+        // A real tick ends in the event loop, where the calls it queued run (among them the
+        // line gate's check that the station work is over): so do they here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     QString linkText() const
