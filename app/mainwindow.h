@@ -4,6 +4,7 @@
 #include "link/frame.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
+#include "station/stationcommands.h"
 #include "station/statusreply.h"
 
 #include <QMainWindow>
@@ -162,6 +163,10 @@ private:
     bool linkReturning = false;       // the returning link re-applies the checked mode
     bool runningProfileStale = false; // show the station's running profile again at next sample
     quint8 frameBuf[kFrameBufSize] = {};
+    // The station's commands, each built in frameBuf and sent through exchange().
+    StationCommands station{frameBuf, [this](quint8* buf, int expectedLength) {
+                                return exchange(buf, expectedLength);
+                            }};
     // 4. poll timer
     QTimer* pollTimer = nullptr;
     // 5. overlay arrays and recording buffers
