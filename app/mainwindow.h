@@ -2,6 +2,7 @@
 
 #include "link/connectport.h"
 #include "link/frame.h"
+#include "link/linksupervision.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/stationcommands.h"
@@ -24,6 +25,14 @@ class Ui_MainWindow;
 
 constexpr int kStationListRows = 50;
 constexpr int kReportRows = 7600;
+
+// Why a mode's work runs: the operator's command, or the link supervision taking the window
+// offline or bringing the chosen mode back.
+enum class ModeCause {
+    Operator,
+    FallBack,
+    Restore,
+};
 
 // The one window of the program: it owns all state, and every command, list click and poll
 // tick arrives here as a slot call. Members are defined in the folder of their subsystem.
@@ -109,6 +118,8 @@ private:
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
+    void fallBack(bool stationGone);   // the verdict's fall-back: offline editor, commands off
+    void restoreMode();                // the verdict's restore: the chosen mode comes back
     void logText(const QString& text); // appends to the diagnostics log
     void comSelected(int n);           // body shared by Com_1 .. Com_10
     void savePort(int n);
@@ -129,6 +140,7 @@ private:
     void warnBlankName();
 
     // --- profile (profile/*.cpp) ---
+    void newProfile(bool keepRecording); // NewProf's work; the recording may stay for a run
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
     bool saveProfileSteps(const QString& path); // false when the file was not written
@@ -146,6 +158,8 @@ private:
 
     // --- modes (app/modes.cpp) ---
     void applyModeColumn(int column, bool deferred);
+    void applyRegistrator(ModeCause cause);
+    void applyRedaktor(ModeCause cause);
     void emptyStepTable();
     void resetReadoutsOffline();
 
@@ -155,12 +169,7 @@ private:
     Connectport connectport;
     // 3. link state
     int portOpenResult = -1;
-    int linkFailCount = 0;
-    int linkUp = 0;
-    int tickCount = 0;
-    bool restoredThisTick = false;    // one poll makes several exchanges; restore once per tick
-    bool fallingBack = false;         // the link fall-back is resetting the window
-    bool linkReturning = false;       // the returning link re-applies the checked mode
+    LinkSupervision supervision;      // linkUp, linkFailCount, tickCount and the restore-once flag
     bool runningProfileStale = false; // show the station's running profile again at next sample
     quint8 frameBuf[kFrameBufSize] = {};
     // The station's commands, each built in frameBuf and sent through exchange().

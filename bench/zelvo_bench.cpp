@@ -133,10 +133,10 @@ private:
     static bool connectLink(MainWindow& w)
     {
         w.pollTimer->stop();
-        w.tickCount = 1;
+        w.supervision.tickCount = 1;
         const bool ok = w.GetStat();
-        w.tickCount = 2;
-        return ok && w.linkUp == 1;
+        w.supervision.tickCount = 2;
+        return ok && w.supervision.linkUp == 1;
     }
 };
 
@@ -242,7 +242,7 @@ int MainWindowTest::line()
             w.RAM_prof_load();
             load.append((bench::realtimeNs() - t) / 1e6);
             const QVector<QByteArray> sent = fx.model().requestLog();
-            if (sent.size() != kMaxSteps + 1 || w.linkUp != 1 ||
+            if (sent.size() != kMaxSteps + 1 || w.supervision.linkUp != 1 ||
                 fx.model().workingProfile().stepCount() != kMaxSteps)
                 return 1;
             loadLimit = lineLimitMs(sent);

@@ -1,5 +1,5 @@
-// The window's side of the line: every station command goes through exchange(), which
-// validates the reply, logs frames and falls back once when the station stops answering.
+// The window's side of the line: every station command goes through exchange(), which logs
+// the frames and applies the link supervision's verdict on the reply.
 #include "app/mainwindow.h"
 #include "link/frame.h"
 #include "link/serialport.h"
@@ -15,86 +15,75 @@ namespace
 // Requests and replies with codes below this are polls; only their failures are logged.
 constexpr quint8 kFirstLoggedCode = 32;
 
+// The log's text for a reply; empty for a valid reply to a poll.
+QString replyLogText(LinkReply reply, const quint8* buf)
+{
+    switch (reply) {
+    case LinkReply::Valid:
+        return buf[0] >= kFirstLoggedCode ? QStringLiteral("Ответ:  ") + frameDump(buf) : QString();
+    case LinkReply::PortClosed:
+        return QStringLiteral("Ошибка: Порт закрыт!!!\n");
+    case LinkReply::Incomplete:
+        return QStringLiteral("Ответ:  ") + frameDump(buf) +
+               QStringLiteral("Ошибка: Сообщение неполное.\n");
+    case LinkReply::ChecksumError:
+        break;
+    }
+    const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
+    return QStringLiteral("Ответ:  ") + frameDump(buf) +
+           QStringLiteral("Ошибка: Контрольной суммы. ") +
+           QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
+}
+
 } // namespace
 
 bool MainWindow::exchange(quint8* buf, int expectedLength)
 {
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
-    if (buf[0] >= kFirstLoggedCode && diagnostics)
+    if (diagnostics && buf[0] >= kFirstLoggedCode)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
-
-    // Without a port, or with a reply too short to be a frame, the station is as good as
-    // gone: remove_prof goes too. A checksum failure keeps it.
-    auto fail = [this](bool portOrShort) {
-        tickCount = 0;
-        restoredThisTick = false;
-        linkUp = 0;
-        ui->lCountError->setText(QStringLiteral("Не подключена"));
-        if (linkFailCount > 0)
-            return false;
-        linkFailCount = 1; // before the slots below run: they read it
-        // The offline editor keeps the operator's profile and the recording: a glitch on the
-        // line must not cost unsaved edits or a run's samples.
-        fallingBack = true;
-        Redaktor();
-        fallingBack = false;
-        for (QAction* action : {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop,
-                                ui->Save_graph, ui->SaveAS_graph})
-            action->setEnabled(false);
-        if (portOrShort)
-            ui->remove_prof->setEnabled(false);
-        return false;
-    };
-
     const int received = comTransact(buf, buf[1] + 3, expectedLength);
-    if (received < 0) {
-        if (diagnostics)
-            logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
-        return fail(true);
-    }
-    if (received < 3) {
-        if (diagnostics)
-            logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
-                    QStringLiteral("Ошибка: Сообщение неполное.\n"));
-        return fail(true);
-    }
-    // The bytes past a cut-short reply are left over from the previous one and could
-    // complete it; a reply counts only when all its len + 3 bytes arrived.
-    if (received >= buf[1] + 3 && frameCheck(buf)) {
-        if (buf[0] >= kFirstLoggedCode && diagnostics)
-            logText(QStringLiteral("Ответ:  ") + frameDump(buf));
-        linkFailCount = 0;
-        linkUp = 1;
-        // Later exchanges of the same poll must not undo what the run monitor locked after
-        // the first one restored the mode.
-        if (tickCount == 1 && !restoredThisTick) {
-            restoredThisTick = true;
-            for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
-                action->setEnabled(true);
-            // The mode comes back with the operator's profile and recording as they are.
-            linkReturning = true;
-            if (ui->paika->isChecked())
-                Paika();
-            if (ui->registrator->isChecked())
-                Registrator();
-            if (ui->redaktor->isChecked())
-                Redaktor();
-            linkReturning = false;
-            // The editor may have changed while offline; the run monitor shows the station's
-            // running profile again at its next sample.
-            if (paikaBusy || registratorBusy)
-                runningProfileStale = true;
-            ui->lCountError->setText(QStringLiteral("Подключена"));
-        }
-        return true;
-    }
-    if (diagnostics) {
-        const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-        logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
-                QStringLiteral("Ошибка: Контрольной суммы. ") +
-                QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n"));
-    }
-    return fail(false);
+    const LinkVerdict verdict = supervision.judge(received, buf);
+    const QString replyText = diagnostics ? replyLogText(verdict.reply, buf) : QString();
+    if (!replyText.isEmpty())
+        logText(replyText);
+    if (!verdict.valid())
+        ui->lCountError->setText(QStringLiteral("Не подключена"));
+    if (verdict.fallBack)
+        fallBack(verdict.stationGone());
+    if (verdict.restore)
+        restoreMode();
+    return verdict.valid();
+}
+
+// The offline editor keeps the operator's profile and the recording: a glitch on the line
+// must not cost unsaved edits or a run's samples.
+void MainWindow::fallBack(bool stationGone)
+{
+    applyRedaktor(ModeCause::FallBack);
+    for (QAction* action :
+         {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop, ui->Save_graph, ui->SaveAS_graph})
+        action->setEnabled(false);
+    if (stationGone)
+        ui->remove_prof->setEnabled(false);
+}
+
+// The mode comes back with the operator's profile and recording as they are.
+void MainWindow::restoreMode()
+{
+    for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
+        action->setEnabled(true);
+    if (ui->paika->isChecked())
+        Paika();
+    if (ui->registrator->isChecked())
+        applyRegistrator(ModeCause::Restore);
+    if (ui->redaktor->isChecked())
+        applyRedaktor(ModeCause::Restore);
+    // The editor may have changed while offline; the run monitor shows the station's running
+    // profile again at its next sample.
+    if (paikaBusy || registratorBusy)
+        runningProfileStale = true;
+    ui->lCountError->setText(QStringLiteral("Подключена"));
 }
 
 // Text goes to the end of the log even when the operator has clicked somewhere inside it.
@@ -115,15 +104,12 @@ void MainWindow::ExchangeOn()
 void MainWindow::ExchangeOff()
 {
     pollTimer->stop();
-    tickCount = 0;
-    restoredThisTick = false;
-    linkFailCount = 0;
+    supervision.stop();
 }
 
 void MainWindow::HandlerTimer()
 {
-    ++tickCount;
-    restoredThisTick = false;
+    supervision.tick();
 }
 
 void MainWindow::connectToGit()

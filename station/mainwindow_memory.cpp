@@ -113,7 +113,7 @@ void MainWindow::refreshStationDirectory()
 
 bool MainWindow::ReadProfToBlock(int row, int /*column*/)
 {
-    if (linkUp != 1)
+    if (supervision.linkUp != 1)
         return true;
     selectedRow = row > lastListedRow ? 100 : row;
 
