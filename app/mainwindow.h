@@ -26,6 +26,13 @@ class Ui_MainWindow;
 constexpr int kStationListRows = 50;
 constexpr int kReportRows = 7600;
 
+// What PlayStop's enabled state follows, besides the mode table and the link's fall-back.
+enum class PlayStopEvent {
+    ProfileLoaded,  // the editor's profile is, or is being made, the station's working profile
+    ProfileRefused, // the working profile is not the one shown: damaged file, blocks not taken
+    RunGoing,       // a running poll in soldering mode
+};
+
 // Why a mode's work runs: the operator's command, or the link supervision taking the window
 // offline or bringing the chosen mode back.
 enum class ModeCause {
@@ -135,6 +142,7 @@ private:
     bool sendProfileBlocks();   // block 0 then steps 1..n with 0x28; false at the first failure
     bool loadWorkingProfile();  // RAM_prof_load's work: true when the station took every block
     void storeInSlot(int slot); // blocks, then 0x29 into that slot; warns when not written
+    void updatePlayStop(PlayStopEvent event);
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();

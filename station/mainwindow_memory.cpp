@@ -121,8 +121,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
     if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         NewProf();
         stationProfileLoaded = 1;
-        if (ui->paika->isChecked())
-            ui->PlayStop->setEnabled(true);
+        updatePlayStop(PlayStopEvent::ProfileLoaded);
         profileIsNew = 0;
         ui->save_prof->setEnabled(true);
 

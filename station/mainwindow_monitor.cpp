@@ -122,10 +122,7 @@ void MainWindow::paikaBranch(const StatusReply& status)
     ui->tableProf->setEnabled(false);
     setPortMenuEnabled(ui->com_port, false);
     ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-    // After a link outage mid-run the fall-back has switched PlayStop off; the operator must
-    // still be able to stop the run the program started.
-    if (ui->PlayStop->isChecked())
-        ui->PlayStop->setEnabled(true);
+    updatePlayStop(PlayStopEvent::RunGoing);
     setRowHighlight(currentStep + 1, true);
     setRowHighlight(currentStep, false);
 

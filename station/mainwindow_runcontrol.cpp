@@ -50,9 +50,29 @@ bool MainWindow::loadWorkingProfile()
     if (sendProfileBlocks())
         return true;
     // The station's working memory holds a broken profile: nothing may start it.
-    ui->PlayStop->setEnabled(false);
+    updatePlayStop(PlayStopEvent::ProfileRefused);
     warnNotWritten();
     return false;
+}
+
+// PlayStop starts a run of the working profile in soldering mode, so it comes on only for a
+// profile the station was given, and it stays usable to stop a run the program started (after
+// a link outage the fall-back has switched it off).
+void MainWindow::updatePlayStop(PlayStopEvent event)
+{
+    switch (event) {
+    case PlayStopEvent::ProfileLoaded:
+        if (ui->paika->isChecked())
+            ui->PlayStop->setEnabled(true);
+        break;
+    case PlayStopEvent::ProfileRefused:
+        ui->PlayStop->setEnabled(false);
+        break;
+    case PlayStopEvent::RunGoing:
+        if (ui->PlayStop->isChecked())
+            ui->PlayStop->setEnabled(true);
+        break;
+    }
 }
 
 bool MainWindow::Play_Stop()

@@ -31,6 +31,12 @@ bool StationCommands::send(quint8 code)
     return transaction(buf, command->replyLength);
 }
 
+bool StationCommands::send(quint8 code, int byte)
+{
+    buf[2] = quint8(byte);
+    return send(code);
+}
+
 std::optional<StatusReply> StationCommands::readStatus()
 {
     if (!send(Cmd::ReadStatus))
@@ -40,8 +46,7 @@ std::optional<StatusReply> StationCommands::readStatus()
 
 bool StationCommands::runControl(bool start)
 {
-    buf[2] = start ? 1 : 0;
-    return send(Cmd::RunControl);
+    return send(Cmd::RunControl, start ? 1 : 0);
 }
 
 std::optional<quint16> StationCommands::readVariable(quint16 number)
@@ -65,8 +70,7 @@ bool StationCommands::writeVariable(quint16 number, quint16 value)
 // Entry payload: [0] step count, [1..6] name, [7] slot number.
 std::optional<StationListEntry> StationCommands::readListEntry(int position)
 {
-    buf[2] = quint8(position);
-    if (!send(Cmd::ReadListEntry))
+    if (!send(Cmd::ReadListEntry, position))
         return std::nullopt;
     StationListEntry entry;
     entry.stepCount = buf[2];
@@ -77,14 +81,12 @@ std::optional<StationListEntry> StationCommands::readListEntry(int position)
 
 bool StationCommands::selectStored(int slot)
 {
-    buf[2] = quint8(slot);
-    return send(Cmd::SelectStored);
+    return send(Cmd::SelectStored, slot);
 }
 
 std::optional<StepBytes> StationCommands::readBlock(int block)
 {
-    buf[2] = quint8(block);
-    if (!send(Cmd::ReadBlock))
+    if (!send(Cmd::ReadBlock, block))
         return std::nullopt;
     StepBytes bytes;
     std::memcpy(bytes.data(), buf + 2, kStepBlockSize);
@@ -107,14 +109,12 @@ std::optional<int> StationCommands::newSlot()
 
 bool StationCommands::store(int slot)
 {
-    buf[2] = quint8(slot);
-    return send(Cmd::Store);
+    return send(Cmd::Store, slot);
 }
 
 bool StationCommands::remove(int slot)
 {
-    buf[2] = quint8(slot);
-    return send(Cmd::Delete);
+    return send(Cmd::Delete, slot);
 }
 
 bool StationCommands::writeProfile(ProfileData profile, const QByteArray& name6, quint8 checkCode)

@@ -85,6 +85,7 @@ public:
 
 private:
     bool send(quint8 code);
+    bool send(quint8 code, int byte); // a one-byte request payload
 
     quint8* buf;
     StationTransaction transaction;
