@@ -3,9 +3,11 @@
 #include "link/connectport.h"
 #include "link/frame.h"
 #include "link/linegate.h"
+#include "link/linksupervision.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
+#include "station/stationcommands.h"
 #include "station/statusreply.h"
 
 #include <QDateTime>
@@ -32,6 +34,21 @@ enum class LinkFault;
 
 constexpr int kStationListRows = 50;
 constexpr int kReportRows = 7600;
+
+// What PlayStop's enabled state follows, besides the mode table and the link's fall-back.
+enum class PlayStopEvent {
+    ProfileLoaded,  // the editor's profile is, or is being made, the station's working profile
+    ProfileRefused, // the working profile is not the one shown: damaged file, blocks not taken
+    RunGoing,       // a running poll in soldering mode
+};
+
+// Why a mode's work runs: the operator's command, or the link supervision taking the window
+// offline or bringing the chosen mode back.
+enum class ModeCause {
+    Operator,
+    FallBack,
+    Restore,
+};
 
 // The one window of the program: it owns all state, and every command, list click and poll
 // tick arrives here as a slot call. Members are defined in the folder of their subsystem.
@@ -122,8 +139,11 @@ private:
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
     bool skipPollTick(); // true for a tick that fires while an exchange waits for its reply
-    void logText(const QString& text); // appends to the diagnostics log
-    void comSelected(int n);           // body shared by Com_1 .. Com_10
+    void
+    fallBack(const LinkVerdict& verdict); // the verdict's fall-back: offline editor, commands off
+    void restoreMode();                   // the verdict's restore: the chosen mode comes back
+    void logText(const QString& text);    // appends to the diagnostics log
+    void comSelected(int n);              // body shared by Com_1 .. Com_10
     void savePort(int n);
     void selectComAction(int n);
 
@@ -137,11 +157,13 @@ private:
     bool sendProfileBlocks();   // block 0 then steps 1..n with 0x28; false at the first failure
     bool loadWorkingProfile();  // RAM_prof_load's work: true when the station took every block
     void storeInSlot(int slot); // blocks, then 0x29 into that slot; warns when not written
+    void updatePlayStop(PlayStopEvent event);
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();
 
     // --- profile (profile/*.cpp) ---
+    void newProfile(bool keepRecording); // NewProf's work; the recording may stay for a run
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
     bool saveProfileSteps(const QString& path); // false when the file was not written
@@ -159,6 +181,8 @@ private:
 
     // --- modes (app/modes.cpp) ---
     void applyModeColumn(int column, bool deferred);
+    void applyRegistrator(ModeCause cause);
+    void applyRedaktor(ModeCause cause);
     void emptyStepTable();
     void resetReadoutsOffline();
 
@@ -185,15 +209,14 @@ private:
     Connectport connectport;
     // 3. link state
     int portOpenResult = -1;
-    int linkFailCount = 0;
-    int linkUp = 0;
-    int tickCount = 0;
-    bool restoredThisTick = false;    // one poll makes several exchanges; restore once per tick
-    bool fallingBack = false;         // the link fall-back is resetting the window
-    bool linkReturning = false;       // the returning link re-applies the checked mode
+    LinkSupervision supervision;      // linkUp, linkFailCount, tickCount and the restore-once flag
     bool runningProfileStale = false; // show the station's running profile again at next sample
     quint8 frameBuf[kFrameBufSize] = {};
     LineGate lineGate; // one exchange at a time; a close waits for the station work
+    // The station's commands, each built in frameBuf and sent through exchange().
+    StationCommands station{frameBuf, [this](quint8* buf, int expectedLength) {
+                                return exchange(buf, expectedLength);
+                            }};
     // 4. poll timer
     QTimer* pollTimer = nullptr;
     // 5. overlay arrays and recording buffers

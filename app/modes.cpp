@@ -106,10 +106,15 @@ void MainWindow::Paika()
 
 void MainWindow::Registrator()
 {
+    applyRegistrator(ModeCause::Operator);
+}
+
+void MainWindow::applyRegistrator(ModeCause cause)
+{
     if (ui->registrator->isChecked()) {
         applyModeColumn(RegistratorOn, false);
         // The link's return in the middle of a recorded run continues that recording.
-        if (!(linkReturning && registratorBusy)) {
+        if (!(cause == ModeCause::Restore && registratorBusy)) {
             openedReportPath.clear();
             restartRecording();
         }
@@ -125,12 +130,17 @@ void MainWindow::Registrator()
 
 void MainWindow::Redaktor()
 {
-    if (linkUp == 1) {
+    applyRedaktor(ModeCause::Operator);
+}
+
+void MainWindow::applyRedaktor(ModeCause cause)
+{
+    if (supervision.linkUp == 1) {
         if (ui->redaktor->isChecked()) {
             applyModeColumn(RedaktorOn, false);
             // A fresh profile is for the operator switching the editor on, not for the link's
             // return in the middle of an edit.
-            if (!linkReturning)
+            if (cause != ModeCause::Restore)
                 NewProf();
         } else {
             applyModeColumn(RedaktorOff, false);
@@ -138,14 +148,16 @@ void MainWindow::Redaktor()
             emptyStepTable();
             applyModeColumn(RedaktorOff, true);
         }
-    } else if (linkFailCount == 1) {
+    } else if (supervision.linkFailCount == 1) {
         // The profile in the editor stays and becomes editable; only an empty table gets the
         // one step of a new profile.
         if (profile->stepCount == 0) {
             emptyStepTable();
             profile->stepCount = 1;
             profile->refreshRows();
-            NewProf();
+            // A short link outage must not wipe the samples of the run the station goes on
+            // with.
+            newProfile(cause == ModeCause::FallBack && (paikaBusy || registratorBusy));
         } else {
             profile->refreshRows();
         }

@@ -177,10 +177,10 @@ private:
     static bool connectLink(MainWindow& w)
     {
         w.pollTimer->stop();
-        w.tickCount = 1;
+        w.supervision.tickCount = 1;
         const bool ok = w.GetStat();
-        w.tickCount = 2;
-        return ok && w.linkUp == 1;
+        w.supervision.tickCount = 2;
+        return ok && w.supervision.linkUp == 1;
     }
 };
 
@@ -290,7 +290,7 @@ int MainWindowTest::line()
             w.RAM_prof_load();
             load.append((bench::realtimeNs() - t) / 1e6);
             const QVector<QByteArray> sent = fx.model().requestLog();
-            if (sent.size() != kMaxSteps + 1 || w.linkUp != 1 ||
+            if (sent.size() != kMaxSteps + 1 || w.supervision.linkUp != 1 ||
                 fx.model().workingProfile().stepCount() != kMaxSteps)
                 return 1;
             loadLimit = lineLimitMs(sent);
@@ -317,8 +317,7 @@ int MainWindowTest::blocked()
         return 1;
     }
     fx.model().setStoredProfiles(fiftyProfiles());
-    fx.model().setWorkingProfile(
-        stationProfileOf(9, QStringLiteral("Проф15"), fifteenSteps()));
+    fx.model().setWorkingProfile(stationProfileOf(9, QStringLiteral("Проф15"), fifteenSteps()));
 
     MainWindow w;
     w.show();
@@ -362,7 +361,7 @@ int MainWindowTest::blocked()
             [&] {
                 fx.model().clearRequestLog();
                 w.RAM_prof_load();
-                return fx.model().requestLog().size() == kMaxSteps + 1 && w.linkUp == 1;
+                return fx.model().requestLog().size() == kMaxSteps + 1 && w.supervision.linkUp == 1;
             });
 
         // The first poll of a recorder run reads the running profile from the station: status,
@@ -390,9 +389,10 @@ int MainWindowTest::blocked()
         w.GetStat();
         fx.model().clearRequestLog();
         measure(
-            "silent", 3, [&] { w.pollTimer->start(1000); }, [&] { return w.linkUp == 0; }, 1100);
+            "silent", 3, [&] { w.pollTimer->start(1000); },
+            [&] { return w.supervision.linkUp == 0; }, 1100);
         w.pollTimer->stop();
-        if (!ok || w.linkFailCount != 1 || fx.model().requestLog().size() < 3)
+        if (!ok || w.supervision.linkFailCount != 1 || fx.model().requestLog().size() < 3)
             return 1;
     }
     comSetBlockingWait(false);

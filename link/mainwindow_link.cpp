@@ -1,8 +1,7 @@
-// The window's side of the line: every station command goes through exchange(), which
-// validates the reply, logs frames and falls back once when the station stops answering.
+// The window's side of the line: every station command goes through exchange(), which logs
+// the frames and applies the link supervision's verdict on the reply.
 #include "app/mainwindow.h"
 #include "link/frame.h"
-#include "link/linkfault.h"
 #include "link/serialport.h"
 #include "ui_mainwindow.h"
 
@@ -23,6 +22,26 @@ constexpr quint8 kFirstLoggedCode = 32;
 constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
 
+// The log's text for a reply; empty for a valid reply to a poll.
+QString replyLogText(ReplyVerdict reply, const quint8* buf)
+{
+    switch (reply) {
+    case ReplyVerdict::Valid:
+        return buf[0] >= kFirstLoggedCode ? QStringLiteral("Ответ:  ") + frameDump(buf) : QString();
+    case ReplyVerdict::NoPort:
+        return QStringLiteral("Ошибка: Порт закрыт!!!\n");
+    case ReplyVerdict::Short:
+        return QStringLiteral("Ответ:  ") + frameDump(buf) +
+               QStringLiteral("Ошибка: Сообщение неполное.\n");
+    case ReplyVerdict::BadChecksum:
+        break;
+    }
+    const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
+    return QStringLiteral("Ответ:  ") + frameDump(buf) +
+           QStringLiteral("Ошибка: Контрольной суммы. ") +
+           QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
+}
+
 } // namespace
 
 bool MainWindow::exchange(quint8* buf, int expectedLength)
@@ -34,83 +53,53 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
         return false;
     }
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
-    if (buf[0] >= kFirstLoggedCode && diagnostics)
+    if (diagnostics && buf[0] >= kFirstLoggedCode)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
-
-    // Without a port, or with a reply too short to be a frame, the station is as good as
-    // gone: remove_prof goes too. A checksum failure keeps it.
-    auto fail = [this](bool portOrShort, LinkFault fault) {
-        tickCount = 0;
-        restoredThisTick = false;
-        linkUp = 0;
-        ui->lCountError->setText(QStringLiteral("Не подключена"));
-        if (linkFailCount > 0)
-            return false;
-        reportLinkLoss(fault);
-        linkFailCount = 1; // before the slots below run: they read it
-        // The offline editor keeps the operator's profile and the recording: a glitch on the
-        // line must not cost unsaved edits or a run's samples.
-        fallingBack = true;
-        Redaktor();
-        fallingBack = false;
-        for (QAction* action : {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop,
-                                ui->Save_graph, ui->SaveAS_graph})
-            action->setEnabled(false);
-        if (portOrShort)
-            ui->remove_prof->setEnabled(false);
-        return false;
-    };
-
     const int received = comTransact(buf, buf[1] + 3, expectedLength);
     lineGate.leave();
-    const ReplyVerdict verdict = replyVerdict(buf, received, expectedLength);
-    if (verdict == ReplyVerdict::NoPort) {
-        if (diagnostics)
-            logText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
-        return fail(true, LinkFault::PortClosed);
-    }
-    if (verdict == ReplyVerdict::Short) {
-        if (diagnostics)
-            logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
-                    QStringLiteral("Ошибка: Сообщение неполное.\n"));
-        return fail(true, classifyReply(received, buf));
-    }
-    if (verdict == ReplyVerdict::Valid) {
-        if (buf[0] >= kFirstLoggedCode && diagnostics)
-            logText(QStringLiteral("Ответ:  ") + frameDump(buf));
-        linkFailCount = 0;
-        linkUp = 1;
-        // Later exchanges of the same poll must not undo what the run monitor locked after
-        // the first one restored the mode.
-        if (tickCount == 1 && !restoredThisTick) {
-            restoredThisTick = true;
-            for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
-                action->setEnabled(true);
-            // The mode comes back with the operator's profile and recording as they are.
-            linkReturning = true;
-            if (ui->paika->isChecked())
-                Paika();
-            if (ui->registrator->isChecked())
-                Registrator();
-            if (ui->redaktor->isChecked())
-                Redaktor();
-            linkReturning = false;
-            // The editor may have changed while offline; the run monitor shows the station's
-            // running profile again at its next sample.
-            if (paikaBusy || registratorBusy)
-                runningProfileStale = true;
-            ui->lCountError->setText(QStringLiteral("Подключена"));
-            reportLinkBack();
-        }
-        return true;
-    }
-    if (diagnostics) {
-        const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-        logText(QStringLiteral("Ответ:  ") + frameDump(buf) +
-                QStringLiteral("Ошибка: Контрольной суммы. ") +
-                QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n"));
-    }
-    return fail(false, classifyReply(received, buf));
+    const LinkVerdict verdict = supervision.judge(buf, received, expectedLength);
+    const QString replyText = diagnostics ? replyLogText(verdict.reply, buf) : QString();
+    if (!replyText.isEmpty())
+        logText(replyText);
+    if (!verdict.valid())
+        ui->lCountError->setText(QStringLiteral("Не подключена"));
+    if (verdict.fallBack)
+        fallBack(verdict);
+    if (verdict.restore)
+        restoreMode();
+    return verdict.valid();
+}
+
+// The offline editor keeps the operator's profile and the recording: a glitch on the line
+// must not cost unsaved edits or a run's samples.
+void MainWindow::fallBack(const LinkVerdict& verdict)
+{
+    reportLinkLoss(verdict.fault);
+    applyRedaktor(ModeCause::FallBack);
+    for (QAction* action :
+         {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop, ui->Save_graph, ui->SaveAS_graph})
+        action->setEnabled(false);
+    if (verdict.stationGone())
+        ui->remove_prof->setEnabled(false);
+}
+
+// The mode comes back with the operator's profile and recording as they are.
+void MainWindow::restoreMode()
+{
+    for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
+        action->setEnabled(true);
+    if (ui->paika->isChecked())
+        Paika();
+    if (ui->registrator->isChecked())
+        applyRegistrator(ModeCause::Restore);
+    if (ui->redaktor->isChecked())
+        applyRedaktor(ModeCause::Restore);
+    // The editor may have changed while offline; the run monitor shows the station's running
+    // profile again at its next sample.
+    if (paikaBusy || registratorBusy)
+        runningProfileStale = true;
+    ui->lCountError->setText(QStringLiteral("Подключена"));
+    reportLinkBack();
 }
 
 // Text goes to the end of the log even when the operator has clicked somewhere inside it.
@@ -139,9 +128,7 @@ void MainWindow::ExchangeOn()
 void MainWindow::ExchangeOff()
 {
     pollTimer->stop();
-    tickCount = 0;
-    restoredThisTick = false;
-    linkFailCount = 0;
+    supervision.stop();
 }
 
 // A poll tick that fires while an exchange waits for its reply is dropped whole (both of its
@@ -159,8 +146,7 @@ void MainWindow::HandlerTimer()
 {
     if (lineGate.exchanging())
         return;
-    ++tickCount;
-    restoredThisTick = false;
+    supervision.tick();
 }
 
 void MainWindow::connectToGit()

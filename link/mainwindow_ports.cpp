@@ -84,7 +84,7 @@ void MainWindow::autoConnect()
         } else {
             ExchangeOn();
             selectComAction(port);
-            linkUp = 0;
+            supervision.linkUp = 0;
         }
         settings.endGroup();
     }

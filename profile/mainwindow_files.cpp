@@ -97,20 +97,20 @@ void MainWindow::Load_File()
     if (int(profileBlockCrc()) == header.crc) {
         ui->SaveAS_File->setEnabled(true);
         ui->Save_File->setEnabled(true);
-        if (linkUp) {
+        if (supervision.linkUp) {
             const bool loaded = loadWorkingProfile();
-            if (loaded && ui->paika->isChecked())
-                ui->PlayStop->setEnabled(true);
+            if (loaded)
+                updatePlayStop(PlayStopEvent::ProfileLoaded);
             if (ui->redaktor->isChecked())
                 ui->save_prof->setEnabled(true);
         }
     } else {
         skipNextRamLoad = 1;
         warn(this, QStringLiteral("Ошибка контрольного кода"));
-        ui->PlayStop->setEnabled(false);
+        updatePlayStop(PlayStopEvent::ProfileRefused);
     }
     // With a station mode on, the table shows what the station holds and is not edited.
-    if (linkUp == 1 && (ui->paika->isChecked() || ui->registrator->isChecked()))
+    if (supervision.linkUp == 1 && (ui->paika->isChecked() || ui->registrator->isChecked()))
         setStepCellsEnabled(false);
     GraphProf();
 }

@@ -193,6 +193,12 @@ void MainWindow::ClearRow()
 // Always false; no caller reads it.
 bool MainWindow::NewProf()
 {
+    newProfile(false);
+    return false;
+}
+
+void MainWindow::newProfile(bool keepRecording)
+{
     profile->stepCount = 0;
     profile->refreshRows();
     profile->stepCount = 1;
@@ -202,8 +208,7 @@ bool MainWindow::NewProf()
     profileNameEdit->clear();
     skipNextRamLoad = 0; // the flag belongs to the damaged file's profile only
 
-    // A short link outage must not wipe the samples of the run the station goes on with.
-    if (!(fallingBack && (paikaBusy || registratorBusy)))
+    if (!keepRecording)
         clearCurves();
     ui->myPlot->replot();
     const QVector<double> none;
@@ -214,5 +219,4 @@ bool MainWindow::NewProf()
         reportBottomCurves[i].setSamples(none, none);
     }
     ui->myPlot->replot();
-    return false;
 }

@@ -12,10 +12,6 @@
 namespace
 {
 
-constexpr int kEmptyReplyLength = 3;
-constexpr int kByteReplyLength = 4;
-constexpr int kVarReplyLength = 5;
-constexpr int kBlockReplyLength = 11;
 constexpr int kNoSlot = -1; // a list row whose entry was not received names no slot
 
 const QString kWarningTitle = QStringLiteral("Предупреждение");
@@ -63,13 +59,11 @@ void MainWindow::setupStationList()
 
 void MainWindow::refreshStationDirectory()
 {
-    frameBuf[2] = quint8(StationVar::ProfileList & 0xFF);
-    frameBuf[3] = quint8(StationVar::ProfileList >> 8);
-    frameBuild(frameBuf, Cmd::ReadVar, 2);
-    if (!exchange(frameBuf, kVarReplyLength))
+    const std::optional<quint16> listVariable = station.readVariable(StationVar::ProfileList);
+    if (!listVariable)
         return;
-    stationProfileCount = frameBuf[2];
-    const int listState = frameBuf[3];
+    stationProfileCount = *listVariable & 0xFF;
+    const int listState = *listVariable >> 8;
 
     // State 1: the station changed its list; 2 and 3: it is busy with it, so even a pending
     // refresh waits.
@@ -102,34 +96,27 @@ void MainWindow::refreshStationDirectory()
     OperationScope busy(feedback, QStringLiteral("Чтение списка профилей"));
     for (int p = 1; p <= listed; ++p) {
         feedback.step(p, listed);
-        frameBuf[2] = quint8(p);
-        frameBuild(frameBuf, Cmd::ReadListEntry, 1);
-        if (!exchange(frameBuf, kBlockReplyLength))
+        const std::optional<StationListEntry> entry = station.readListEntry(p);
+        if (!entry)
             continue;
-        const int slot = frameBuf[9];
         table->item(p, 0)->setText(QString::number(p));
-        table->item(p, 1)->setText(nameFromBytes(frameBuf + 3, kNameBytes));
-        table->item(p, 2)->setText(QString::number(frameBuf[2]));
-        slotNumbers[p] = slot;
+        table->item(p, 1)->setText(entry->name);
+        table->item(p, 2)->setText(QString::number(entry->stepCount));
+        slotNumbers[p] = entry->slot;
         lastListedRow = p;
-        if (profileIsNew && slot == targetSlot) {
+        if (profileIsNew && entry->slot == targetSlot) {
             selectedRow = p;
             profileIsNew = 0;
         }
     }
 
-    frameBuf[2] = quint8(StationVar::ProfileList & 0xFF);
-    frameBuf[3] = quint8(StationVar::ProfileList >> 8);
-    frameBuf[4] = 0;
-    frameBuf[5] = 0;
-    frameBuild(frameBuf, Cmd::WriteVar, 4);
-    exchange(frameBuf, kEmptyReplyLength);
+    station.writeVariable(StationVar::ProfileList, 0);
     showTiedRow();
 }
 
 bool MainWindow::ReadProfToBlock(int row, int /*column*/)
 {
-    if (linkUp != 1)
+    if (supervision.linkUp != 1)
         return true;
     selectedRow = row > lastListedRow ? 100 : row;
 
@@ -137,32 +124,16 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
     if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         NewProf();
         stationProfileLoaded = 1;
-        if (ui->paika->isChecked())
-            ui->PlayStop->setEnabled(true);
+        updatePlayStop(PlayStopEvent::ProfileLoaded);
         profileIsNew = 0;
         ui->save_prof->setEnabled(true);
 
-        ok = false;
         OperationScope busy(feedback, QStringLiteral("Чтение профиля"));
-        frameBuf[2] = quint8(slotNumbers[selectedRow]);
-        frameBuild(frameBuf, Cmd::SelectStored, 1);
-        if (exchange(frameBuf, kBlockReplyLength)) {
-            frameBuf[2] = 0;
-            frameBuild(frameBuf, Cmd::ReadBlock, 1);
-            if (exchange(frameBuf, kBlockReplyLength)) {
-                profileNameEdit->setText(nameFromBytes(frameBuf + 3, kNameBytes));
-                const int count = frameBuf[2];
-                ok = count <= kMaxSteps;
-                for (int k = 1; ok && k <= count; ++k) {
-                    feedback.step(k, count);
-                    frameBuf[2] = quint8(k);
-                    frameBuild(frameBuf, Cmd::ReadBlock, 1);
-                    ok = exchange(frameBuf, kBlockReplyLength);
-                    if (ok)
-                        decodeStep(*profile, k, frameBuf + 2);
-                }
-            }
-        }
+        ok = station.selectStored(slotNumbers[selectedRow]) &&
+             station.readProfile(
+                 *profile, FailedStep::EndsRead,
+                 [this](const QString& name) { profileNameEdit->setText(name); },
+                 [this](int k, int n) { feedback.step(k, n); });
 
         if (ok) {
             profile->refreshRows();
@@ -205,9 +176,7 @@ bool MainWindow::Clear_Data_Prof()
         return false;
     }
     OperationScope busy(feedback, QStringLiteral("Удаление профиля из станции"));
-    frameBuf[2] = quint8(slotNumbers[selectedRow]);
-    frameBuild(frameBuf, Cmd::Delete, 1);
-    exchange(frameBuf, kEmptyReplyLength);
+    station.remove(slotNumbers[selectedRow]);
     if (!overwriteConfirmed)
         NewProf();
     overwriteConfirmed = 0;
@@ -234,9 +203,8 @@ bool MainWindow::SaveProf()
     } else if (isBlankName(profileNameEdit->text())) {
         warnBlankName();
     } else if (profileIsNew) {
-        frameBuild(frameBuf, Cmd::NewSlot, 0);
-        if (exchange(frameBuf, kByteReplyLength))
-            storeInSlot(frameBuf[2]);
+        if (const std::optional<int> slot = station.newSlot())
+            storeInSlot(*slot);
         else
             warnNotWritten();
     } else {
@@ -251,13 +219,7 @@ void MainWindow::storeInSlot(int slot)
 {
     targetSlot = slot;
     OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
-    bool stored = sendProfileBlocks();
-    if (stored) {
-        frameBuf[2] = quint8(targetSlot);
-        frameBuild(frameBuf, Cmd::Store, 1);
-        stored = exchange(frameBuf, kEmptyReplyLength);
-    }
-    if (stored) {
+    if (sendProfileBlocks() && station.store(targetSlot)) {
         ui->remove_prof->setEnabled(true);
         confirmDone(QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2")
                         .arg(profileNameEdit->text().trimmed())

@@ -13,9 +13,6 @@
 namespace
 {
 
-constexpr int kBlockReplyLength = 11; // 8-byte payload
-constexpr int kVarReplyLength = 5;    // 2-byte payload
-
 // The menu entry and the menu itself, so the port cannot be changed from either.
 void setPortMenuEnabled(QMenu* menu, bool enabled)
 {
@@ -64,13 +61,11 @@ void MainWindow::registratorBranch(const StatusReply& status)
         readRunningProfile();
 
     if (stepRunning == 1) {
-        frameBuf[2] = quint8(StationVar::StepTimeLeft & 0xFF);
-        frameBuf[3] = quint8(StationVar::StepTimeLeft >> 8);
-        frameBuild(frameBuf, Cmd::ReadVar, 2);
-        if (exchange(frameBuf, kVarReplyLength)) {
+        // Only the low byte carries the seconds left.
+        if (const std::optional<quint16> left = station.readVariable(StationVar::StepTimeLeft)) {
             const int index = currentStep - 1;
             if (index >= 0 && index < kMaxSteps)
-                stepElapsed = int(profile->steps[index].duration) - int(frameBuf[2]);
+                stepElapsed = int(profile->steps[index].duration) - int(*left & 0xFF);
         }
     } else {
         stepElapsed = 0;
@@ -88,22 +83,9 @@ void MainWindow::readRunningProfile()
 {
     runningProfileStale = false;
     skipNextRamLoad = 0; // the editor no longer shows the profile of a damaged file
-    // Header first: step count and name; then every step, skipping the ones that fail.
-    frameBuf[2] = 0;
-    frameBuild(frameBuf, Cmd::ReadBlock, 1);
-    if (exchange(frameBuf, kBlockReplyLength)) {
-        profileNameEdit->setText(nameFromBytes(frameBuf + 3, kNameBytes));
-        const int count = frameBuf[2];
-        // The model holds at most 15 steps; a larger count reads nothing.
-        if (count <= kMaxSteps) {
-            for (int k = 1; k <= count; ++k) {
-                frameBuf[2] = quint8(k);
-                frameBuild(frameBuf, Cmd::ReadBlock, 1);
-                if (exchange(frameBuf, kBlockReplyLength))
-                    decodeStep(*profile, k, frameBuf + 2);
-            }
-        }
-    }
+    // A step that does not arrive is skipped: the rest of the running profile still shows.
+    station.readProfile(*profile, FailedStep::Skipped,
+                        [this](const QString& name) { profileNameEdit->setText(name); });
     profile->refreshRows();
     profile->writeToTable();
     setStepCellsEnabled(false);
@@ -140,10 +122,7 @@ void MainWindow::paikaBranch(const StatusReply& status)
     ui->tableProf->setEnabled(false);
     setPortMenuEnabled(ui->com_port, false);
     ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-    // After a link outage mid-run the fall-back has switched PlayStop off; the operator must
-    // still be able to stop the run the program started.
-    if (ui->PlayStop->isChecked())
-        ui->PlayStop->setEnabled(true);
+    updatePlayStop(PlayStopEvent::RunGoing);
     setRowHighlight(currentStep + 1, true);
     setRowHighlight(currentStep, false);
 

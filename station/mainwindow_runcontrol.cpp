@@ -8,15 +8,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <cstring>
-
-namespace
-{
-
-constexpr int kEmptyReplyLength = 3;
-constexpr quint8 kBlockFrameLength = 1 + kStepBlockSize; // block number + 8 bytes
-
-} // namespace
 
 quint8 MainWindow::profileBlockCrc()
 {
@@ -27,32 +18,8 @@ quint8 MainWindow::profileBlockCrc()
 bool MainWindow::sendProfileBlocks()
 {
     const quint8 crc = profileBlockCrc();
-    // A failed exchange resets the editor's profile (link fall-back); the steps still to be
-    // sent come from this copy, never from the reset profile.
-    const ProfileData snapshot = *profile;
-    const int n = qMin<int>(snapshot.stepCount, kMaxSteps);
-    const QByteArray name = nameBytes6(profileNameEdit->text());
-
-    frameBuf[2] = 0;
-    frameBuf[3] = quint8(n);
-    std::memcpy(frameBuf + 4, name.constData(), kNameBytes);
-    frameBuf[10] = crc;
-    frameBuild(frameBuf, Cmd::WriteBlock, kBlockFrameLength);
-    if (!exchange(frameBuf, kEmptyReplyLength))
-        return false;
-
-    // A lost step would leave the station's profile mixed from old and new blocks under the
-    // new header: stop at the first failure and let the caller say so.
-    for (int k = 1; k <= n; ++k) {
-        feedback.step(k, n);
-        const StepBytes bytes = encodeStep(snapshot.steps[k - 1]);
-        frameBuf[2] = quint8(k);
-        std::memcpy(frameBuf + 3, bytes.data(), kStepBlockSize);
-        frameBuild(frameBuf, Cmd::WriteBlock, kBlockFrameLength);
-        if (!exchange(frameBuf, kEmptyReplyLength))
-            return false;
-    }
-    return true;
+    return station.writeProfile(*profile, nameBytes6(profileNameEdit->text()), crc,
+                                [this](int k, int n) { feedback.step(k, n); });
 }
 
 void MainWindow::warnNotWritten()
@@ -88,24 +55,41 @@ bool MainWindow::loadWorkingProfile()
         return true;
     }
     // The station's working memory holds a broken profile: nothing may start it.
-    ui->PlayStop->setEnabled(false);
+    updatePlayStop(PlayStopEvent::ProfileRefused);
     warnNotWritten();
     return false;
 }
 
+// PlayStop starts a run of the working profile in soldering mode, so it comes on only for a
+// profile the station was given, and it stays usable to stop a run the program started (after
+// a link outage the fall-back has switched it off).
+void MainWindow::updatePlayStop(PlayStopEvent event)
+{
+    switch (event) {
+    case PlayStopEvent::ProfileLoaded:
+        if (ui->paika->isChecked())
+            ui->PlayStop->setEnabled(true);
+        break;
+    case PlayStopEvent::ProfileRefused:
+        ui->PlayStop->setEnabled(false);
+        break;
+    case PlayStopEvent::RunGoing:
+        if (ui->PlayStop->isChecked())
+            ui->PlayStop->setEnabled(true);
+        break;
+    }
+}
+
 bool MainWindow::Play_Stop()
 {
-    quint8 run = 0;
-    if (ui->PlayStop->isChecked()) {
+    const bool start = ui->PlayStop->isChecked();
+    if (start) {
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
         ui->PlayStop->setText(QStringLiteral("Остановить"));
-        run = 1;
     } else {
         setRowHighlight(highlightRow, false);
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
         ui->PlayStop->setText(QStringLiteral("Выполнить"));
     }
-    frameBuf[2] = run;
-    frameBuild(frameBuf, Cmd::RunControl, 1);
-    return exchange(frameBuf, kEmptyReplyLength);
+    return station.runControl(start);
 }

@@ -1,7 +1,6 @@
 // The once-a-second status poll: readouts, run fields, then the mode's run monitor and the
 // station list check.
 #include "app/mainwindow.h"
-#include "link/frame.h"
 #include "ui_mainwindow.h"
 
 namespace
@@ -20,10 +19,10 @@ bool MainWindow::GetStat()
 {
     if (skipPollTick())
         return false;
-    frameBuild(frameBuf, Cmd::ReadStatus, 0);
-    if (!exchange(frameBuf, kStatusReplyLength))
+    const std::optional<StatusReply> reply = station.readStatus();
+    if (!reply)
         return false;
-    const StatusReply status = decodeStatus(frameBuf);
+    const StatusReply& status = *reply;
 
     ui->Termo_1->setText(boardTempText(status.boardTemp));
     ui->Termo_2->setText(bottomTempText(status.bottomTemp));

@@ -123,9 +123,9 @@ private slots:
 
         QCOMPARE(w->pollTimer->isActive(), remembered);
         QCOMPARE(w->pollTimer->interval(), 1000);
-        QCOMPARE(w->linkUp, 0);
-        QCOMPARE(w->linkFailCount, 0);
-        QCOMPARE(w->tickCount, 0);
+        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->supervision.linkFailCount, 0);
+        QCOMPARE(w->supervision.tickCount, 0);
 
         // The one-step profile, its time cell at 15 s.
         QCOMPARE(int(w->profile->stepCount), 1);

@@ -245,7 +245,7 @@ private slots:
 
         station().setFault(Fault::Short, 1);
         app.tick();
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         QCOMPARE(ui->tableProf->item(1, 1)->text(), QStringLiteral(" "));
         QVERIFY(!ui->save_sa_prof->isEnabled());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
@@ -255,7 +255,7 @@ private slots:
 
         app.tick();
         app.tick();
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(ui->redaktor->isChecked());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
@@ -319,13 +319,13 @@ private slots:
 
         station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         app.tick(2000);
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         STEP(use(ui->new_prof)); // the offline editor is the operator's meanwhile
         app.tick(2000);
 
         station().clearFaults();
         app.tick(2000);
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(station().isRunning());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
@@ -388,7 +388,7 @@ private slots:
 
         app.tick();
         app.tick();
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(!ui->PlayStop->isEnabled());
         STEP(clickStationRow(QStringLiteral("T1")));
         QVERIFY(ui->PlayStop->isEnabled());

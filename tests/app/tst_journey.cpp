@@ -459,8 +459,8 @@ private slots:
         else
             station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         app.tick(kTickMs);
-        QCOMPARE(w->linkUp, 0);
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         QVERIFY(ui->paika->isChecked());
         QVERIFY(!ui->paika->isEnabled());
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
@@ -488,7 +488,7 @@ private slots:
             station().clearFaults();
         }
         app.tick(kTickMs);
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(ui->paika->isChecked());
         QVERIFY(w->record.sampleCount > beforePull);

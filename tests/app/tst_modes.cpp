@@ -105,7 +105,7 @@ class MainWindowTest : public QObject
     bool tick()
     {
         app.tick();
-        return w->linkUp == 1;
+        return w->supervision.linkUp == 1;
     }
 
     // Snapshot keys of a table row: the editing row stands for three widgets.
@@ -318,7 +318,7 @@ private slots:
         QVERIFY2(app.startConnected(&error), qPrintable(error));
         w = app.window.get();
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
     }
     void cleanup() { app.stop(); }
 
@@ -455,7 +455,7 @@ private slots:
             QMetaObject::invokeMethod(w, "GetStat", Q_RETURN_ARG(bool, ok));
             QVERIFY(!ok);
         }
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         markEverything();
         const Commands offline = snapshot();
 
@@ -523,8 +523,8 @@ private slots:
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
         QCOMPARE(int(w->profile->stepCount), 3);
         QCOMPARE(w->ui->tableProf->item(1, 1)->text(), QStringLiteral("x"));
-        QCOMPARE(w->linkFailCount, 1);
-        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->supervision.linkUp, 0);
     }
 };
 

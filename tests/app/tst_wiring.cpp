@@ -200,7 +200,7 @@ class MainWindowTest : public QObject
             w->pollTimer->start();
             use(name);
             QVERIFY(!w->pollTimer->isActive());
-            QCOMPARE(w->tickCount, 0);
+            QCOMPARE(w->supervision.tickCount, 0);
         } else if (name == QLatin1String("connect__port")) {
             use(name);
             QVERIFY(w->connectport.isVisible());
@@ -242,10 +242,10 @@ class MainWindowTest : public QObject
             QCOMPARE(app.requests(Cmd::SelectStored).size(), 1);
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         } else if (name == QLatin1String("pollTimer")) {
-            const int ticks = w->tickCount;
+            const int ticks = w->supervision.tickCount;
             app.tick();
             QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
-            QCOMPARE(w->tickCount, ticks + 1);
+            QCOMPARE(w->supervision.tickCount, ticks + 1);
         } else {
             QFAIL(qPrintable(QStringLiteral("no way to reach ") + name));
         }
@@ -340,10 +340,10 @@ private slots:
     {
         app.model().setFault(Fault::Silence);
         app.tick();
-        QCOMPARE(w->linkUp, 0);
-        QCOMPARE(w->tickCount, 1);
+        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->supervision.tickCount, 1);
         app.tick();
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->paika->isEnabled());
     }
@@ -358,7 +358,7 @@ private slots:
         w->pollTimer->stop();
         app.tick();
         QVERIFY(!w->ui->paika->isEnabled());
-        QCOMPARE(w->tickCount, 1);
+        QCOMPARE(w->supervision.tickCount, 1);
         app.tick();
         QVERIFY(w->ui->paika->isEnabled());
     }

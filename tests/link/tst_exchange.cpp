@@ -136,7 +136,7 @@ private slots:
         else
             QCOMPARE(log(), checksumLine(w->frameBuf));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->supervision.linkUp, 0);
     }
 
     // The CRC of a len-13 reply is reported in lower-case hexadecimal without a leading zero.
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!sendStatusRequest());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->frameBuf), 15), previous);
         QVERIFY(log().contains(QStringLiteral("Ошибка: Контрольной суммы. ")));
-        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->supervision.linkUp, 0);
     }
 
     // Station commands (codes from 0x20) are logged both ways; with the switch off, nothing.
@@ -198,7 +198,7 @@ private slots:
         bringLinkUp();
         fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
         for (QAction* action : {w->ui->paika, w->ui->redaktor, w->ui->registrator, w->ui->PlayStop,
                                 w->ui->Save_graph, w->ui->SaveAS_graph, w->ui->remove_prof})
@@ -212,7 +212,7 @@ private slots:
         w->ui->remove_prof->setEnabled(true);
         for (int i = 0; i < 9; ++i) {
             QVERIFY(!tick());
-            QCOMPARE(w->tickCount, 1);
+            QCOMPARE(w->supervision.tickCount, 1);
         }
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
@@ -294,7 +294,7 @@ private slots:
         w->ui->paika->trigger();
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->tickCount, 1);
+        QCOMPARE(w->supervision.tickCount, 1);
         QVERIFY(!w->ui->paika->isEnabled());
 
         // The operator reads the list variable before the next poll.
@@ -325,7 +325,7 @@ private slots:
         bringLinkUp();
         fx->model().setFault(Fault::BadCrc);
         QVERIFY(!sendStatusRequest());
-        QCOMPARE(w->tickCount, 0);
+        QCOMPARE(w->supervision.tickCount, 0);
         QVERIFY(tick());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
         QVERIFY(!w->ui->paika->isEnabled());
@@ -351,8 +351,8 @@ private slots:
 
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->linkFailCount, 1);
-        const int ticks = w->tickCount;
+        QCOMPARE(w->supervision.linkFailCount, 1);
+        const int ticks = w->supervision.tickCount;
 
         clearLog();
         w->connectport.pButtonDiConnect->click();
@@ -361,8 +361,8 @@ private slots:
         QVERIFY(!w->pollTimer->isActive());
         QVERIFY(w->connectport.pButtonConnect->isEnabled());
         QVERIFY(!w->connectport.pButtonDiConnect->isEnabled());
-        QCOMPARE(w->linkFailCount, 1);
-        QCOMPARE(w->tickCount, ticks);
+        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->supervision.tickCount, ticks);
         // The port is free again for anyone.
         {
             QSerialPort other(fx->devicePath());
@@ -434,8 +434,8 @@ private slots:
             QVERIFY(!tick());
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QCOMPARE(w->linkUp, 0);
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->supervision.linkFailCount, 1);
         QVERIFY(!w->ui->paika->isEnabled());
     }
 
@@ -447,7 +447,7 @@ private slots:
         startWindow(options);
         bringLinkUp();
         QVERIFY(tick());
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
     }
 
     void exchangeSlots()
@@ -456,14 +456,14 @@ private slots:
         QMetaObject::invokeMethod(w.get(), "ExchangeOn");
         QVERIFY(w->pollTimer->isActive());
         QCOMPARE(w->pollTimer->interval(), 1000);
-        w->tickCount = 5;
-        w->linkFailCount = 1;
+        w->supervision.tickCount = 5;
+        w->supervision.linkFailCount = 1;
         QMetaObject::invokeMethod(w.get(), "ExchangeOff");
         QVERIFY(!w->pollTimer->isActive());
-        QCOMPARE(w->tickCount, 0);
-        QCOMPARE(w->linkFailCount, 0);
+        QCOMPARE(w->supervision.tickCount, 0);
+        QCOMPARE(w->supervision.linkFailCount, 0);
         QMetaObject::invokeMethod(w.get(), "HandlerTimer");
-        QCOMPARE(w->tickCount, 1);
+        QCOMPARE(w->supervision.tickCount, 1);
     }
 
     void dialogShownNonModal()
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(!inner);
         QCOMPARE(fx->model().requestLog().size(), 1);
         QCOMPARE(log(), QString());
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
@@ -515,7 +515,7 @@ private slots:
         startWindow();
         bringLinkUp();
         w->connectport.cBoxDiagn->setChecked(diagnostics);
-        const int ticks = w->tickCount;
+        const int ticks = w->supervision.tickCount;
         fx->model().clearRequestLog();
         clearLog();
         bool fired = false;
@@ -526,11 +526,11 @@ private slots:
         QVERIFY(sendStatusRequest());
         QVERIFY(fired);
         QCOMPARE(fx->model().requestLog().size(), 1);
-        QCOMPARE(w->tickCount, ticks);
+        QCOMPARE(w->supervision.tickCount, ticks);
         QCOMPARE(log(), diagnostics ? QStringLiteral("Опрос пропущен: идёт обмен со станцией\n")
                                     : QString());
         QVERIFY(tick());
-        QCOMPARE(w->tickCount, ticks + 1);
+        QCOMPARE(w->supervision.tickCount, ticks + 1);
         QCOMPARE(fx->model().requestLog().size(), 3); // status and list state
     }
 
@@ -575,7 +575,7 @@ private slots:
         QVERIFY(finished);
         QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
         QCOMPARE(w->lastListedRow, entries);
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
     }
 
     // While a silent station keeps a poll waiting for its reply, the window goes on painting

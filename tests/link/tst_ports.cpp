@@ -185,7 +185,7 @@ private slots:
         w = std::make_unique<MainWindow>();
 
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
-        QCOMPARE(w->linkUp, 0);
+        QCOMPARE(w->supervision.linkUp, 0);
         QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
         QVERIFY(!w->ui->paika->isEnabled());
         // Connecting at start is silent and leaves the dialog's buttons as they were.
@@ -223,12 +223,12 @@ private slots:
         QVERIFY(!tick());
         QVERIFY(w->connectport.textBrowser->toPlainText().endsWith(
             QStringLiteral("Ошибка: Порт закрыт!!!\n")));
-        QCOMPARE(w->linkFailCount, 1);
+        QCOMPARE(w->supervision.linkFailCount, 1);
 
         // The next choice starts afresh.
         comAction(1)->trigger();
-        QCOMPARE(w->linkFailCount, 0);
-        QCOMPARE(w->tickCount, 0);
+        QCOMPARE(w->supervision.linkFailCount, 0);
+        QCOMPARE(w->supervision.tickCount, 0);
         QCOMPARE(storedPort(), 1);
         QCOMPARE(checkedPorts(), QList<int>({1}));
         w->pollTimer->stop();

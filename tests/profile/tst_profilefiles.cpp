@@ -114,7 +114,7 @@ void MainWindowTest::initTestCase()
             ini.setValue(QStringLiteral("COM%1").arg(n), home.filePath(QStringLiteral("none")));
     }
     w = new MainWindow;
-    QCOMPARE(w->linkUp, 0);
+    QCOMPARE(w->supervision.linkUp, 0);
 }
 
 void MainWindowTest::cleanupTestCase()

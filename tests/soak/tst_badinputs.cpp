@@ -125,7 +125,8 @@ private:
         fx->model().clearFaults();
         for (int i = 0; i < 3; ++i)
             tick();
-        return w->linkUp == 1 && w->ui->lCountError->text() == QStringLiteral("Подключена");
+        return w->supervision.linkUp == 1 &&
+               w->ui->lCountError->text() == QStringLiteral("Подключена");
     }
     int requests(quint8 cmd) const
     {
@@ -197,7 +198,7 @@ bool MainWindowTest::start(bool selectPort)
         return true;
     tick();
     tick();
-    return w->linkUp == 1;
+    return w->supervision.linkUp == 1;
 }
 
 void MainWindowTest::profileFile_data()
@@ -402,13 +403,14 @@ void MainWindowTest::iniFile()
     tick();
     tick();
     QVERIFY(found <= 1);
-    record("Zelvo.ini", QStringLiteral("%1 port(s) found, port opened: %2, polling: %3, checked "
-                                       "in the menu: %4, link after two polls: %5")
-                            .arg(found)
-                            .arg(w->portOpenResult == 0 ? "yes" : "no")
-                            .arg(polling ? "yes" : "no")
-                            .arg(checked)
-                            .arg(w->linkUp ? w->ui->lCountError->text() : QStringLiteral("down")));
+    record("Zelvo.ini",
+           QStringLiteral("%1 port(s) found, port opened: %2, polling: %3, checked "
+                          "in the menu: %4, link after two polls: %5")
+               .arg(found)
+               .arg(w->portOpenResult == 0 ? "yes" : "no")
+               .arg(polling ? "yes" : "no")
+               .arg(checked)
+               .arg(w->supervision.linkUp ? w->ui->lCountError->text() : QStringLiteral("down")));
 }
 
 void MainWindowTest::garbledReply_data()
@@ -457,7 +459,7 @@ void MainWindowTest::garbledReply()
         w->ui->PlayStop->trigger();
         ok = fx->model().isRunning();
     }
-    const bool fellBack = w->linkUp == 0;
+    const bool fellBack = w->supervision.linkUp == 0;
     const QString log = newLogLines();
     const int steps = w->profile->stepCount;
     if (fault != Fault::Extra)
@@ -565,7 +567,7 @@ void MainWindowTest::absurdValues()
                       .arg(w->profileNameEdit->text());
         QVERIFY(w->profile->stepCount <= kMaxSteps);
     }
-    QCOMPARE(w->linkUp, 1);
+    QCOMPARE(w->supervision.linkUp, 1);
     record("values", outcome);
 }
 

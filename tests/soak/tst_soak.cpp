@@ -115,7 +115,7 @@ void MainWindowTest::longRunWithFaults()
     w.ExchangeOff();
     for (int i = 0; i < 3; ++i)
         QVERIFY(tick(fx, w));
-    QCOMPARE(w.linkUp, 1);
+    QCOMPARE(w.supervision.linkUp, 1);
 
     QAction* modeAction = mode == QLatin1String("paika") ? w.ui->paika : w.ui->registrator;
     QVERIFY(modeAction->isEnabled());
@@ -201,7 +201,7 @@ void MainWindowTest::longRunWithFaults()
     QVERIFY2(!fx.model().isRunning(), "the run did not end");
     QVERIFY(outages > 100);
     QCOMPARE(recoveries, outages);
-    QCOMPARE(w.linkUp, 1);
+    QCOMPARE(w.supervision.linkUp, 1);
     QVERIFY(modeAction->isChecked() && modeAction->isEnabled());
     QVERIFY(validSamples.size() > kMaxSample);
 

@@ -31,7 +31,7 @@ private slots:
         w->pollTimer->stop();
         QVERIFY(tick());
         QVERIFY(tick());
-        QCOMPARE(w->linkUp, 1);
+        QCOMPARE(w->supervision.linkUp, 1);
     }
 
     void cleanup() { stop(); }
