@@ -4,7 +4,7 @@
 #include "appwindow.h"
 #include "modalanswer.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "profile/profile.h"
 
 #include <QBrush>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 
 #include <QDir>
 #include <QSettings>

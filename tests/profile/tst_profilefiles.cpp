@@ -4,7 +4,7 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "station/profileblock.h"
 #include "ui_mainwindow.h"
 

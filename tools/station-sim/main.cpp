@@ -2,7 +2,7 @@
 // or "quit" on standard input. See README.md for the options and commands.
 #include "simserver.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
