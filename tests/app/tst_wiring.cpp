@@ -1,10 +1,12 @@
 // The signal/slot wiring of the window: every command reaches its slot, the signals with two
 // slots run them in their order, and the commands the operator cannot reach exist all the same.
-#include "appwindow.h"
 #include "modalanswer.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
+#include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,17 +33,17 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
 
     QString log() const { return w->connectport.textBrowser->toPlainText(); }
     QString documents(const QString& folder) const
     {
-        return QDir(app.sim->documentsPath()).filePath(folder);
+        return QDir(app.fx->documentsPath()).filePath(folder);
     }
     int storedPort() const
     {
-        QSettings settings(app.sim->iniPath(), QSettings::IniFormat);
+        QSettings settings(app.fx->iniPath(), QSettings::IniFormat);
         return settings.value(QStringLiteral("COM/Port")).toInt();
     }
 
@@ -242,7 +244,7 @@ class MainWindowTest : public QObject
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         } else if (name == QLatin1String("pollTimer")) {
             const int ticks = w->tickCount;
-            app.tick();
+            app.timerTick();
             QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
             QCOMPARE(w->tickCount, ticks + 1);
         } else {
@@ -251,13 +253,10 @@ class MainWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
-
     void init()
     {
-        QString error;
-        QVERIFY2(app.startConnected(&error), qPrintable(error));
-        w = app.window.get();
+        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
+        w = app.w.get();
         app.model().clearRequestLog();
     }
     void cleanup() { app.stop(); }
@@ -338,10 +337,10 @@ private slots:
     void tickPollsThenCounts()
     {
         app.model().setFault(Fault::Silence);
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->linkUp, 0);
         QCOMPARE(w->tickCount, 1);
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->paika->isEnabled());
@@ -355,10 +354,10 @@ private slots:
         w->ui->disconnect->trigger();
         w->ui->connect->trigger();
         w->pollTimer->stop();
-        app.tick();
+        app.timerTick();
         QVERIFY(!w->ui->paika->isEnabled());
         QCOMPARE(w->tickCount, 1);
-        app.tick();
+        app.timerTick();
         QVERIFY(w->ui->paika->isEnabled());
     }
 

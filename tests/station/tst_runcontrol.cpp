@@ -1,5 +1,5 @@
 // Loading the editor's profile into the station's working memory, and start and stop.
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
@@ -21,7 +21,7 @@ ProfileData threeSteps()
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -41,11 +41,7 @@ class MainWindowTest : public QObject, public StationWindow
     }
 
 private slots:
-    void init()
-    {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
-    }
+    void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
     void cleanup() { stop(); }
 
     void ramLoadWritesWorkingProfileWithoutStore()

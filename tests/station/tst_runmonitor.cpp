@@ -1,5 +1,5 @@
 // Following a running profile in recorder and soldering modes, against the simulated station.
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
@@ -22,7 +22,7 @@ StationProfile runningProfile()
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -59,8 +59,7 @@ class MainWindowTest : public QObject, public StationWindow
 private slots:
     void init()
     {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
+        QVERIFY2(startConnected(), qPrintable(errorString()));
         model().setWorkingProfile(runningProfile());
     }
     void cleanup() { stop(); }

@@ -1,7 +1,7 @@
 // The station's profile list, reading a stored profile, storing and deleting, against the
 // simulated station.
 #include "modalanswer.h"
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
@@ -34,7 +34,7 @@ bool sameStep(const ProfileStep& a, const ProfileStep& b)
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
     QString cell(int row, int column) const { return w->ui->tableProf->item(row, column)->text(); }
@@ -58,11 +58,7 @@ class MainWindowTest : public QObject, public StationWindow
     void call(const char* slot) { QMetaObject::invokeMethod(w.get(), slot); }
 
 private slots:
-    void init()
-    {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
-    }
+    void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
     void cleanup() { stop(); }
 
     void listShowsStationEntries()
