@@ -4,8 +4,8 @@
 
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
-#include "app/settingskeys.h"
 #include "app/windowsettings.h"
+#include "common/settingskeys.h"
 #include "link/linkfault.h"
 #include "ui_mainwindow.h"
 

@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "settingskeys.h"
+#include "common/settingskeys.h"
 
 #include <QDir>
 #include <QFileInfo>

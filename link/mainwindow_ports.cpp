@@ -1,6 +1,6 @@
 // Port discovery at start-up, the port menu and the port remembered in "Zelvo.ini".
 #include "app/mainwindow.h"
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "link/portnames.h"
 #include "link/serialport.h"
 #include "ui_mainwindow.h"

@@ -1,6 +1,6 @@
 #include "portnames.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 
 #include <QDir>
 #include <QFileInfo>

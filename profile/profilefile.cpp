@@ -1,7 +1,7 @@
 #include "profilefile.h"
 
-#include "app/settingskeys.h"
-#include "record/scanfields.h"
+#include "common/scanfields.h"
+#include "common/settingskeys.h"
 
 #include <QSettings>
 

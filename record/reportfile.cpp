@@ -1,7 +1,7 @@
 #include "reportfile.h"
 
-#include "app/settingskeys.h"
-#include "record/scanfields.h"
+#include "common/scanfields.h"
+#include "common/settingskeys.h"
 #include "station/profileblock.h"
 
 #include <QFile>

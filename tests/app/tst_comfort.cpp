@@ -1,10 +1,10 @@
 // Operator comfort against the simulated station: keys, what the window remembers between
 // runs, the busy cursor and progress during long station work, why the link went, the list
 // row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
-#include "testmain.h"
-#include "simprofiles.h"
-#include "appwindow.h"
 #include "modalanswer.h"
+#include "simprofiles.h"
+#include "testmain.h"
+#include "windowfixture.h"
 
 #include "app/appearance.h"
 #include "link/serialport.h"
@@ -67,7 +67,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
     Ui_MainWindow* ui = nullptr;
 
@@ -75,12 +75,11 @@ class MainWindowTest : public QObject
 
     bool start()
     {
-        QString error;
-        if (!app.startConnected(&error)) {
-            qWarning() << error;
+        if (!app.startConnected()) {
+            qWarning() << app.errorString();
             return false;
         }
-        w = app.window.get();
+        w = app.w.get();
         ui = w->ui;
         return true;
     }
@@ -88,9 +87,9 @@ class MainWindowTest : public QObject
     // A second window over the same working directory, as at the next start of the program.
     void restart()
     {
-        app.window.reset();
-        app.window = std::make_unique<MainWindow>();
-        w = app.window.get();
+        app.w.reset();
+        app.w = std::make_unique<MainWindow>();
+        w = app.w.get();
         ui = w->ui;
     }
 
@@ -112,7 +111,7 @@ class MainWindowTest : public QObject
 
     QString iniValue(const QString& key) const
     {
-        QSettings ini(app.sim->iniPath(), QSettings::IniFormat);
+        QSettings ini(app.fx->iniPath(), QSettings::IniFormat);
         ini.setIniCodec("windows-1251");
         return ini.value(key).toString();
     }
@@ -123,10 +122,10 @@ class MainWindowTest : public QObject
         ui->registrator->trigger();
         QVERIFY(ui->registrator->isChecked());
         station().setWorkingProfile(named(0, QStringLiteral("REC"), 1));
-        app.tick();
+        app.timerTick();
         station().startRun();
         for (int k = 0; k < 5; ++k)
-            app.tick(1000);
+            app.timerTick(1000);
         QVERIFY(w->record.reportRowCount > 1);
         QVERIFY(w->runUnsaved());
     }
@@ -242,7 +241,7 @@ private slots:
         w->setGeometry(frame);
         w->reportStepCombo->setCurrentText(QStringLiteral("10"));
         w->connectport.cBoxDiagn->setChecked(false);
-        const QString elsewhere = QDir(app.sim->dir()).filePath(QStringLiteral("elsewhere"));
+        const QString elsewhere = QDir(app.fx->dir()).filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(elsewhere));
         w->rememberProfileFolder(QDir(elsewhere).filePath(QStringLiteral("a.prf")));
         w->rememberReportFolder(QDir(w->reportsFolder()).filePath(QStringLiteral("r.csv")));
@@ -310,9 +309,9 @@ private slots:
         QFETCH(QString, flag);
         QFETCH(QString, folder);
         const QSize defaultSize = w->size();
-        app.window.reset();
+        app.w.reset();
         {
-            QSettings ini(app.sim->iniPath(), QSettings::IniFormat);
+            QSettings ini(app.fx->iniPath(), QSettings::IniFormat);
             ini.setIniCodec("windows-1251");
             ini.beginGroup(QStringLiteral("Window"));
             ini.setValue(QStringLiteral("Geometry"), geometry);
@@ -335,7 +334,7 @@ private slots:
     void dialogsOpenInTheFolderLastUsed()
     {
         ui->redaktor->trigger();
-        const QString elsewhere = QDir(app.sim->dir()).filePath(QStringLiteral("mine"));
+        const QString elsewhere = QDir(app.fx->dir()).filePath(QStringLiteral("mine"));
         QVERIFY(QDir().mkpath(elsewhere));
         const QString file = QDir(elsewhere).filePath(QStringLiteral("p1.prf"));
         ui->SaveAS_File->setEnabled(true);
@@ -368,14 +367,14 @@ private slots:
         SimFixtureOptions options;
         options.fast = false;
         options.selectPort = true;
-        app.sim = std::make_unique<SimFixture>(options);
-        QVERIFY2(app.sim->isValid(), qPrintable(app.sim->errorString()));
+        app.fx = std::make_unique<SimFixture>(options);
+        QVERIFY2(app.fx->isValid(), qPrintable(app.fx->errorString()));
         QVector<StationProfile> fifty;
         for (int k = 1; k <= 50; ++k)
             fifty << named(quint8(k + 2), QStringLiteral("P%1").arg(k));
         station().setStoredProfiles(fifty);
-        app.window = std::make_unique<MainWindow>();
-        w = app.window.get();
+        app.w = std::make_unique<MainWindow>();
+        w = app.w.get();
         ui = w->ui;
         app.pollTimer = w->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
         app.pollTimer->stop();
@@ -387,7 +386,7 @@ private slots:
             seen.append({text, cursor && cursor->shape() == Qt::WaitCursor, clock.elapsed()});
         });
         clock.start();
-        app.tick(); // the first poll reads the whole list
+        app.timerTick(); // the first poll reads the whole list
         QCOMPARE(w->lastListedRow, 50);
 
         const QRegularExpression progress(QStringLiteral("^Чтение списка профилей (\\d+)/50$"));
@@ -414,7 +413,7 @@ private slots:
         seen.clear();
         station().setFaultEvery(Fault::Silence, 5); // the third list entry is the fifth reply
         w->directoryRefreshPending = 1;
-        app.tick();
+        app.timerTick();
         station().clearFaults();
         int lossAt = -1;
         for (int k = 0; k < seen.size(); ++k) {
@@ -470,7 +469,7 @@ private slots:
     {
         QSignalSpy messages(ui->statusBar, &QStatusBar::messageChanged);
         w->directoryRefreshPending = 1;
-        app.tick();
+        app.timerTick();
         QCOMPARE(messages.count(), 0);
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -499,7 +498,7 @@ private slots:
             comClose();
         else
             station().setFault(Fault(fault));
-        app.tick();
+        app.timerTick();
         QCOMPARE(app.linkText(), QStringLiteral("Не подключена"));
         const QString message = ui->statusBar->currentMessage();
         const QRegularExpression text(
@@ -512,8 +511,8 @@ private slots:
         if (fault < 0)
             return;
         // The station answers again: the reason goes with the fault.
-        app.tick();
-        app.tick();
+        app.timerTick();
+        app.timerTick();
         QCOMPARE(app.linkText(), QStringLiteral("Подключена"));
         QVERIFY(ui->statusBar->currentMessage().isEmpty());
         QVERIFY(ui->lCountError->toolTip().isEmpty());
@@ -524,7 +523,7 @@ private slots:
         ui->redaktor->trigger();
         clickStationRow(2);
         w->directoryRefreshPending = 1;
-        app.tick();
+        app.timerTick();
         QCOMPARE(selectedListRows(), QList<int>{2});
 
         // Stored as new: after the refresh the new row is the one a save overwrites.
@@ -532,7 +531,7 @@ private slots:
         ui->save_sa_prof->trigger();
         QVERIFY(ui->statusBar->currentMessage().startsWith(
             QStringLiteral("Профиль «NEW1» сохранен в станции, ячейка ")));
-        app.tick();
+        app.timerTick();
         const int row = w->selectedRow;
         QCOMPARE(ui->tableProf->item(row, 1)->text(), QStringLiteral("NEW1"));
         QCOMPARE(selectedListRows(), QList<int>{row});
@@ -541,7 +540,7 @@ private slots:
         w->profileIsNew = 1;
         w->targetSlot = 200; // no stored profile has it
         w->directoryRefreshPending = 1;
-        app.tick();
+        app.timerTick();
         QVERIFY(selectedListRows().isEmpty());
     }
 
@@ -567,10 +566,10 @@ private slots:
         QFETCH(bool, yes);
         station().setStoredProfiles({named(3, QStringLiteral("BGA123"), 2)});
         w->directoryRefreshPending = 1;
-        app.tick();
+        app.timerTick();
         ui->redaktor->trigger();
         clickStationRow(1);
-        app.tick();
+        app.timerTick();
         QVERIFY(ui->remove_prof->isEnabled());
         const bool saveFileBefore = ui->Save_File->isEnabled();
         station().clearRequestLog();
@@ -622,8 +621,8 @@ private slots:
         ui->paika->trigger();
         clickStationRow(1);
         ui->PlayStop->trigger();
-        app.tick(1000);
-        app.tick(1000);
+        app.timerTick(1000);
+        app.timerTick(1000);
         QCOMPARE(w->paikaBusy, 1);
         QVERIFY(!ui->exit->isEnabled()); // only closing the window is left
         w->show();
@@ -663,7 +662,7 @@ private slots:
         QFETCH(bool, yes);
         recordRun();
         station().stopRun();
-        app.tick(1000);
+        app.timerTick(1000);
         const int rows = w->record.reportRowCount;
         BoxSeen box;
         auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
@@ -683,10 +682,10 @@ private slots:
         ui->paika->trigger();
         clickStationRow(1);
         ui->PlayStop->trigger();
-        app.tick(1000);
-        app.tick(1000);
+        app.timerTick(1000);
+        app.timerTick(1000);
         station().stopRun();
-        app.tick(1000);
+        app.timerTick(1000);
         QVERIFY(w->runUnsaved());
         BoxSeen box;
         auto answer = answerBox(QMessageBox::No, &box);

@@ -1,12 +1,14 @@
 // The window as the operator first sees it: commands, readouts, step table and status bar at
 // the end of construction, with and without a station, and its menus, tool bar and actions.
-#include "appwindow.h"
 #include "modalanswer.h"
+#include "windowfixture.h"
 
 #include "link/serialport.h"
 #include "profile/profile.h"
 #include "testmain.h"
+#include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>

@@ -1,16 +1,16 @@
 // The operator's work through faults, at the simulated station: a recording holds its own run
 // only, a glitch on the line keeps the profile in the editor, writes to the station complete or
 // say they did not, and the files and the program's exit behave where they used to fail.
-#include "testmain.h"
-#include "simprofiles.h"
-#include "appwindow.h"
 #include "modalanswer.h"
+#include "simprofiles.h"
+#include "testmain.h"
 #include "windowfixture.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "link/serialport.h"
 #include "profile/profile.h"
 #include "profile/profilefile.h"
+#include "ui_mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -64,7 +64,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
     Ui_MainWindow* ui = nullptr;
 
@@ -72,7 +72,7 @@ class MainWindowTest : public QObject
 
     QString documents(const QString& path) const
     {
-        return QDir(app.sim->documentsPath()).filePath(path);
+        return QDir(app.fx->documentsPath()).filePath(path);
     }
 
     void use(QAction* action)
@@ -146,7 +146,7 @@ class MainWindowTest : public QObject
     {
         STEP(use(ui->redaktor));
         STEP(clickStationRow(name));
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->profileNameEdit->text(), name);
     }
 
@@ -165,9 +165,8 @@ private slots:
 
     void init()
     {
-        QString error;
-        QVERIFY2(app.startConnected(&error), qPrintable(error));
-        w = app.window.get();
+        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
+        w = app.w.get();
         ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -196,7 +195,7 @@ private slots:
             station().setWorkingProfile(storedProfile(QStringLiteral("T1")));
             STEP(use(ui->registrator));
         }
-        app.tick();
+        app.timerTick();
 
         QString firstRow;
         QPointF firstPoint;
@@ -206,7 +205,7 @@ private slots:
             else
                 station().startRun();
             // Each run's first poll comes later into the run than the one before.
-            app.tick(1000 * run);
+            app.timerTick(1000 * run);
             const StationStatus first = station().status();
             QVERIFY(first.currentStep() > 0);
             firstRow = QStringLiteral("%1;%2;%3;")
@@ -216,9 +215,9 @@ private slots:
             firstPoint = QPointF(first.runSeconds(), first.boardTemp);
             int ticks = 0;
             while (station().isRunning() && ++ticks < kMaxRunTicks)
-                app.tick(1000);
+                app.timerTick(1000);
             for (int idle = 0; idle < 3; ++idle)
-                app.tick(1000);
+                app.timerTick(1000);
         }
         QCOMPARE(w->boardCurve->sample(0), firstPoint);
 
@@ -244,7 +243,7 @@ private slots:
         QCOMPARE(overlay.size(), 2);
 
         station().setFault(Fault::Short, 1);
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->supervision.linkFailCount, 1);
         QCOMPARE(ui->tableProf->item(1, 1)->text(), QStringLiteral(" "));
         QVERIFY(!ui->save_sa_prof->isEnabled());
@@ -253,8 +252,8 @@ private slots:
         QCOMPARE(points(w->profileBottomCurves[0]), overlay);
         QVERIFY(cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
 
-        app.tick();
-        app.tick();
+        app.timerTick();
+        app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(ui->redaktor->isChecked());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
@@ -309,22 +308,22 @@ private slots:
             STEP(use(ui->PlayStop));
         } else {
             STEP(use(ui->registrator));
-            app.tick();
+            app.timerTick();
             station().setWorkingProfile(running);
             station().startRun();
         }
         for (int i = 0; i < 3; ++i)
-            app.tick(2000);
+            app.timerTick(2000);
         QVERIFY(station().isRunning());
 
         station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
-        app.tick(2000);
+        app.timerTick(2000);
         QCOMPARE(w->supervision.linkFailCount, 1);
         STEP(use(ui->new_prof)); // the offline editor is the operator's meanwhile
-        app.tick(2000);
+        app.timerTick(2000);
 
         station().clearFaults();
-        app.tick(2000);
+        app.timerTick(2000);
         QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(station().isRunning());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
@@ -386,8 +385,8 @@ private slots:
         QCOMPARE(answer->text, kNotWritten);
         QVERIFY(!ui->PlayStop->isEnabled());
 
-        app.tick();
-        app.tick();
+        app.timerTick();
+        app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(!ui->PlayStop->isEnabled());
         STEP(clickStationRow(QStringLiteral("T1")));
@@ -421,7 +420,7 @@ private slots:
         QCOMPARE(damaged->text, kCheckCode);
         if (otherProfileFirst) {
             STEP(clickStationRow(QStringLiteral("T1")));
-            app.tick();
+            app.timerTick();
         }
         w->profileNameEdit->setText(QStringLiteral("Копия"));
         station().clearRequestLog();
@@ -458,7 +457,7 @@ private slots:
             list.prepend(stationProfileOf(9, QStringLiteral("Новый"), profileDataOf(t1)));
             station().setStoredProfiles(list);
             station().setListState(1);
-            app.tick();
+            app.timerTick();
             shifted = stationRowOf(name) == 5;
             box->button(QMessageBox::Yes)->click();
         });
@@ -472,7 +471,8 @@ private slots:
         expected.steps[0].duration = quint16(expected.steps[0].duration + 5);
         QVERIFY(sameSteps(profileDataOf(storedProfile(name)), expected));
         QCOMPARE(int(storedProfile(name).slot), 7);
-        QVERIFY(sameSteps(profileDataOf(storedProfile(QStringLiteral("Прогр"))), profileDataOf(other)));
+        QVERIFY(
+            sameSteps(profileDataOf(storedProfile(QStringLiteral("Прогр"))), profileDataOf(other)));
     }
 
     // "Выход" with the connection dialog open ends the program: every window closes, so the
@@ -554,7 +554,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, folder);
-        QVERIFY(QDir(app.sim->documentsPath()).removeRecursively());
+        QVERIFY(QDir(app.fx->documentsPath()).removeRecursively());
         auto answer = answerNextFileDialog(QString());
         STEP(use(w->findChild<QAction*>(command)));
         QVERIFY2(answer->answered, qPrintable(answer->error));
@@ -578,15 +578,15 @@ private slots:
     {
         station().setWorkingProfile(storedProfile(QStringLiteral("T1")));
         STEP(use(ui->registrator));
-        app.tick();
+        app.timerTick();
         station().startRun();
-        app.tick(1000);
-        app.tick(4000);
+        app.timerTick(1000);
+        app.timerTick(4000);
         QVERIFY(w->stepElapsed > 0);
         int ticks = 0;
         while (station().isRunning() && ++ticks < kMaxRunTicks)
-            app.tick(1000);
-        app.tick(1000);
+            app.timerTick(1000);
+        app.timerTick(1000);
         // The run was not saved: leaving the recorder asks first, and the operator goes on.
         auto leave = answerNextMessageBox(QMessageBox::Yes);
         STEP(use(ui->registrator));

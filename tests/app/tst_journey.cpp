@@ -1,14 +1,16 @@
 // Whole sessions at the simulated station, driven through the window's commands, list clicks
 // and dialogs as an operator would. The station's clock moves on only as each tick asks, so a
 // run of minutes takes a few seconds.
-#include "appwindow.h"
 #include "modalanswer.h"
 #include "simprofiles.h"
+#include "windowfixture.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "profile/profile.h"
 #include "testmain.h"
+#include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QComboBox>
 #include <QDir>
@@ -108,7 +110,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
     Ui_MainWindow* ui = nullptr;
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -117,7 +119,7 @@ class MainWindowTest : public QObject
 
     QString documents(const QString& path) const
     {
-        return QDir(app.sim->documentsPath()).filePath(path);
+        return QDir(app.fx->documentsPath()).filePath(path);
     }
 
     // The operator uses a command: only an enabled one does anything.
@@ -213,7 +215,7 @@ class MainWindowTest : public QObject
     {
         RunSeen seen;
         while (seen.ticks < kMaxRunTicks) {
-            app.tick(kTickMs);
+            app.timerTick(kTickMs);
             ++seen.ticks;
             if (!station().isRunning() && unlocked())
                 break;
@@ -242,13 +244,10 @@ class MainWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
-
     void init()
     {
-        QString error;
-        QVERIFY2(app.startConnected(&error), qPrintable(error));
-        w = app.window.get();
+        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
+        w = app.w.get();
         ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -269,7 +268,7 @@ private slots:
         // The editor: start from a stored profile, clear it and type a short one.
         STEP(use(ui->redaktor));
         STEP(clickStationRow(1));
-        app.tick();
+        app.timerTick();
         STEP(use(ui->new_prof));
         STEP(typeBottomStep(1, 100, 2.0, 15));
         ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
@@ -305,7 +304,7 @@ private slots:
         QVERIFY(ui->PlayStop->isChecked());
         QCOMPARE(ui->PlayStop->text(), QStringLiteral("Остановить"));
         QVERIFY(station().isRunning());
-        app.tick();
+        app.timerTick();
         QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
         const QList<QAction*> locked = {ui->Open,       ui->Save_File, ui->SaveAS_File,
                                         ui->Open_graph, ui->exit,      ui->paika};
@@ -362,9 +361,9 @@ private slots:
 
         STEP(use(ui->registrator));
         QVERIFY(ui->SaveAS_graph->isEnabled());
-        app.tick();
+        app.timerTick();
         station().startRun();
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
         QCOMPARE(int(w->profile->stepCount), 2);
         QVERIFY(sameSteps(*w->profile, own));
@@ -399,7 +398,7 @@ private slots:
         const ProfileData stored = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
         w->profile->readFromTable();
         QVERIFY(sameSteps(*w->profile, stored));
-        app.tick();
+        app.timerTick();
         for (QAction* a : {ui->save_prof, ui->save_sa_prof, ui->SaveAS_File, ui->Save_File})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 
@@ -414,7 +413,7 @@ private slots:
         QVERIFY(sameSteps(profileDataOf(storedProfile(copy)), changed));
         QVERIFY(sameSteps(profileDataOf(storedProfile(QStringLiteral("БГА-95"))), stored));
 
-        app.tick();
+        app.timerTick();
         const int listed = stationRowOf(copy);
         QVERIFY(listed > 0);
         QCOMPARE(ui->tableProf->item(listed, 2)->text(), QString::number(changed.stepCount));
@@ -427,7 +426,7 @@ private slots:
         QCOMPARE(station().storedProfiles().size(), before);
         QCOMPARE(storedProfile(copy).stepCount(), 0);
         QVERIFY(w->profileNameEdit->text().isEmpty());
-        app.tick();
+        app.timerTick();
         QCOMPARE(stationRowOf(copy), 0);
         QVERIFY(stationRowOf(QStringLiteral("БГА-95")) > 0);
     }
@@ -450,15 +449,15 @@ private slots:
         STEP(use(ui->PlayStop));
         QVERIFY(station().isRunning());
         for (int i = 0; i < 5; ++i)
-            app.tick(kTickMs);
+            app.timerTick(kTickMs);
         const int beforePull = w->record.sampleCount;
         QVERIFY(beforePull > 3);
 
         if (lineDead)
-            app.sim->server().stop();
+            app.fx->server().stop();
         else
             station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
-        app.tick(kTickMs);
+        app.timerTick(kTickMs);
         QCOMPARE(w->supervision.linkUp, 0);
         QCOMPARE(w->supervision.linkFailCount, 1);
         QVERIFY(ui->paika->isChecked());
@@ -469,7 +468,7 @@ private slots:
         // Further failures change nothing more.
         ui->Termo_1->setText(QStringLiteral("mark"));
         for (int i = 0; i < 3; ++i)
-            app.tick(kTickMs);
+            app.timerTick(kTickMs);
         QCOMPARE(ui->Termo_1->text(), QStringLiteral("mark"));
         QVERIFY(station().isRunning());
 
@@ -477,8 +476,8 @@ private slots:
             SimServerOptions options;
             options.fast = true;
             options.speed = 0;
-            QVERIFY2(app.sim->server().start(options), qPrintable(app.sim->server().errorString()));
-            app.sim->writeIni(false);
+            QVERIFY2(app.fx->server().start(options), qPrintable(app.fx->server().errorString()));
+            app.fx->writeIni(false);
             STEP(use(ui->connect__port));
             w->connectport.pButtonConnect->click();
             app.pollTimer->stop();
@@ -487,14 +486,14 @@ private slots:
         } else {
             station().clearFaults();
         }
-        app.tick(kTickMs);
+        app.timerTick(kTickMs);
         QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(ui->paika->isChecked());
         QVERIFY(w->record.sampleCount > beforePull);
         // The run is still on: the commands it locks stay locked through the link's return.
         QVERIFY(!ui->paika->isEnabled() && !ui->Open->isEnabled());
-        app.tick(kTickMs);
+        app.timerTick(kTickMs);
         QVERIFY(!ui->paika->isEnabled());
         QVERIFY(!ui->Open->isEnabled());
         // The operator can still stop the run from the program.

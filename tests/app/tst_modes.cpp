@@ -1,10 +1,12 @@
 // The three operating modes with the station connected: which commands each mode switches on
 // and off, what else it resets, the offline editor when the link is lost and the mode's return.
-#include "appwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "testmain.h"
+#include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -98,13 +100,13 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
 
     // One poll tick; true when the station answered.
     bool tick()
     {
-        app.tick();
+        app.timerTick();
         return w->supervision.linkUp == 1;
     }
 
@@ -314,9 +316,8 @@ class MainWindowTest : public QObject
 private slots:
     void init()
     {
-        QString error;
-        QVERIFY2(app.startConnected(&error), qPrintable(error));
-        w = app.window.get();
+        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
+        w = app.w.get();
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QCOMPARE(w->supervision.linkUp, 1);
     }

@@ -1,7 +1,7 @@
 // What the window remembers in "Zelvo.ini": written, read back, damaged values ignored, the
 // other groups left alone, and which folder a file dialog opens in.
-#include "app/settingskeys.h"
 #include "app/windowsettings.h"
+#include "common/settingskeys.h"
 
 #include <QDir>
 #include <QFile>

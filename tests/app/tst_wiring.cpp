@@ -1,11 +1,13 @@
 // The signal/slot wiring of the window: every command reaches its slot, the signals with two
 // slots run them in their order, and the commands the operator cannot reach exist all the same.
-#include "appwindow.h"
 #include "modalanswer.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "testmain.h"
+#include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,17 +34,17 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    AppWindow app;
+    WindowFixture app;
     MainWindow* w = nullptr;
 
     QString log() const { return w->connectport.textBrowser->toPlainText(); }
     QString documents(const QString& folder) const
     {
-        return QDir(app.sim->documentsPath()).filePath(folder);
+        return QDir(app.fx->documentsPath()).filePath(folder);
     }
     int storedPort() const
     {
-        QSettings settings(app.sim->iniPath(), QSettings::IniFormat);
+        QSettings settings(app.fx->iniPath(), QSettings::IniFormat);
         return settings.value(QStringLiteral("COM/Port")).toInt();
     }
 
@@ -243,7 +245,7 @@ class MainWindowTest : public QObject
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         } else if (name == QLatin1String("pollTimer")) {
             const int ticks = w->supervision.tickCount;
-            app.tick();
+            app.timerTick();
             QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
             QCOMPARE(w->supervision.tickCount, ticks + 1);
         } else {
@@ -252,13 +254,10 @@ class MainWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
-
     void init()
     {
-        QString error;
-        QVERIFY2(app.startConnected(&error), qPrintable(error));
-        w = app.window.get();
+        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
+        w = app.w.get();
         app.model().clearRequestLog();
     }
     void cleanup() { app.stop(); }
@@ -339,10 +338,10 @@ private slots:
     void tickPollsThenCounts()
     {
         app.model().setFault(Fault::Silence);
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->supervision.linkUp, 0);
         QCOMPARE(w->supervision.tickCount, 1);
-        app.tick();
+        app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->paika->isEnabled());
@@ -356,10 +355,10 @@ private slots:
         w->ui->disconnect->trigger();
         w->ui->connect->trigger();
         w->pollTimer->stop();
-        app.tick();
+        app.timerTick();
         QVERIFY(!w->ui->paika->isEnabled());
         QCOMPARE(w->supervision.tickCount, 1);
-        app.tick();
+        app.timerTick();
         QVERIFY(w->ui->paika->isEnabled());
     }
 

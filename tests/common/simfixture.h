@@ -2,7 +2,7 @@
 
 #include "simserver.h"
 
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,19 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "link/frame.h"
 #include "simfixture.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QMetaObject>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <QTimer>
+#include <QVector>
 #include <memory>
 
 // The points a chart curve holds, for comparing with what a test expects drawn.
@@ -16,13 +26,60 @@ inline QVector<QPointF> points(const QwtPlotCurve& curve)
 }
 
 // The main window over a simulated station, for tests that run the poll ticks themselves. Make
-// the station first (the window reads its "Zelvo.ini" when it is built), then the window. A
-// test class can inherit it after QObject to have `fx`, `w` and `tick()` as its own.
+// the station first (the window reads its "Zelvo.ini" when it is built), then the window:
+// start() does both, or a test makes `fx` and `w` itself. A test class can inherit it after
+// QObject to have `fx`, `w` and `tick()` as its own, or hold one as a member.
 class WindowFixture
 {
 public:
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w; // declared last: goes first, closing the port in time
+    QTimer* pollTimer = nullptr;   // the window's, found by start()
+
+    // The station, answering at once with its clock standing still (it moves only when a test
+    // says so), then the window with its poll timer stopped, so every request in the station's
+    // log belongs to a call the test made. selectPort: "Port" = 1 in "Zelvo.ini", so the window
+    // connects at start; fast = false: the station answers at 9600-baud line timing.
+    // errorString() tells why it failed.
+    bool start(bool selectPort = true, bool fast = true)
+    {
+        // A test may close the window (the exit command); the test run goes on.
+        qApp->setQuitOnLastWindowClosed(false);
+        SimFixtureOptions options;
+        options.fast = fast;
+        options.speed = 0;
+        options.selectPort = selectPort;
+        fx = std::make_unique<SimFixture>(options);
+        if (!fx->isValid()) {
+            m_error = fx->errorString();
+            return false;
+        }
+        w = std::make_unique<MainWindow>();
+        // The window's only timer of its own is the poll timer.
+        const auto timers = w->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (timers.size() != 1) {
+            m_error = QStringLiteral("the window has %1 timers, not one").arg(timers.size());
+            return false;
+        }
+        pollTimer = timers.first();
+        pollTimer->stop();
+        return true;
+    }
+
+    // start(), then two valid polls: the first counts a tick, the second finds the count at 1
+    // and brings the link up.
+    bool startConnected(bool fast = true)
+    {
+        if (!start(true, fast))
+            return false;
+        timerTick();
+        timerTick();
+        if (linkText() != QStringLiteral("Подключена")) {
+            m_error = QStringLiteral("the simulated station did not answer");
+            return false;
+        }
+        return true;
+    }
 
     // One tick of the poll timer: the status poll, then the tick counter. True when the poll
     // got a valid reply.
@@ -34,10 +91,79 @@ public:
         return ok;
     }
 
+    // One timeout of the poll timer found by start(), so the tick runs through the window's own
+    // connections, after the station's clock moved on by stationMs.
+    void timerTick(qint64 stationMs = 0)
+    {
+        if (stationMs > 0)
+            fx->model().advance(stationMs);
+        QMetaObject::invokeMethod(pollTimer, "timeout");
+        // A real tick ends in the event loop, where the calls it queued run (among them the
+        // line gate's check that the station work is over): so do they here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+
     // Closes the window, and with it the port, before the station goes away.
     void stop()
     {
         w.reset();
         fx.reset();
+        pollTimer = nullptr;
     }
+
+    QString linkText() const
+    {
+        return w->findChild<QLabel*>(QStringLiteral("lCountError"))->text();
+    }
+
+    QString errorString() const { return m_error; }
+
+    StationModel& model() { return fx->model(); }
+
+    // Request frames with the given command code, in the order the station received them.
+    QVector<QByteArray> requests(quint8 cmd) const
+    {
+        QVector<QByteArray> out;
+        for (const QByteArray& r : fx->model().requestLog()) {
+            if (!r.isEmpty() && quint8(r[0]) == cmd)
+                out.append(r);
+        }
+        return out;
+    }
+
+    // Payload byte 0 of each request with the given code (block numbers, slots, positions).
+    QVector<int> firstPayloadBytes(quint8 cmd) const
+    {
+        QVector<int> out;
+        for (const QByteArray& r : requests(cmd))
+            out.append(r.size() > 2 ? quint8(r[2]) : -1);
+        return out;
+    }
+
+private:
+    QString m_error;
 };
+
+// Two icons show the same picture (icons made from one file still differ as objects).
+inline bool sameIcon(const QIcon& icon, const QString& path)
+{
+    return !icon.isNull() && icon.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
+}
+
+// The colour of a table item's background brush; invalid when none was set.
+inline QColor backgroundOf(const QTableWidget* table, int row, int column = 0)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    if (!item || !item->data(Qt::BackgroundRole).isValid())
+        return {};
+    return item->data(Qt::BackgroundRole).value<QBrush>().color();
+}
+
+// 1, 2, ... n.
+inline QVector<int> countingTo(int n)
+{
+    QVector<int> out;
+    for (int k = 1; k <= n; ++k)
+        out.append(k);
+    return out;
+}

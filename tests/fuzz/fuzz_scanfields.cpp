@@ -1,7 +1,7 @@
 // The field parser on any line: the report row and ".prf" step formats with the input as the
 // line, and an input-chosen format (the bytes before the first newline) on the rest.
-#include "app/settingskeys.h"
-#include "record/scanfields.h"
+#include "common/scanfields.h"
+#include "common/settingskeys.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,11 +1,14 @@
 #pragma once
 
-// Steps to put in the step table and ways to look at it, shared by the step table tests.
+// Steps to put in the step table, ways to look at it and the window the step table tests share.
+#include "app/mainwindow.h"
+#include "noportsdir.h"
 #include "profile/celleditors.h"
 #include "profile/profile.h"
 #include "profilebuilders.h"
 
 #include <QComboBox>
+#include <QMetaObject>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -109,5 +112,36 @@ struct StepTable {
                 QVERIFY(spin(row, c)->isReadOnly());
             }
         }
+    }
+};
+
+// The set-up of the step table tests: a test class inherits it instead of QObject and has, for
+// the whole test case, the window `w` without a station (see NoPortsDir) and `t` on its step
+// table; before each test function the window shows a new one-step profile with no current
+// cell. Only the test class (MainWindow's friend) reaches the window's profile, so its
+// initTestCase() is `QVERIFY(openWindow()); t.profile = w->profile;`.
+class StepTableTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    NoPortsDir noPorts; // made before the window, which probes the ports
+    MainWindow* w = nullptr;
+    StepTable t;
+
+    bool openWindow()
+    {
+        if (!noPorts.isValid())
+            return false;
+        w = new MainWindow;
+        return true;
+    }
+
+protected slots:
+    void cleanupTestCase() { delete w; }
+    void init()
+    {
+        QMetaObject::invokeMethod(w, "NewProf");
+        t.table()->setCurrentIndex(QModelIndex());
     }
 };

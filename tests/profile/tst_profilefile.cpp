@@ -1,5 +1,5 @@
 // The ".prf" file format without the window: step lines, groups and keys, damaged files.
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "profile/profilefile.h"
 #include "profilebuilders.h"
 

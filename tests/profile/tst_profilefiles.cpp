@@ -4,14 +4,13 @@
 #include "steptablehelpers.h"
 
 #include "app/mainwindow.h"
-#include "app/settingskeys.h"
+#include "common/settingskeys.h"
 #include "station/profileblock.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -52,7 +51,7 @@ void writeRaw(const QString& path, const QByteArray& text)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
@@ -75,7 +74,7 @@ private slots:
     void damagedFilesOpen();
 
 private:
-    QString folder() const { return home.filePath(QStringLiteral("Documents/Профили")); }
+    QString folder() const { return noPorts.filePath(QStringLiteral("Documents/Профили")); }
     QString inFolder(const QString& name) const { return QDir(folder()).filePath(name); }
     void load(const Steps& steps, const QString& name);
     QStringList shownSteps();
@@ -86,34 +85,15 @@ private:
     // Starts the counts afresh: file dialogs are cancelled, message boxes confirmed with OK.
     void clearDialogs();
 
-    QTemporaryDir home;
-    QString oldDir;
-    QByteArray oldHome;
-    QByteArray oldConfig;
-    MainWindow* w = nullptr;
     std::shared_ptr<ModalAnswer> files;
     std::shared_ptr<ModalAnswer> boxes;
 };
 
-// HOME and the working directory are a temporary directory; "Zelvo.ini" there points every
-// port at a path that does not exist, so the window never finds a station.
+// The window never finds a station (see NoPortsDir); its documents folder is in the test's HOME.
 void MainWindowTest::initTestCase()
 {
-    QVERIFY(home.isValid());
-    oldDir = QDir::currentPath();
-    oldHome = qgetenv("HOME");
-    oldConfig = qgetenv("XDG_CONFIG_HOME");
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    QDir::setCurrent(home.path());
-    {
-        QSettings ini(home.filePath(QString::fromLatin1(Ini::kFileName)), QSettings::IniFormat);
-        ini.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
-        for (int n = 1; n <= 10; ++n)
-            ini.setValue(QStringLiteral("COM%1").arg(n), home.filePath(QStringLiteral("none")));
-    }
-    w = new MainWindow;
+    QVERIFY(openWindow());
+    t.profile = w->profile;
     QCOMPARE(w->supervision.linkUp, 0);
 }
 
@@ -121,16 +101,13 @@ void MainWindowTest::cleanupTestCase()
 {
     files.reset();
     boxes.reset();
-    delete w;
-    QDir::setCurrent(oldDir);
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    StepTableTest::cleanupTestCase();
 }
 
 void MainWindowTest::init()
 {
     clearDialogs();
-    w->NewProf();
+    StepTableTest::init();
     w->profileFilePath.clear();
     w->saveAsPath.clear();
     w->skipNextRamLoad = 0;
@@ -138,7 +115,7 @@ void MainWindowTest::init()
 
 void MainWindowTest::load(const Steps& steps, const QString& name)
 {
-    StepTable{w->profile}.load(steps);
+    t.load(steps);
     w->profileNameEdit->setText(name);
 }
 
@@ -385,8 +362,8 @@ void MainWindowTest::cancelledSaveAs()
 // A target below a regular file cannot be created, whoever runs the test.
 void MainWindowTest::unwritableTargetReported()
 {
-    writeRaw(home.filePath(QStringLiteral("plain")), "x");
-    const QString bad = home.filePath(QStringLiteral("plain/p.prf"));
+    writeRaw(noPorts.filePath(QStringLiteral("plain")), "x");
+    const QString bad = noPorts.filePath(QStringLiteral("plain/p.prf"));
     load({kFirst}, QStringLiteral("AB"));
 
     w->profileFilePath = QStringLiteral("/somewhere/opened.prf");

@@ -2,23 +2,18 @@
 // staying consistent whatever the operator clicks.
 #include "steptablehelpers.h"
 
-#include "app/mainwindow.h"
-#include "noportsdir.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
-    void init();
-
     void insertRow_data();
     void insertRow();
     void removeRow_data();
@@ -29,28 +24,13 @@ private slots:
     void randomClicksKeepTableConsistent();
 
 private:
-    NoPortsDir noPorts; // made before the window, which probes the ports
-    MainWindow* w = nullptr;
-    StepTable t;
+    void runRowCommand(void (MainWindow::*command)(), Steps* want);
 };
 
 void MainWindowTest::initTestCase()
 {
-    QVERIFY(noPorts.isValid());
-    w = new MainWindow;
-    QVERIFY(w->profile);
+    QVERIFY(openWindow());
     t.profile = w->profile;
-}
-
-void MainWindowTest::cleanupTestCase()
-{
-    delete w;
-}
-
-void MainWindowTest::init()
-{
-    w->NewProf();
-    t.table()->setCurrentIndex(QModelIndex());
 }
 
 void MainWindowTest::insertRow_data()
@@ -81,7 +61,9 @@ void MainWindowTest::insertRow_data()
     QTest::newRow("full table, last row") << 15 << 16 << full;
 }
 
-void MainWindowTest::insertRow()
+// The first `count` sample steps in the table, row `currentRow` current, then the row command;
+// `want` gets the steps of `expected` (sample step numbers, -1 the default step).
+void MainWindowTest::runRowCommand(void (MainWindow::*command)(), Steps* want)
 {
     QFETCH(int, count);
     QFETCH(int, currentRow);
@@ -91,11 +73,16 @@ void MainWindowTest::insertRow()
     t.load(sample.mid(0, count));
     t.table()->setCurrentCell(currentRow, 0);
     QCOMPARE(t.table()->currentRow(), currentRow);
-    w->AddRow();
+    (w->*command)();
 
-    Steps want;
     for (int k : expected)
-        want << (k < 0 ? kDefaultStep : sample[k]);
+        *want << (k < 0 ? kDefaultStep : sample[k]);
+}
+
+void MainWindowTest::insertRow()
+{
+    Steps want;
+    runRowCommand(&MainWindow::AddRow, &want);
     QCOMPARE(int(w->profile->stepCount), want.size());
     // The model already matches the table after an insertion.
     QCOMPARE(describe(Steps(w->profile->steps, w->profile->steps + w->profile->stepCount)),
@@ -108,7 +95,7 @@ void MainWindowTest::removeRow_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("currentRow");
-    QTest::addColumn<QVector<int>>("expected");
+    QTest::addColumn<QVector<int>>("expected"); // sample step numbers
 
     QTest::newRow("one step stays") << 1 << 2 << QVector<int>{0};
     QTest::newRow("one step, no current row") << 1 << -1 << QVector<int>{0};
@@ -130,18 +117,8 @@ void MainWindowTest::removeRow_data()
 
 void MainWindowTest::removeRow()
 {
-    QFETCH(int, count);
-    QFETCH(int, currentRow);
-    QFETCH(QVector<int>, expected);
-
-    const Steps sample = sampleSteps();
-    t.load(sample.mid(0, count));
-    t.table()->setCurrentCell(currentRow, 0);
-    w->ClearRow();
-
     Steps want;
-    for (int k : expected)
-        want << sample[k];
+    runRowCommand(&MainWindow::ClearRow, &want);
     QCOMPARE(int(w->profile->stepCount), want.size());
     QCOMPARE(describe(t.readBack()), describe(want));
     t.checkRowsBeyondCount();

@@ -2,8 +2,6 @@
 // transfers between the table and the model.
 #include "steptablehelpers.h"
 
-#include "app/mainwindow.h"
-#include "noportsdir.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 
@@ -13,15 +11,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
-    void init();
-
     void startsWithOneStep();
     void headerAndLayout();
     void modeChoiceSetsEditors_data();
@@ -38,30 +33,12 @@ private slots:
     void rowsBeyondStepCountResetAndNumbered();
     void tabWalksRowByColumns();
     void openListShowsWholeChoices();
-
-private:
-    NoPortsDir noPorts; // made before the window, which probes the ports
-    MainWindow* w = nullptr;
-    StepTable t;
 };
 
 void MainWindowTest::initTestCase()
 {
-    QVERIFY(noPorts.isValid());
-    w = new MainWindow;
-    QVERIFY(w->profile);
+    QVERIFY(openWindow());
     t.profile = w->profile;
-}
-
-void MainWindowTest::cleanupTestCase()
-{
-    delete w;
-}
-
-void MainWindowTest::init()
-{
-    w->NewProf();
-    t.table()->setCurrentIndex(QModelIndex());
 }
 
 void MainWindowTest::startsWithOneStep()

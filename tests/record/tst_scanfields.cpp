@@ -1,5 +1,5 @@
-#include "app/settingskeys.h"
-#include "record/scanfields.h"
+#include "common/scanfields.h"
+#include "common/settingskeys.h"
 
 #include <QTextCodec>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Loading the editor's profile into the station's working memory, and start and stop.
 #include "modalanswer.h"
 #include "simprofiles.h"
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
@@ -24,7 +24,7 @@ ProfileData threeSteps()
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -44,11 +44,7 @@ class MainWindowTest : public QObject, public StationWindow
     }
 
 private slots:
-    void init()
-    {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
-    }
+    void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
     void cleanup()
     {
         // Every header block the program wrote carried the check code of the blocks after it.
@@ -178,8 +174,7 @@ private slots:
     void loadAndRunAtLineTiming()
     {
         stop();
-        QString error;
-        QVERIFY2(start(&error, false), qPrintable(error));
+        QVERIFY2(startConnected(false), qPrintable(errorString()));
         QVERIFY(!fx->server().options().fast);
         const ProfileData data = threeSteps();
         showInEditor(data, QStringLiteral("ABC"));

@@ -1,6 +1,6 @@
 // Following a running profile in recorder and soldering modes, against the simulated station.
 #include "simprofiles.h"
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
@@ -24,7 +24,7 @@ StationProfile runningProfile()
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -61,8 +61,7 @@ class MainWindowTest : public QObject, public StationWindow
 private slots:
     void init()
     {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
+        QVERIFY2(startConnected(), qPrintable(errorString()));
         model().setWorkingProfile(runningProfile());
     }
     void cleanup() { stop(); }

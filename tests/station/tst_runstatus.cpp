@@ -1,9 +1,9 @@
 // How far a run has got, in the status bar, for a three-step run in recorder and soldering
 // modes, and the word that a soldering run is done.
-#include "testmain.h"
-#include "simprofiles.h"
 #include "modalanswer.h"
-#include "stationwindow.h"
+#include "simprofiles.h"
+#include "testmain.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
@@ -29,7 +29,7 @@ ProfileData threeSteps()
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -59,10 +59,8 @@ class MainWindowTest : public QObject, public StationWindow
 private slots:
     void init()
     {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
-        model().setWorkingProfile(
-            stationProfileOf(0, QStringLiteral("THREE"), threeSteps()));
+        QVERIFY2(startConnected(), qPrintable(errorString()));
+        model().setWorkingProfile(stationProfileOf(0, QStringLiteral("THREE"), threeSteps()));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }

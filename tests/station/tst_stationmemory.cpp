@@ -2,7 +2,7 @@
 // simulated station.
 #include "modalanswer.h"
 #include "simprofiles.h"
-#include "stationwindow.h"
+#include "windowfixture.h"
 
 #include "profile/profile.h"
 #include "testmain.h"
@@ -36,7 +36,7 @@ bool sameStep(const ProfileStep& a, const ProfileStep& b)
 
 } // namespace
 
-class MainWindowTest : public QObject, public StationWindow
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
     QString cell(int row, int column) const { return w->ui->tableProf->item(row, column)->text(); }
@@ -60,11 +60,7 @@ class MainWindowTest : public QObject, public StationWindow
     void call(const char* slot) { QMetaObject::invokeMethod(w.get(), slot); }
 
 private slots:
-    void init()
-    {
-        QString error;
-        QVERIFY2(start(&error), qPrintable(error));
-    }
+    void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
     void cleanup()
     {
         // Every header block the program wrote carried the check code of the blocks after it.
@@ -437,8 +433,7 @@ private slots:
     void memoryAtLineTiming()
     {
         stop();
-        QString error;
-        QVERIFY2(start(&error, false), qPrintable(error));
+        QVERIFY2(startConnected(false), qPrintable(errorString()));
         QVERIFY(!fx->server().options().fast);
 
         model().clearRequestLog();
