@@ -18,6 +18,8 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # cpack's Debian generator: dpkg-shlibdeps computes the package's dependencies, file finds the
 # programs it looks at; desktop-file-validate checks the desktop file.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
+# Debian 12's clang-format (14): another version may lay the same code out differently.
+FORMAT_PACKAGES=(clang-format)
 
 say() { printf 'zelvo: %s\n' "$*"; }
 
@@ -54,6 +56,19 @@ build_in() { # build_in DIR [cmake options...]
     fi
 }
 
+check_format() { # every C++ file of ours as the repository's .clang-format lays it out
+    need_packages "${FORMAT_PACKAGES[@]}"
+    local bad=()
+    while IFS= read -r -d '' f; do
+        clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("${f#./}")
+    done < <(find ./app ./bench ./common ./link ./profile ./record ./station ./tests ./tools \
+        -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+    [ ${#bad[@]} -eq 0 ] && return 0
+    say "not formatted with .clang-format (run: clang-format -i FILE):"
+    printf '  %s\n' "${bad[@]}"
+    exit 1
+}
+
 run_tests() { # run_tests DIR
     (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)")
 }
@@ -65,6 +80,7 @@ build)
     build_in build
     ;;
 test)
+    check_format
     need_packages "${PACKAGE_PACKAGES[@]}" # for the tests of the installed program
     if [ "${1:-}" = "--sanitize" ]; then
         build_in build-sanitize -DZELVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

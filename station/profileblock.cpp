@@ -4,7 +4,8 @@
 
 #include <QTextCodec>
 
-namespace {
+namespace
+{
 
 QTextCodec* cp1251()
 {

@@ -5,8 +5,8 @@
 
 // The station's 15-byte reply to a status request (little-endian fields).
 struct StatusReply {
-    quint16 boardTemp = 0;  // board sensor, whole degrees
-    quint16 bottomTemp = 0; // bottom heater, whole degrees
+    quint16 boardTemp = 0;     // board sensor, whole degrees
+    quint16 bottomTemp = 0;    // bottom heater, whole degrees
     quint8 bottomPowerRaw = 0; // 16 is full power
     quint8 topPowerRaw = 0;
     quint8 statusBits = 0; // bit 7 fan, bit 6 step timer counting, bits 0-3 current step

@@ -1,12 +1,12 @@
 // The chart beyond its curves and overlay: zoom and pan, the legend, the picture of the chart, a
 // reference run and the overlay following the operator's edits.
-#include "testmain.h"
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "record/chartexport.h"
 #include "record/reportfile.h"
+#include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
