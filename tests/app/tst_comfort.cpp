@@ -4,7 +4,7 @@
 #include "modalanswer.h"
 #include "simprofiles.h"
 #include "testmain.h"
-#include "windowfixture.h"
+#include "windowsession.h"
 
 #include "app/appearance.h"
 #include "link/serialport.h"
@@ -26,15 +26,6 @@ namespace
 {
 
 const QString kTitle = QStringLiteral("Предупреждение");
-
-StationProfile named(quint8 slot, const QString& name, int steps = 1)
-{
-    ProfileData data;
-    for (int i = 0; i < steps; ++i)
-        data.steps[i].duration = quint16(20 + i);
-    data.stepCount = quint8(steps);
-    return stationProfileOf(slot, name, data);
-}
 
 // One status-bar message as it appeared, with the cursor the application showed then.
 struct Seen {
@@ -63,26 +54,9 @@ std::shared_ptr<ModalAnswer> answerBox(QMessageBox::StandardButton button, BoxSe
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowSession
 {
     Q_OBJECT
-
-    WindowFixture app;
-    MainWindow* w = nullptr;
-    Ui_MainWindow* ui = nullptr;
-
-    StationModel& station() { return app.model(); }
-
-    bool start()
-    {
-        if (!app.startConnected()) {
-            qWarning() << app.errorString();
-            return false;
-        }
-        w = app.w.get();
-        ui = w->ui;
-        return true;
-    }
 
     // A second window over the same working directory, as at the next start of the program.
     void restart()
@@ -148,7 +122,11 @@ class MainWindowTest : public QObject
     }
 
 private slots:
-    void init() { QVERIFY(start()); }
+    void init()
+    {
+        QVERIFY2(start(), qPrintable(app.errorString()));
+        ui = w->ui;
+    }
     void cleanup()
     {
         app.stop();

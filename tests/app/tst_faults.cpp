@@ -4,7 +4,7 @@
 #include "modalanswer.h"
 #include "simprofiles.h"
 #include "testmain.h"
-#include "windowfixture.h"
+#include "windowsession.h"
 
 #include "common/settingskeys.h"
 #include "link/serialport.h"
@@ -26,76 +26,19 @@
 #include <QTextCodec>
 #include <qwt_plot.h>
 
-// Runs a helper that checks as it goes, and ends the test function when it failed.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
-
 namespace
 {
 
 constexpr int kMaxRunTicks = 300;
-
-bool sameSteps(const ProfileData& a, const ProfileData& b)
-{
-    if (a.stepCount != b.stepCount)
-        return false;
-    for (int i = 0; i < a.stepCount; ++i) {
-        const ProfileStep& x = a.steps[i];
-        const ProfileStep& y = b.steps[i];
-        if (x.bottomMode != y.bottomMode || x.bottomSetpoint != y.bottomSetpoint ||
-            x.bottomRate != y.bottomRate || x.topMode != y.topMode ||
-            x.topSetpoint != y.topSetpoint || x.topRate != y.topRate || x.fan != y.fan ||
-            x.signalCode != y.signalCode || x.duration != y.duration)
-            return false;
-    }
-    return true;
-}
 
 const QString kNotWritten = QStringLiteral("Профиль не записан в станцию");
 const QString kCheckCode = QStringLiteral("Ошибка контрольного кода");
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowSession
 {
     Q_OBJECT
-
-    WindowFixture app;
-    MainWindow* w = nullptr;
-    Ui_MainWindow* ui = nullptr;
-
-    StationModel& station() { return app.model(); }
-
-    QString documents(const QString& path) const
-    {
-        return QDir(app.fx->documentsPath()).filePath(path);
-    }
-
-    void use(QAction* action)
-    {
-        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        action->trigger();
-    }
-
-    void useWithFile(QAction* action, const QString& path)
-    {
-        auto answer = answerNextFileDialog(path);
-        STEP(use(action));
-        QVERIFY2(answer->answered, qPrintable(answer->error));
-    }
-
-    int stationRowOf(const QString& name) const
-    {
-        for (int row = 1; row <= kStationListRows; ++row) {
-            if (ui->tableProf->item(row, 1)->text() == name)
-                return row;
-        }
-        return 0;
-    }
 
     void clickStationRow(const QString& name)
     {
@@ -107,38 +50,11 @@ class MainWindowTest : public QObject
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    StationProfile storedProfile(const QString& name)
-    {
-        for (const StationProfile& p : station().storedProfiles()) {
-            if (p.name() == name)
-                return p;
-        }
-        return {};
-    }
-
-    QWidget* cell(int row, int column) const { return ui->tableWidget->cellWidget(row, column); }
-    QDoubleSpinBox* spin(int row, int column) const
-    {
-        return qobject_cast<QDoubleSpinBox*>(cell(row, column));
-    }
-
     // What the step table shows, as the model reads it.
     ProfileData tableProfile()
     {
         w->profile->readFromTable();
         return *w->profile;
-    }
-
-    QStringList reportLines(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QString text = QTextCodec::codecForName("windows-1251")->toUnicode(file.readAll());
-        QStringList lines = text.split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
     }
 
     // The editor with a stored profile read by a click, and its station actions up.
@@ -165,8 +81,7 @@ private slots:
 
     void init()
     {
-        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
-        w = app.w.get();
+        QVERIFY2(start(), qPrintable(app.errorString()));
         ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

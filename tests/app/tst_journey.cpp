@@ -3,7 +3,7 @@
 // run of minutes takes a few seconds.
 #include "modalanswer.h"
 #include "simprofiles.h"
-#include "windowfixture.h"
+#include "windowsession.h"
 
 #include "common/settingskeys.h"
 #include "profile/profile.h"
@@ -26,38 +26,11 @@
 #include <functional>
 #include <qwt_plot.h>
 
-// Runs a helper that checks as it goes, and ends the test function when it failed.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
-
 namespace
 {
 
 constexpr qint64 kTickMs = 2000; // station time per tick while a run goes on
 constexpr int kMaxRunTicks = 300;
-
-bool sameStep(const ProfileStep& a, const ProfileStep& b)
-{
-    return a.bottomMode == b.bottomMode && a.bottomSetpoint == b.bottomSetpoint &&
-           a.bottomRate == b.bottomRate && a.topMode == b.topMode &&
-           a.topSetpoint == b.topSetpoint && a.topRate == b.topRate && a.fan == b.fan &&
-           a.signalCode == b.signalCode && a.duration == b.duration;
-}
-
-bool sameSteps(const ProfileData& a, const ProfileData& b)
-{
-    if (a.stepCount != b.stepCount)
-        return false;
-    for (int i = 0; i < a.stepCount; ++i) {
-        if (!sameStep(a.steps[i], b.steps[i]))
-            return false;
-    }
-    return true;
-}
 
 ProfileStep bottomStep(quint16 setpoint, quint16 rate, quint16 duration)
 {
@@ -106,35 +79,11 @@ private:
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowSession
 {
     Q_OBJECT
 
-    WindowFixture app;
-    MainWindow* w = nullptr;
-    Ui_MainWindow* ui = nullptr;
     std::unique_ptr<UnexpectedDialogs> unexpected;
-
-    StationModel& station() { return app.model(); }
-
-    QString documents(const QString& path) const
-    {
-        return QDir(app.fx->documentsPath()).filePath(path);
-    }
-
-    // The operator uses a command: only an enabled one does anything.
-    void use(QAction* action)
-    {
-        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        action->trigger();
-    }
-
-    void useWithFile(QAction* action, const QString& path)
-    {
-        auto answer = answerNextFileDialog(path);
-        STEP(use(action));
-        QVERIFY2(answer->answered, qPrintable(answer->error));
-    }
 
     void clickStationRow(int row)
     {
@@ -145,32 +94,9 @@ class MainWindowTest : public QObject
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    int stationRowOf(const QString& name) const
-    {
-        for (int row = 1; row <= kStationListRows; ++row) {
-            if (ui->tableProf->item(row, 1)->text() == name)
-                return row;
-        }
-        return 0;
-    }
-
-    StationProfile storedProfile(const QString& name)
-    {
-        for (const StationProfile& p : station().storedProfiles()) {
-            if (p.name() == name)
-                return p;
-        }
-        return {};
-    }
-
-    QWidget* cell(int row, int column) const { return ui->tableWidget->cellWidget(row, column); }
     QComboBox* combo(int row, int column) const
     {
         return qobject_cast<QComboBox*>(cell(row, column));
-    }
-    QDoubleSpinBox* spin(int row, int column) const
-    {
-        return qobject_cast<QDoubleSpinBox*>(cell(row, column));
     }
 
     // Step k (from 1) as the operator types it: bottom heater on its own sensor.
@@ -231,23 +157,10 @@ class MainWindowTest : public QObject
         return seen;
     }
 
-    QStringList reportLines(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QString text = QTextCodec::codecForName("windows-1251")->toUnicode(file.readAll());
-        QStringList lines = text.split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
 private slots:
     void init()
     {
-        QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
-        w = app.w.get();
+        QVERIFY2(start(), qPrintable(app.errorString()));
         ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -55,3 +55,34 @@ inline ProfileData profileDataOf(const StationProfile& sp)
         d.steps[d.stepCount++] = profileStepOf(s);
     return d;
 }
+
+// A stored profile of `steps` steps of 20, 21, ... s and nothing else set.
+inline StationProfile named(quint8 slot, const QString& name, int steps = 1)
+{
+    ProfileData data;
+    for (int i = 0; i < steps; ++i)
+        data.steps[i].duration = quint16(20 + i);
+    data.stepCount = quint8(steps);
+    return stationProfileOf(slot, name, data);
+}
+
+// The nine step fields are the same.
+inline bool sameStep(const ProfileStep& a, const ProfileStep& b)
+{
+    return a.bottomMode == b.bottomMode && a.bottomSetpoint == b.bottomSetpoint &&
+           a.bottomRate == b.bottomRate && a.topMode == b.topMode &&
+           a.topSetpoint == b.topSetpoint && a.topRate == b.topRate && a.fan == b.fan &&
+           a.signalCode == b.signalCode && a.duration == b.duration;
+}
+
+// The same number of steps, each the same.
+inline bool sameSteps(const ProfileData& a, const ProfileData& b)
+{
+    if (a.stepCount != b.stepCount)
+        return false;
+    for (int i = 0; i < a.stepCount; ++i) {
+        if (!sameStep(a.steps[i], b.steps[i]))
+            return false;
+    }
+    return true;
+}

@@ -9,9 +9,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QTest>
 #include <QTimer>
 #include <QVector>
 #include <memory>
@@ -120,6 +122,15 @@ public:
 
     StationModel& model() { return fx->model(); }
 
+    // stop(), then a failure when the station met a header block whose check code was not the
+    // one of the blocks after it. For a test's cleanup().
+    void stopCheckingCheckCodes()
+    {
+        const int mismatches = fx ? model().checkCodeMismatches() : 0;
+        stop();
+        QCOMPARE(mismatches, 0);
+    }
+
     // Request frames with the given command code, in the order the station received them.
     QVector<QByteArray> requests(quint8 cmd) const
     {
@@ -157,6 +168,27 @@ inline QColor backgroundOf(const QTableWidget* table, int row, int column = 0)
     if (!item || !item->data(Qt::BackgroundRole).isValid())
         return {};
     return item->data(Qt::BackgroundRole).value<QBrush>().color();
+}
+
+// Twelve samples of a run in step 0 (which has both setpoints: bottom 200, board 150), as a
+// recording left in the window of a profile named "AB": the test, a friend of the window, passes
+// `w->record` and `w->profileNameEdit`.
+inline void recordARun(RecordBuffers& r, QLineEdit* profileNameEdit)
+{
+    for (int i = 1; i <= 12; ++i) {
+        r.timeSec[i] = i - 1;
+        r.bottomTemp[i] = 100 + i;
+        r.boardTemp[i] = 90 + i;
+        r.bottomPower[i] = 50;
+        r.topPower[i] = 25;
+        r.runFlag[i] = 1;
+        r.stepIndex[i] = 0;
+    }
+    r.sampleCount = 12;
+    r.reportRowCount = 12;
+    r.jobBottom[0] = 200;
+    r.jobBoard[0] = 150;
+    profileNameEdit->setText(QStringLiteral("AB"));
 }
 
 // 1, 2, ... n.

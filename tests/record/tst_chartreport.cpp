@@ -73,26 +73,6 @@ class MainWindowTest : public QObject, public WindowFixture
 
     void call(const char* slot) { QVERIFY(QMetaObject::invokeMethod(w.get(), slot)); }
 
-    // Twelve samples of a run in step 0, which has both setpoints.
-    void recordARun()
-    {
-        RecordBuffers& r = w->record;
-        for (int i = 1; i <= 12; ++i) {
-            r.timeSec[i] = i - 1;
-            r.bottomTemp[i] = 100 + i;
-            r.boardTemp[i] = 90 + i;
-            r.bottomPower[i] = 50;
-            r.topPower[i] = 25;
-            r.runFlag[i] = 1;
-            r.stepIndex[i] = 0;
-        }
-        r.sampleCount = 12;
-        r.reportRowCount = 12;
-        r.jobBottom[0] = 200;
-        r.jobBoard[0] = 150;
-        w->profileNameEdit->setText(QStringLiteral("AB"));
-    }
-
     void compareBottomAxis(double from, double to)
     {
         const QwtScaleDiv& div = w->ui->myPlot->axisScaleDiv(QwtPlot::xBottom);
@@ -111,7 +91,7 @@ private slots:
     void init()
     {
         w = std::make_unique<MainWindow>();
-        recordARun();
+        recordARun(w->record, w->profileNameEdit);
     }
 
     void cleanup()

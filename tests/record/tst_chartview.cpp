@@ -140,25 +140,6 @@ class MainWindowTest : public QObject, public WindowFixture
         return path;
     }
 
-    // Twelve samples of a run in step 0, as a recording left in the window.
-    void recordARun()
-    {
-        RecordBuffers& r = w->record;
-        for (int i = 1; i <= 12; ++i) {
-            r.timeSec[i] = i - 1;
-            r.bottomTemp[i] = 100 + i;
-            r.boardTemp[i] = 90 + i;
-            r.bottomPower[i] = 50;
-            r.topPower[i] = 25;
-            r.runFlag[i] = 1;
-        }
-        r.sampleCount = 12;
-        r.reportRowCount = 12;
-        r.jobBottom[0] = 200;
-        r.jobBoard[0] = 150;
-        w->profileNameEdit->setText(QStringLiteral("AB"));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -397,7 +378,7 @@ private slots:
     // Drawn behind the rest from its own copy; a report saved with it shown is the same file.
     void referenceRunChangesNothingASaveWrites()
     {
-        recordARun();
+        recordARun(w->record, w->profileNameEdit);
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         QDir().mkpath(reports);
         const QString without = reports + QStringLiteral("/without.csv");

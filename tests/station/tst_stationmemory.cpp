@@ -17,23 +17,6 @@ namespace
 
 const QString kTitle = QStringLiteral("Предупреждение");
 
-StationProfile named(quint8 slot, const QString& name, int steps = 1)
-{
-    ProfileData data;
-    for (int i = 0; i < steps; ++i)
-        data.steps[i].duration = quint16(20 + i);
-    data.stepCount = quint8(steps);
-    return stationProfileOf(slot, name, data);
-}
-
-bool sameStep(const ProfileStep& a, const ProfileStep& b)
-{
-    return a.bottomMode == b.bottomMode && a.bottomSetpoint == b.bottomSetpoint &&
-           a.bottomRate == b.bottomRate && a.topMode == b.topMode &&
-           a.topSetpoint == b.topSetpoint && a.topRate == b.topRate && a.fan == b.fan &&
-           a.signalCode == b.signalCode && a.duration == b.duration;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject, public WindowFixture
@@ -61,13 +44,7 @@ class MainWindowTest : public QObject, public WindowFixture
 
 private slots:
     void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
-    void cleanup()
-    {
-        // Every header block the program wrote carried the check code of the blocks after it.
-        const int mismatches = fx ? model().checkCodeMismatches() : 0;
-        stop();
-        QCOMPARE(mismatches, 0);
-    }
+    void cleanup() { stopCheckingCheckCodes(); }
 
     void listShowsStationEntries()
     {
