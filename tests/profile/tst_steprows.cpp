@@ -24,7 +24,7 @@ private slots:
     void randomClicksKeepTableConsistent();
 
 private:
-    void runRowCommand(void (MainWindow::*command)(), Steps* want);
+    void runRowCommand(const char* slot, Steps* want);
 };
 
 void MainWindowTest::initTestCase()
@@ -63,7 +63,7 @@ void MainWindowTest::insertRow_data()
 
 // The first `count` sample steps in the table, row `currentRow` current, then the row command;
 // `want` gets the steps of `expected` (sample step numbers, -1 the default step).
-void MainWindowTest::runRowCommand(void (MainWindow::*command)(), Steps* want)
+void MainWindowTest::runRowCommand(const char* slot, Steps* want)
 {
     QFETCH(int, count);
     QFETCH(int, currentRow);
@@ -73,7 +73,7 @@ void MainWindowTest::runRowCommand(void (MainWindow::*command)(), Steps* want)
     t.load(sample.mid(0, count));
     t.table()->setCurrentCell(currentRow, 0);
     QCOMPARE(t.table()->currentRow(), currentRow);
-    (w->*command)();
+    QVERIFY(QMetaObject::invokeMethod(w, slot));
 
     for (int k : expected)
         *want << (k < 0 ? kDefaultStep : sample[k]);
@@ -82,7 +82,7 @@ void MainWindowTest::runRowCommand(void (MainWindow::*command)(), Steps* want)
 void MainWindowTest::insertRow()
 {
     Steps want;
-    runRowCommand(&MainWindow::AddRow, &want);
+    runRowCommand("AddRow", &want);
     QCOMPARE(int(w->profile->stepCount), want.size());
     // The model already matches the table after an insertion.
     QCOMPARE(describe(Steps(w->profile->steps, w->profile->steps + w->profile->stepCount)),
@@ -118,7 +118,7 @@ void MainWindowTest::removeRow_data()
 void MainWindowTest::removeRow()
 {
     Steps want;
-    runRowCommand(&MainWindow::ClearRow, &want);
+    runRowCommand("ClearRow", &want);
     QCOMPARE(int(w->profile->stepCount), want.size());
     QCOMPARE(describe(t.readBack()), describe(want));
     t.checkRowsBeyondCount();
