@@ -253,11 +253,15 @@ private slots:
         QTest::addColumn<bool>("asNew");
         QTest::addColumn<int>("failingReply");
         QTest::addColumn<int>("blocksSent");
+        QTest::addColumn<bool>("lost"); // the request never reaches the station, else a bad reply
         // As new: 0x2A, then block 0, steps 1..4, then 0x29.
-        QTest::newRow("new, header block") << true << 2 << 1;
-        QTest::newRow("new, step 2") << true << 4 << 3;
+        QTest::newRow("new, header block") << true << 2 << 1 << false;
+        QTest::newRow("new, step 2") << true << 4 << 3 << false;
+        QTest::newRow("new, step 2 lost") << true << 4 << 3 << true;
         // Into its own slot: block 0, steps 1..4, then 0x29.
-        QTest::newRow("own slot, step 3") << false << 4 << 4;
+        QTest::newRow("own slot, step 3") << false << 4 << 4 << false;
+        QTest::newRow("own slot, header block lost") << false << 1 << 1 << true;
+        QTest::newRow("own slot, step 3 lost") << false << 4 << 4 << true;
     }
 
     void storeStopsAtTheFirstFailedBlock()
@@ -265,6 +269,7 @@ private slots:
         QFETCH(bool, asNew);
         QFETCH(int, failingReply);
         QFETCH(int, blocksSent);
+        QFETCH(bool, lost);
         const QString name = QStringLiteral("БГА-95");
         STEP(editStored(name));
         const ProfileData stored = profileDataOf(storedProfile(name));
@@ -274,7 +279,10 @@ private slots:
         const int before = station().storedProfiles().size();
 
         station().clearRequestLog();
-        station().setFaultEvery(Fault::BadCrc, failingReply);
+        if (lost)
+            station().setFault(Fault::Lost, 1, failingReply - 1);
+        else
+            station().setFaultEvery(Fault::BadCrc, failingReply);
         auto answer = answerNextMessageBox(QMessageBox::Ok);
         STEP(use(asNew ? ui->save_sa_prof : ui->save_prof));
         station().clearFaults();
