@@ -19,6 +19,17 @@ class MainWindowTest : public QObject, public WindowFixture
     Q_OBJECT
 
 private:
+    // A second station, named COM3 in "Zelvo.ini" before the window is made.
+    bool startAsCom3(SimServer& second)
+    {
+        if (!second.start())
+            return false;
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Devices/COM3"), second.devicePath());
+        ini.sync();
+        return true;
+    }
+
     QAction* comAction(int n) const
     {
         return w->findChild<QAction*>(QStringLiteral("COM%1").arg(n));
@@ -70,11 +81,7 @@ private slots:
     void probeListsPortsInOrder()
     {
         SimServer second;
-        QVERIFY2(second.start(), qPrintable(second.errorString()));
-        QSettings ini(fx->iniPath(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Devices/COM3"), second.devicePath());
-        ini.sync();
-
+        QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
         w = std::make_unique<MainWindow>();
         QStringList listed;
         for (int i = 0; i < w->connectport.cBoxSelectPort->count(); ++i)
@@ -98,11 +105,7 @@ private slots:
     void portsShowTheirDevices()
     {
         SimServer second;
-        QVERIFY2(second.start(), qPrintable(second.errorString()));
-        QSettings ini(fx->iniPath(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Devices/COM3"), second.devicePath());
-        ini.sync();
-
+        QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
         w = std::make_unique<MainWindow>();
         for (int n = 1; n <= 10; ++n) {
             const QString device = n == 1   ? fx->devicePath()
