@@ -82,6 +82,23 @@ QVector<StationProfile> fiftyProfiles()
     return list;
 }
 
+// A station at the line's real timing (9600 baud and its reply delay) holding fifty stored
+// profiles, its clock running `speed` times real time; null, and said why, when none started.
+std::unique_ptr<SimFixture> lineStation(int speed)
+{
+    SimFixtureOptions options;
+    options.fast = false;
+    options.speed = speed;
+    options.selectPort = true;
+    auto fx = std::make_unique<SimFixture>(options);
+    if (!fx->isValid()) {
+        qWarning("no simulated station: %s", qPrintable(fx->errorString()));
+        return nullptr;
+    }
+    fx->model().setStoredProfiles(fiftyProfiles());
+    return fx;
+}
+
 // Fifteen steps of 500 s (the longest a step may be): 7500 s.
 ProfileData longFifteenSteps()
 {
@@ -186,16 +203,10 @@ private:
 
 int MainWindowTest::line()
 {
-    SimFixtureOptions options;
-    options.fast = false; // the 9600-baud line and the station's reply delay
-    options.speed = 1;
-    options.selectPort = true;
-    SimFixture fx(options);
-    if (!fx.isValid()) {
-        qWarning("no simulated station: %s", qPrintable(fx.errorString()));
+    const std::unique_ptr<SimFixture> station = lineStation(1);
+    if (!station)
         return 1;
-    }
-    fx.model().setStoredProfiles(fiftyProfiles());
+    SimFixture& fx = *station;
 
     MainWindow w;
     w.show();
@@ -307,16 +318,11 @@ int MainWindowTest::line()
 // then blocked as it was before: the longest time the event loop stood still in each.
 int MainWindowTest::blocked()
 {
-    SimFixtureOptions options;
-    options.fast = false; // the 9600-baud line and the station's reply delay
-    options.speed = 0;    // the run clock stands: every recorder run starts at 0 s
-    options.selectPort = true;
-    SimFixture fx(options);
-    if (!fx.isValid()) {
-        qWarning("no simulated station: %s", qPrintable(fx.errorString()));
+    // The run clock stands: every recorder run starts at 0 s.
+    const std::unique_ptr<SimFixture> station = lineStation(0);
+    if (!station)
         return 1;
-    }
-    fx.model().setStoredProfiles(fiftyProfiles());
+    SimFixture& fx = *station;
     fx.model().setWorkingProfile(stationProfileOf(9, QStringLiteral("Проф15"), fifteenSteps()));
 
     MainWindow w;
