@@ -1,5 +1,6 @@
 // ".prf" files: any bytes written to a file and loaded as a profile give at most 15 steps, and
 // what the program writes of them reads back the same.
+#include "fuzzsupport.h"
 #include "profile/profilefile.h"
 #include "profile/profilemodel.h"
 
@@ -13,12 +14,6 @@
 
 namespace
 {
-
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 bool sameStep(const ProfileStep& a, const ProfileStep& b)
 {

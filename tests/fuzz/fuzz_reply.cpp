@@ -1,5 +1,6 @@
 // Station replies: whatever bytes land in the 32-byte frame buffer, checking, dumping and
 // decoding them stays inside the buffer, and a frame the program builds always checks out.
+#include "fuzzsupport.h"
 #include "link/frame.h"
 #include "profile/profilemodel.h"
 #include "station/profileblock.h"
@@ -9,17 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-namespace
-{
-
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

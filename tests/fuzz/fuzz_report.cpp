@@ -1,5 +1,6 @@
 // Report files: the reader, the setpoint lists and the segment finder on any bytes; and a
 // recording made of input-chosen samples reads back as it was saved.
+#include "fuzzsupport.h"
 #include "record/recordbuffers.h"
 #include "record/reportfile.h"
 #include "record/reportrow.h"
@@ -17,12 +18,6 @@ namespace
 {
 
 constexpr int kRows = kRecordCapacity; // the window's report table
-
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 // Reads bytes as a report into a table of capacity rows (allocated to size, so ASan sees any
 // write past it), then derives what the window draws from it.

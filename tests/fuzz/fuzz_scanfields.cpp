@@ -2,6 +2,7 @@
 // line, and an input-chosen format (the bytes before the first newline) on the rest.
 #include "common/scanfields.h"
 #include "common/settingskeys.h"
+#include "fuzzsupport.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -11,12 +12,6 @@
 
 namespace
 {
-
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 void scan(const QByteArray& line, const char* format)
 {

@@ -1,23 +1,13 @@
 // The exchange's verdict on a reply: whatever bytes arrived and however many, the read's end at
 // a complete frame and the verdict agree, the expected length never decides, a cut-short reply
 // is never valid, and nothing outside the 32-byte buffer is read.
+#include "fuzzsupport.h"
 #include "link/frame.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-namespace
-{
-
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
