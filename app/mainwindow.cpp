@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "app/appearance.h"
+
 #include "link/serialport.h"
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
@@ -32,6 +34,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     pollTimer->setInterval(1000);
 
     setupChart();
+    // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
+    // rest of the form to fit the 45-pixel columns. Set before the 210 cells exist, so they
+    // take it when made instead of each being re-laid out.
+    applyStepTableFont(ui->tableWidget);
     setupStepTable();
     setupStationList();
     setupStatusBar();

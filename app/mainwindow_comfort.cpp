@@ -87,9 +87,6 @@ void MainWindow::setupComfort()
     for (QLabel* label : {ui->lCountError, ui->Termo_1, ui->Termo_2, ui->Stat_7})
         tips->watch(label);
     tips->watch(profileNameEdit);
-    // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
-    // rest of the form to fit the 45-pixel columns.
-    applyStepTableFont(ui->tableWidget);
 
     readWindowSettings();
     installEventFilter(this);

@@ -1,5 +1,11 @@
 #include "celleditors.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QPixmapCache>
+#include <QStylePainter>
+
 namespace
 {
 // Choice indexes of the bottom heater's mode combo; the top heater's are its first four.
@@ -11,6 +17,27 @@ enum Choice {
     ChoiceBottomTemp,
     ChoiceHold
 };
+constexpr int kArrowWidth = 9;
+constexpr int kTextIndent = 3;
+
+// The choices are shown in the window's face; the table's narrow face is for the numbers.
+QFont labelFont()
+{
+    return QApplication::font();
+}
+
+QPixmap arrowPixmap(bool enabled)
+{
+    const QString path = enabled ? QStringLiteral(":/images/combo-arrow.png")
+                                 : QStringLiteral(":/images/combo-arrow-disabled.png");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap.load(path);
+        QPixmapCache::insert(path, pixmap);
+    }
+    return pixmap;
+}
+
 } // namespace
 
 // A mode without this parameter: the editor keeps its value but shows nothing and cannot be
@@ -124,4 +151,74 @@ void LineEditM::set__text(int index)
     default:
         break;
     }
+}
+
+SlimComboBox::SlimComboBox(const QStringList& items, QWidget* parent) : QComboBox(parent)
+{
+    addItems(items);
+    setCurrentIndex(0);
+    setFrame(false);
+}
+
+// What the cell needs for its longest choice beside the slim arrow.
+QSize SlimComboBox::sizeHint() const
+{
+    if (hint.isEmpty()) {
+        const QFontMetrics metrics(labelFont());
+        int text = 0;
+        for (int i = 0; i < count(); ++i)
+            text = qMax(text, metrics.horizontalAdvance(itemText(i)));
+        hint = {kTextIndent + text + 2 + kArrowWidth, QComboBox::sizeHint().height()};
+    }
+    return hint;
+}
+
+QSize SlimComboBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void SlimComboBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        hint = QSize();
+    QComboBox::changeEvent(event);
+}
+
+// The list is built on first opening, not with the cell.
+void SlimComboBox::showPopup()
+{
+    // Its choices in the face of the cell's label; set now, as a font change builds the list.
+    setFont(labelFont());
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(
+        qMax(list->sizeHintForColumn(0) + 2 * list->frameWidth(), sizeHint().width()));
+    QComboBox::showPopup();
+}
+
+// The style draws the cell without its own arrow; the label starts near the left edge and the
+// slim arrow takes the right one, where a style sheet of padding 2 px and a 9 px drop-down
+// would put them.
+void SlimComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.subControls &= ~QStyle::SC_ComboBoxArrow;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+
+    const QRect textRect = rect().adjusted(kTextIndent, 0, -kArrowWidth, 0);
+    painter.save();
+    painter.setClipRect(textRect);
+    painter.setFont(labelFont());
+    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter, option.palette, isEnabled(),
+                         currentText(), QPalette::Text);
+    painter.restore();
+
+    const QPixmap arrow = arrowPixmap(isEnabled());
+    const QRect arrowRect(width() - kArrowWidth - 1, 0, kArrowWidth, height() - 1);
+    QRect place(QPoint(), arrow.size() / arrow.devicePixelRatio());
+    place.moveCenter(arrowRect.center());
+    painter.drawPixmap(place, arrow);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
@@ -36,4 +37,26 @@ public slots:
 
 private:
     void showUnit(const QString& unit);
+};
+
+// Mode, fan and signal cell of the step table. The columns are 45 px wide: a slim arrow leaves
+// room for labels such as "Откл", and the open list is as wide as its longest choice. Painted
+// here rather than by a style sheet, which would build all 60 cells' lists at start.
+class SlimComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit SlimComboBox(const QStringList& items, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    mutable QSize hint; // the choices are fixed; only a new font or style changes it
 };

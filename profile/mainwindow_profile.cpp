@@ -5,7 +5,6 @@
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -13,34 +12,10 @@
 namespace
 {
 
-QComboBox* makeCombo(const QStringList& items)
-{
-    auto* box = new QComboBox;
-    box->addItems(items);
-    box->setCurrentIndex(0);
-    box->setFrame(false);
-    return box;
-}
-
-// The columns are 45 px wide: a slim arrow leaves room for labels such as "Откл". A style
-// change builds the combo's popup and re-polishes it, so each combo gets its style once, in its
-// cell: styled before it is placed, it would go through all that again on the move.
-void styleCombo(QComboBox* box)
-{
-    box->setStyleSheet(QStringLiteral(
-        "QComboBox { padding-left: 2px; }"
-        "QComboBox::drop-down { width: 9px; border: none; }"
-        "QComboBox::down-arrow { image: url(:/images/combo-arrow.png); }"
-        "QComboBox::down-arrow:disabled { image: url(:/images/combo-arrow-disabled.png); }"));
-    // The cell stays 45 px wide; the open list is as wide as its longest choice.
-    QAbstractItemView* list = box->view();
-    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
-}
-
 // A setpoint or rate editor starts inactive: no value shown, nothing to edit.
-DoubleSpinBoxM* makeParameterBox()
+DoubleSpinBoxM* makeParameterBox(QWidget* parent)
 {
-    auto* box = new DoubleSpinBoxM;
+    auto* box = new DoubleSpinBoxM(parent);
     box->setFrame(false);
     box->clear();
     box->setReadOnly(true);
@@ -48,9 +23,9 @@ DoubleSpinBoxM* makeParameterBox()
     return box;
 }
 
-DoubleSpinBoxM* makeDurationBox()
+DoubleSpinBoxM* makeDurationBox(QWidget* parent)
 {
-    auto* box = new DoubleSpinBoxM;
+    auto* box = new DoubleSpinBoxM(parent);
     box->setFrame(false);
     box->setDecimals(0);
     box->setRange(15, 500); // seconds
@@ -60,9 +35,9 @@ DoubleSpinBoxM* makeDurationBox()
     return box;
 }
 
-LineEditM* makeUnitCell()
+LineEditM* makeUnitCell(QWidget* parent)
 {
-    auto* edit = new LineEditM;
+    auto* edit = new LineEditM(parent);
     edit->setFrame(false);
     edit->setReadOnly(true);
     return edit;
@@ -102,37 +77,43 @@ void MainWindow::setupStepTable()
                                      QStringLiteral("1к"), QStringLiteral("2к")};
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
-    // Widgets are created in column order, so Tab walks a row from left to right.
+    // Widgets are created in column order, so Tab walks a row from left to right. They are
+    // made in the viewport they are placed in: made elsewhere, each would be re-laid out in the
+    // table's narrow face when placed.
+    QWidget* cells = t->viewport();
+    // Given the cell's size now, a cell is not measured for a size of its own when shown.
+    const auto place = [t](int row, int column, QWidget* cell) {
+        cell->resize(t->columnWidth(column), t->rowHeight(row));
+        t->setCellWidget(row, column, cell);
+    };
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
-        QComboBox* bottomMode = makeCombo(bottomModes);
-        DoubleSpinBoxM* bottomSetpoint = makeParameterBox();
-        LineEditM* bottomSetpointUnit = makeUnitCell();
-        DoubleSpinBoxM* bottomRate = makeParameterBox();
-        LineEditM* bottomRateUnit = makeUnitCell();
-        QComboBox* topMode = makeCombo(topModes);
-        DoubleSpinBoxM* topSetpoint = makeParameterBox();
-        LineEditM* topSetpointUnit = makeUnitCell();
-        DoubleSpinBoxM* topRate = makeParameterBox();
-        LineEditM* topRateUnit = makeUnitCell();
+        QComboBox* bottomMode = new SlimComboBox(bottomModes, cells);
+        DoubleSpinBoxM* bottomSetpoint = makeParameterBox(cells);
+        LineEditM* bottomSetpointUnit = makeUnitCell(cells);
+        DoubleSpinBoxM* bottomRate = makeParameterBox(cells);
+        LineEditM* bottomRateUnit = makeUnitCell(cells);
+        QComboBox* topMode = new SlimComboBox(topModes, cells);
+        DoubleSpinBoxM* topSetpoint = makeParameterBox(cells);
+        LineEditM* topSetpointUnit = makeUnitCell(cells);
+        DoubleSpinBoxM* topRate = makeParameterBox(cells);
+        LineEditM* topRateUnit = makeUnitCell(cells);
 
-        t->setCellWidget(row, StepCol::BottomMode, bottomMode);
-        t->setCellWidget(row, StepCol::BottomSetpoint, bottomSetpoint);
-        t->setCellWidget(row, StepCol::BottomSetpointUnit, bottomSetpointUnit);
-        t->setCellWidget(row, StepCol::BottomRate, bottomRate);
-        t->setCellWidget(row, StepCol::BottomRateUnit, bottomRateUnit);
-        t->setCellWidget(row, StepCol::TopMode, topMode);
-        t->setCellWidget(row, StepCol::TopSetpoint, topSetpoint);
-        t->setCellWidget(row, StepCol::TopSetpointUnit, topSetpointUnit);
-        t->setCellWidget(row, StepCol::TopRate, topRate);
-        t->setCellWidget(row, StepCol::TopRateUnit, topRateUnit);
-        t->setCellWidget(row, StepCol::Duration, makeDurationBox());
-        t->setCellWidget(row, StepCol::DurationUnit, makeUnitCell());
-        QComboBox* fan = makeCombo(fanStates);
-        QComboBox* signal = makeCombo(signalCodes);
-        t->setCellWidget(row, StepCol::Fan, fan);
-        t->setCellWidget(row, StepCol::Signal, signal);
-        for (QComboBox* box : {bottomMode, topMode, fan, signal})
-            styleCombo(box);
+        place(row, StepCol::BottomMode, bottomMode);
+        place(row, StepCol::BottomSetpoint, bottomSetpoint);
+        place(row, StepCol::BottomSetpointUnit, bottomSetpointUnit);
+        place(row, StepCol::BottomRate, bottomRate);
+        place(row, StepCol::BottomRateUnit, bottomRateUnit);
+        place(row, StepCol::TopMode, topMode);
+        place(row, StepCol::TopSetpoint, topSetpoint);
+        place(row, StepCol::TopSetpointUnit, topSetpointUnit);
+        place(row, StepCol::TopRate, topRate);
+        place(row, StepCol::TopRateUnit, topRateUnit);
+        place(row, StepCol::Duration, makeDurationBox(cells));
+        place(row, StepCol::DurationUnit, makeUnitCell(cells));
+        QComboBox* fan = new SlimComboBox(fanStates, cells);
+        QComboBox* signal = new SlimComboBox(signalCodes, cells);
+        place(row, StepCol::Fan, fan);
+        place(row, StepCol::Signal, signal);
 
         // Receivers run in connection order: limits first, then the unit texts.
         connect(bottomMode, indexChanged, bottomSetpoint, &DoubleSpinBoxM::set_limits);

@@ -18,6 +18,7 @@ class MainWindowTest : public StepTableTest
 private slots:
     void initTestCase();
     void startsWithOneStep();
+    void cellsMadeForTheirTable();
     void headerAndLayout();
     void modeChoiceSetsEditors_data();
     void modeChoiceSetsEditors();
@@ -52,6 +53,22 @@ void MainWindowTest::startsWithOneStep()
     QCOMPARE(t.combo(2, StepCol::Signal)->currentText(), QStringLiteral("Нет"));
     QCOMPARE(w->profileNameEdit->text(), QString());
     t.checkRowsBeyondCount();
+}
+
+// Every cell starts in the table's face, and no choice cell has built its list: made any other
+// way, the 60 lists and 210 re-layouts are most of the window's start-up.
+void MainWindowTest::cellsMadeForTheirTable()
+{
+    QTableWidget* table = t.table();
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        for (int column = StepCol::BottomMode; column < StepCol::Count; ++column) {
+            QWidget* cell = table->cellWidget(row, column);
+            const QString where = QStringLiteral("row %1 column %2").arg(row).arg(column);
+            QVERIFY2(cell && cell->font() == table->font(), qPrintable(where));
+            if (qobject_cast<QComboBox*>(cell))
+                QVERIFY2(cell->findChildren<QAbstractItemView*>().isEmpty(), qPrintable(where));
+        }
+    }
 }
 
 void MainWindowTest::headerAndLayout()
