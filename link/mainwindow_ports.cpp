@@ -46,12 +46,14 @@ void MainWindow::probePorts()
 {
     // The operator sees which device each name is: in the menu as the action's tips.
     ui->com_port->setToolTipsVisible(true);
+    // One reading of "Zelvo.ini" for all ten names.
+    const QVector<PortDevice> devices = comPortMap(comDevicesGroup(), comReportedPorts());
     for (int n = 1; n <= kPortCount; ++n) {
         const QString name = comPortName(n);
-        const QString device = comDeviceText(comPortDevice(name));
+        const QString device = comDeviceText(devices.at(n - 1));
         comAction(ui, n)->setToolTip(device);
         comAction(ui, n)->setStatusTip(device);
-        portOpenResult = comOpen(name);
+        portOpenResult = comOpenDevice(devices.at(n - 1).device);
         if (portOpenResult != 0)
             continue;
         ++portsFound;

@@ -55,9 +55,8 @@ void setRtsToggle(QSerialPort& port)
 #endif
 }
 
-QSerialPort* openConfigured(const QString& name)
+QSerialPort* openConfigured(const QString& device)
 {
-    const QString device = comDevicePath(name);
     if (device.isEmpty())
         return nullptr;
     auto* port = new QSerialPort(device);
@@ -121,10 +120,15 @@ Wait waitForBytes(QSerialPort& port, int ms)
 
 int comOpen(const QString& name)
 {
+    return comOpenDevice(comDevicePath(name));
+}
+
+int comOpenDevice(const QString& device)
+{
     // A new open never leaves the previous port held: it is released whatever the outcome,
     // so a failed open also leaves no port open. Opening the port that is already open fails,
     // as the old handle still holds it.
-    QSerialPort* opened = openConfigured(name);
+    QSerialPort* opened = openConfigured(device);
     delete portHandle;
     portHandle = opened;
     return portHandle ? 0 : -1;

@@ -10,6 +10,9 @@
 // (missing, not a serial device, or already open by this or another program).
 int comOpen(const QString& name);
 
+// The same for a device path that comPortDevice() has already given (an empty path: -1).
+int comOpenDevice(const QString& device);
+
 // Closes the port if one is open. Always 0.
 int comClose();
 
