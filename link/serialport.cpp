@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -59,6 +60,12 @@ QSerialPort* openConfigured(const QString& device)
 {
     if (device.isEmpty())
         return nullptr;
+#ifndef Q_OS_WIN
+    // QSerialPort takes a lock file before it finds the device missing; start-up probes ten
+    // names, most of them usually absent.
+    if (!QFileInfo::exists(device))
+        return nullptr;
+#endif
     auto* port = new QSerialPort(device);
     // The settings are applied on open; QSerialPort also takes the port exclusively.
     port->setBaudRate(QSerialPort::Baud9600);
