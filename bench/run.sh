@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 bin=$build/bench
-startup_runs=${ZELVO_BENCH_STARTUP_RUNS:-7}
+startup_runs=${ZELVO_BENCH_STARTUP_RUNS:-15}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     if command -v xvfb-run >/dev/null && [ -z "${ZELVO_BENCH_XVFB:-}" ]; then
@@ -136,4 +136,5 @@ END {
     printf "Start-up figures are medians of %d launches each, all in the 8-point interface font of the program. The\n", runs
     printf "210 cell widgets alone account for %.0f of the %.0f ms and %.1f of the %.1f MB by which the\n", cs - ms, zs - ms, cm - mm, zm - mm
     print "program exceeds the minimal window."
+    printf "Targets: start-up <= 1.5 x the minimal window (%s), peak memory <= 1.1 x (%s).\n", zs / ms <= 1.5 ? "holds" : "missed", zm / mm <= 1.1 ? "holds" : "missed"
 }' "$results"
