@@ -196,9 +196,8 @@ void SlimComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-// The style draws the cell without its own arrow; the label starts near the left edge and the
-// slim arrow takes the right one, where a style sheet of padding 2 px and a 9 px drop-down
-// would put them.
+// The style draws the cell without its own arrow; the label starts 3 px in and the arrow is
+// centred in the 9 px strip at the right, where the cells have always shown them.
 void SlimComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
