@@ -52,6 +52,19 @@ void RecordBuffers::idleReset()
     runStarting = true;
 }
 
+void RecordBuffers::clear()
+{
+    clearTemperatures();
+    std::fill(std::begin(topPower), std::end(topPower), 0);
+    std::fill(std::begin(bottomPower), std::end(bottomPower), 0);
+    std::fill(std::begin(runFlag), std::end(runFlag), 0);
+    std::fill(std::begin(stepIndex), std::end(stepIndex), 0);
+    std::fill(std::begin(jobBoard), std::end(jobBoard), 0.0);
+    std::fill(std::begin(jobBottom), std::end(jobBottom), 0.0);
+    reportRowCount = 0; // appendCount goes on counting, so an earlier save never matches
+    restartRecording();
+}
+
 void RecordBuffers::clearTemperatures()
 {
     std::fill(timeSec + 1, timeSec + kRecordCapacity, 0.0);

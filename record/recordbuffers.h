@@ -41,4 +41,6 @@ struct RecordBuffers {
     void idleReset();
     // Zeroes entries 1..7599 of the time and temperature channels.
     void clearTemperatures();
+    // Forgets the run: every channel and setpoint zero, no report rows, the next sample at 1.
+    void clear();
 };

@@ -240,6 +240,30 @@ private slots:
         QCOMPARE(r->topPower[3], 25);
         QCOMPARE(r->runFlag[3], 1);
     }
+
+    // A run dropped whole leaves no column behind for a report, and the next sample opens a
+    // new run at entry 1.
+    void clearForgetsTheRun()
+    {
+        auto r = freshRecording();
+        for (int t = 0; t < 5; ++t)
+            r->append(atSecond(t));
+        r->jobBoard[0] = 180;
+        r->jobBottom[0] = 200;
+        const quint64 appended = r->appendCount;
+        r->clear();
+        QCOMPARE(r->reportRowCount, 0);
+        QCOMPARE(r->sampleCount, 1);
+        QCOMPARE(r->appendCount, appended);
+        for (int i = 2; i < kRecordCapacity; ++i) {
+            QCOMPARE(r->timeSec[i], 0.0);
+            QCOMPARE(r->boardTemp[i] + r->bottomTemp[i], 0.0);
+            QCOMPARE(r->topPower[i] + r->bottomPower[i] + r->runFlag[i] + r->stepIndex[i], 0);
+        }
+        QCOMPARE(r->jobBoard[0] + r->jobBottom[0], 0.0);
+        QCOMPARE(r->append(atSecond(40)), 1);
+        QCOMPARE(r->reportRowCount, 1);
+    }
 };
 
 QTEST_APPLESS_MAIN(RecordBuffersTest)
