@@ -1,6 +1,7 @@
 #include "profilemodel.h"
 
 #include <cmath>
+#include <tuple>
 
 const quint16 bottomModeCodes[6] = {Off, Standby, FixedPower, BoardTemp, BottomTemp, Hold};
 const int bottomModeIndex[7] = {0, 0, 1, 2, 4, 3, 5};
@@ -48,4 +49,19 @@ QString modeLabel(int code)
 quint16 scaleToStored(double shown, int scale)
 {
     return quint16(std::lround(shown * scale));
+}
+
+bool sameProfileData(const ProfileData& a, const ProfileData& b)
+{
+    if (a.stepCount != b.stepCount)
+        return false;
+    const auto fields = [](const ProfileStep& s) {
+        return std::make_tuple(s.bottomMode, s.bottomSetpoint, s.bottomRate, s.topMode,
+                               s.topSetpoint, s.topRate, s.fan, s.signalCode, s.duration);
+    };
+    for (int i = 0; i < qMin<int>(a.stepCount, kMaxSteps); ++i) {
+        if (fields(a.steps[i]) != fields(b.steps[i]))
+            return false;
+    }
+    return true;
 }

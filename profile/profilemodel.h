@@ -55,3 +55,6 @@ constexpr int kRateScale = 10;   // stored = shown degrees per second x 10
 
 // Scaled values are rounded, not truncated: 1.4 held as 1.3999... must store 14.
 quint16 scaleToStored(double shown, int scale);
+
+// The step count and every field of the steps it counts agree (the scratch entry is not compared).
+bool sameProfileData(const ProfileData& a, const ProfileData& b);
