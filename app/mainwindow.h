@@ -7,6 +7,7 @@
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
+#include "station/runprogress.h"
 #include "station/stationcommands.h"
 #include "station/statusreply.h"
 
@@ -29,6 +30,7 @@ class QwtPlotZoomer;
 class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
+class RunEndBanner;
 class Ui_MainWindow;
 enum class LinkFault;
 
@@ -164,6 +166,9 @@ private:
 
     // --- profile (profile/*.cpp) ---
     void newProfile(bool keepRecording); // NewProf's work; the recording may stay for a run
+    ProfileData shownProfile();          // the step table as a profile, `profile` left as it is
+    void markProfileClean();             // what the editor shows now is loaded, stored or saved
+    bool profileChanged();               // edited since markProfileClean
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
     bool saveProfileSteps(const QString& path); // false when the file was not written
@@ -175,6 +180,7 @@ private:
     void appendSample(const StatusReply& status);
     void restartRecording();
     void clearCurves();
+    void discardRecording(); // the run is dropped whole: no rows, no curves
     int reportStep() const;
     bool writeReport(const QString& path);
     QString reportsFolder(); // "Отчеты" in the documents folder, created when missing
@@ -194,7 +200,9 @@ private:
     bool confirmExit();                     // false: the operator keeps the program running
     bool confirmLeavingMode(QAction* mode); // false: the mode stays checked, nothing changed
     bool confirmDelete();                   // false: the stored profile is kept
-    void reportLinkLoss(LinkFault fault);   // why the link went, with the time
+    bool confirmProfileChanges();           // false: cancelled; else the edits are saved or dropped
+    bool confirmReplacing(const QString& question); // edits, then an unsaved run; false: keep both
+    void reportLinkLoss(LinkFault fault);           // why the link went, with the time
     void reportLinkBack();
     void showTiedRow(); // selects the list row the editor's profile is tied to
     void confirmDone(const QString& text);
@@ -301,8 +309,21 @@ private:
     // --- run progress in the status bar (station/mainwindow_progress.cpp) ---
     void setupRunProgress();
     void showRunProgress(); // after every poll
+    void announceRunEnd();
+    void noteLinkLoss(); // at the fall-back: the run's end will not be seen, commands go off
+    void noteLinkBack(); // at the restore: the commands the loss took come back
     QLabel* runProgressLabel = nullptr;
+    RunEndBanner* runEndBanner = nullptr;
     int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen
+    RunFacts runFacts;       // the followed run as its last running poll left it
+    // What the link's loss switched off, and the editor's profile then.
+    struct {
+        bool noted = false;
+        bool playStop = false;
+        bool saveProf = false;
+        ProfileData profile;
+        QString name;
+    } atLinkLoss;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     QString rememberedProfilesFolder; // empty: the default folder
@@ -310,4 +331,6 @@ private:
     quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run
     bool deleteDeclined = false;  // the operator said No: the delete slot sends nothing
     QString linkLossText;         // the status-bar text of the latest link loss
+    ProfileData cleanProfile;     // the editor's profile as last loaded, stored or saved
+    QString cleanProfileName;
 };

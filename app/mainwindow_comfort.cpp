@@ -149,6 +149,8 @@ bool MainWindow::runUnsaved() const
 
 bool MainWindow::confirmExit()
 {
+    if (!confirmProfileChanges())
+        return false;
     QStringList reasons;
     if (paikaBusy == 1 || (ui->paika->isChecked() && ui->PlayStop->isChecked()))
         reasons << kRunningText;
@@ -168,6 +170,34 @@ bool MainWindow::confirmLeavingMode(QAction* mode)
         return true;
     mode->setChecked(true);
     return false;
+}
+
+// As editors do: the changes go to the profile's file (its "Сохранить"), or to a file the
+// operator names when it has none; a save that did not happen keeps everything as it was.
+bool MainWindow::confirmProfileChanges()
+{
+    if (!profileChanged())
+        return true;
+    const QString name = profileNameEdit->text().trimmed();
+    const QString text = name.isEmpty()
+                             ? QStringLiteral("Сохранить изменения профиля?")
+                             : QStringLiteral("Сохранить изменения профиля «%1»?").arg(name);
+    const auto answer = QMessageBox::question(
+        this, kWarningTitle, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    Save_File();
+    return !profileChanged();
+}
+
+bool MainWindow::confirmReplacing(const QString& question)
+{
+    if (!confirmProfileChanges())
+        return false;
+    return !runUnsaved() || askYesNo(this, kUnsavedText + QLatin1Char('\n') + question);
 }
 
 bool MainWindow::confirmDelete()

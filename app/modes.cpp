@@ -87,6 +87,7 @@ void MainWindow::emptyStepTable()
     profile->refreshRows();
     if (auto* time = qobject_cast<QDoubleSpinBox*>(ui->tableWidget->cellWidget(2, 11)))
         time->setValue(15);
+    markProfileClean();
 }
 
 void MainWindow::Paika()
@@ -136,6 +137,11 @@ void MainWindow::Redaktor()
 void MainWindow::applyRedaktor(ModeCause cause)
 {
     if (supervision.linkUp == 1) {
+        // Either way the editor's profile is replaced: its changes are saved or dropped first.
+        if (cause == ModeCause::Operator && !confirmProfileChanges()) {
+            ui->redaktor->setChecked(!ui->redaktor->isChecked());
+            return;
+        }
         if (ui->redaktor->isChecked()) {
             applyModeColumn(RedaktorOn, false);
             // A fresh profile is for the operator switching the editor on, not for the link's

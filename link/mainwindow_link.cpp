@@ -74,6 +74,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
 // must not cost unsaved edits or a run's samples.
 void MainWindow::fallBack(const LinkVerdict& verdict)
 {
+    noteLinkLoss();
     reportLinkLoss(verdict.fault);
     applyRedaktor(ModeCause::FallBack);
     for (QAction* action :
@@ -100,6 +101,7 @@ void MainWindow::restoreMode()
         runningProfileStale = true;
     ui->lCountError->setText(QStringLiteral("Подключена"));
     reportLinkBack();
+    noteLinkBack();
 }
 
 // Text goes to the end of the log even when the operator has clicked somewhere inside it.

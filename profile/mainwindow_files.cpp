@@ -70,13 +70,17 @@ bool MainWindow::writeProfileFile(const QString& path)
     const bool header =
         ProfileFile::writeHeader(path, profileNameEdit->text(), profile->stepCount, crc);
     const bool steps = saveProfileSteps(path);
-    if (header && steps)
+    if (header && steps) {
+        markProfileClean();
         confirmDone(QStringLiteral("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    }
     return header && steps;
 }
 
 void MainWindow::Load_File()
 {
+    if (!confirmProfileChanges())
+        return;
     const QString folder = profileDialogFolder();
     profileFilePath =
         QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);
@@ -113,6 +117,7 @@ void MainWindow::Load_File()
     if (supervision.linkUp == 1 && (ui->paika->isChecked() || ui->registrator->isChecked()))
         setStepCellsEnabled(false);
     GraphProf();
+    markProfileClean();
 }
 
 void MainWindow::SaveAS_File()

@@ -3,6 +3,7 @@
 
 #include "profile/celleditors.h"
 #include "profile/profile.h"
+#include "station/runendbanner.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -171,11 +172,35 @@ void MainWindow::ClearRow()
     profile->removeRowAt(ui->tableWidget->currentRow());
 }
 
-// Always false; no caller reads it.
+// Always false; no caller reads it. The command asks before the editor's changes are lost;
+// the program's own calls come after that question or have nothing to keep.
 bool MainWindow::NewProf()
 {
+    if (sender() == ui->new_prof && !confirmProfileChanges())
+        return false;
     newProfile(false);
     return false;
+}
+
+ProfileData MainWindow::shownProfile()
+{
+    Profile shown(nullptr);
+    static_cast<ProfileData&>(shown) = *profile;
+    shown.stepTable = ui->tableWidget;
+    shown.readFromTable();
+    return std::move(shown);
+}
+
+void MainWindow::markProfileClean()
+{
+    cleanProfile = shownProfile();
+    cleanProfileName = profileNameEdit->text();
+}
+
+bool MainWindow::profileChanged()
+{
+    return profileNameEdit->text() != cleanProfileName ||
+           !sameProfileData(shownProfile(), cleanProfile);
 }
 
 void MainWindow::newProfile(bool keepRecording)
@@ -200,4 +225,7 @@ void MainWindow::newProfile(bool keepRecording)
         reportBottomCurves[i].setSamples(none, none);
     }
     ui->myPlot->replot();
+    if (runEndBanner)
+        runEndBanner->hide(); // the operator has gone on to something new
+    markProfileClean();
 }

@@ -114,6 +114,14 @@ void MainWindow::clearCurves()
     bottomCurve->setSamples(&record.timeSec[1], &record.bottomTemp[1], kMaxSample);
 }
 
+void MainWindow::discardRecording()
+{
+    record.clear();
+    boardCurve->setSamples(QVector<QPointF>());
+    bottomCurve->setSamples(QVector<QPointF>());
+    ui->myPlot->replot();
+}
+
 int MainWindow::reportStep() const
 {
     return reportStepCombo->currentText().toInt();

@@ -3,6 +3,7 @@
 
 #include "profile/profile.h"
 #include "station/profileblock.h"
+#include "station/stationlistkeys.h"
 #include "ui_mainwindow.h"
 
 #include <QLineEdit>
@@ -55,6 +56,13 @@ void MainWindow::setupStationList()
     }
     for (int row = 1; row <= kStationListRows; ++row)
         slotNumbers[row] = kNoSlot;
+
+    auto* keys = new StationListKeys(
+        table, [this](int row) { return isListedRow(row, lastListedRow, slotNumbers); });
+    connect(keys, &StationListKeys::rowChosen, this, [this](int row) {
+        ui->tableProf->setCurrentCell(row, 1);
+        ReadProfToBlock(row, 1);
+    });
 }
 
 void MainWindow::refreshStationDirectory()
@@ -118,11 +126,20 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
 {
     if (supervision.linkUp != 1)
         return true;
-    selectedRow = row > lastListedRow ? 100 : row;
+    const int chosen = row > lastListedRow ? 100 : row;
+    // The profile read replaces the editor's and the recording: the operator may keep them.
+    if (isListedRow(chosen, lastListedRow, slotNumbers) &&
+        !confirmReplacing(QStringLiteral("Загрузить профиль «%1»?")
+                              .arg(ui->tableProf->item(chosen, 1)->text().trimmed()))) {
+        showTiedRow();
+        return true;
+    }
+    selectedRow = chosen;
 
     bool ok = true;
     if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         NewProf();
+        discardRecording();
         stationProfileLoaded = 1;
         updatePlayStop(PlayStopEvent::ProfileLoaded);
         profileIsNew = 0;
@@ -142,6 +159,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         } else {
             profile->readFromTable();
         }
+        markProfileClean();
     }
 
     if (!ui->redaktor->isChecked())
@@ -221,6 +239,7 @@ void MainWindow::storeInSlot(int slot)
     OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
     if (sendProfileBlocks() && station.store(targetSlot)) {
         ui->remove_prof->setEnabled(true);
+        markProfileClean();
         confirmDone(QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2")
                         .arg(profileNameEdit->text().trimmed())
                         .arg(targetSlot));

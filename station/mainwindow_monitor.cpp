@@ -84,11 +84,15 @@ void MainWindow::readRunningProfile()
     runningProfileStale = false;
     skipNextRamLoad = 0; // the editor no longer shows the profile of a damaged file
     // A step that does not arrive is skipped: the rest of the running profile still shows.
-    station.readProfile(*profile, FailedStep::Skipped,
-                        [this](const QString& name) { profileNameEdit->setText(name); });
+    // The station keeps six bytes of a name: the longer name they begin stays whole.
+    station.readProfile(*profile, FailedStep::Skipped, [this](const QString& name) {
+        if (nameBytes6(name) != nameBytes6(profileNameEdit->text()))
+            profileNameEdit->setText(name);
+    });
     profile->refreshRows();
     profile->writeToTable();
     setStepCellsEnabled(false);
+    markProfileClean();
 }
 
 void MainWindow::paikaBranch(const StatusReply& status)

@@ -3,6 +3,7 @@
 
 #include "profile/profile.h"
 #include "station/profileblock.h"
+#include "station/runendbanner.h"
 #include "ui_mainwindow.h"
 
 #include <QIcon>
@@ -83,7 +84,9 @@ void MainWindow::updatePlayStop(PlayStopEvent event)
 bool MainWindow::Play_Stop()
 {
     const bool start = ui->PlayStop->isChecked();
+    runFacts.stopAsked = !start; // a run stopped here is not announced as done
     if (start) {
+        runEndBanner->hide();
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
         ui->PlayStop->setText(QStringLiteral("Остановить"));
     } else {
