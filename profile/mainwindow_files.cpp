@@ -79,8 +79,6 @@ bool MainWindow::writeProfileFile(const QString& path)
 
 void MainWindow::Load_File()
 {
-    if (!confirmProfileChanges())
-        return;
     const QString folder = profileDialogFolder();
     profileFilePath =
         QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);

@@ -1,5 +1,6 @@
 // The three operating modes with the station connected: which commands each mode switches on
 // and off, what else it resets, the offline editor when the link is lost and the mode's return.
+#include "modalanswer.h"
 #include "windowfixture.h"
 
 #include "profile/profile.h"
@@ -365,7 +366,11 @@ private slots:
             app.model().setFault(Fault::Silence);
             QVERIFY(!tick());
         } else {
+            // The marked editor counts as changed: switching the editor asks first, and
+            // dropping the changes goes on as before.
+            auto question = answerMessageBoxes(QMessageBox::Discard);
             operate(c.action);
+            question->stop();
             QCOMPARE(action(c.action)->isChecked(), !switchingOff);
         }
 

@@ -174,7 +174,11 @@ class MainWindowTest : public QObject
             QCOMPARE(app.requests(Cmd::Store).size(), 1);
         } else if (name == QLatin1String("new_prof")) {
             w->profileNameEdit->setText(QStringLiteral("mark"));
+            // The changed name is asked about first; dropping it goes on as before.
+            auto question = answerMessageBoxes(QMessageBox::Discard);
             use(name);
+            question->stop();
+            QCOMPARE(question->seen, 1);
             QVERIFY(w->profileNameEdit->text().isEmpty());
         } else if (name == QLatin1String("PlayStop")) {
             use(name);
@@ -183,7 +187,10 @@ class MainWindowTest : public QObject
             QCOMPARE(int(runs.first()[2]), 1);
         } else if (name == QLatin1String("paika") || name == QLatin1String("registrator") ||
                    name == QLatin1String("redaktor")) {
+            // An editor left changed by an earlier command is asked about; dropping it goes on.
+            auto question = answerMessageBoxes(QMessageBox::Discard);
             use(name);
+            question->stop();
             QVERIFY(w->findChild<QAction*>(name)->isChecked());
             // Each mode shuts out the other two.
             int othersEnabled = 0;
@@ -327,7 +334,10 @@ private slots:
         w->profile->stepCount = 3;
         w->profile->refreshRows();
         w->profileNameEdit->setText(QStringLiteral("mark"));
+        auto question = answerMessageBoxes(QMessageBox::Discard); // the changes are dropped
         w->ui->new_prof->trigger();
+        question->stop();
+        QCOMPARE(question->seen, 1);
         QCOMPARE(int(w->profile->stepCount), 1);
         QVERIFY(w->profileNameEdit->text().isEmpty());
         QVERIFY(app.model().requestLog().isEmpty());
