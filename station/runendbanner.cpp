@@ -44,24 +44,28 @@ bool RunEndBanner::eventFilter(QObject* watched, QEvent* event)
 void RunEndBanner::place()
 {
     const QWidget* canvas = parentWidget();
-    // The letters grow with the chart: a tenth of its height, readable from a few metres.
-    const int pixels = qBound(18, canvas->height() / 10, 48);
     QColor back = m_colour;
     back.setAlpha(225);
-    setStyleSheet(QStringLiteral("QLabel{color: white; background: rgba(%1,%2,%3,%4);"
-                                 " font: bold %5px; border-radius: 10px; padding: 12px 20px;}")
-                      .arg(back.red())
-                      .arg(back.green())
-                      .arg(back.blue())
-                      .arg(back.alpha())
-                      .arg(pixels));
     const int maxWidth = canvas->width() * 9 / 10;
-    setMaximumWidth(maxWidth);
-    setMinimumWidth(0);
-    adjustSize();
-    // A text wider than the canvas wraps: give it the width and let the height follow.
-    if (width() >= maxWidth) {
-        resize(maxWidth, heightForWidth(maxWidth));
+    const int maxHeight = canvas->height() * 9 / 10;
+    // The letters grow with the chart, a tenth of its height (readable from a few metres), and
+    // shrink where a long text would not fit on it.
+    for (int pixels = qBound(14, canvas->height() / 10, 48);; pixels -= 2) {
+        setStyleSheet(QStringLiteral("QLabel{color: white; background: rgba(%1,%2,%3,%4);"
+                                     " font: bold %5px; border-radius: 10px;"
+                                     " padding: 12px 20px;}")
+                          .arg(back.red())
+                          .arg(back.green())
+                          .arg(back.blue())
+                          .arg(back.alpha())
+                          .arg(pixels));
+        ensurePolished(); // the style sheet's font, for measuring
+        // As wide as the text on one line, up to nine tenths of the canvas; a longer one wraps.
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * 20 + 8;
+        const int w = qMax(0, qMin(maxWidth, oneLine));
+        setFixedSize(w, heightForWidth(w));
+        if (height() <= maxHeight || pixels <= 10)
+            break;
     }
     move((canvas->width() - width()) / 2, (canvas->height() - height()) / 2);
 }
