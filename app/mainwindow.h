@@ -39,7 +39,7 @@ constexpr int kReportRows = 7600;
 enum class PlayStopEvent {
     ProfileLoaded,  // the editor's profile is, or is being made, the station's working profile
     ProfileRefused, // the working profile is not the one shown: damaged file, blocks not taken
-    RunGoing,       // a running poll in soldering mode
+    RunGoing,       // a run the program started goes on: a running poll, the link's fall-back
 };
 
 // Why a mode's work runs: the operator's command, or the link supervision taking the window

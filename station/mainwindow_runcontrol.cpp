@@ -91,5 +91,14 @@ bool MainWindow::Play_Stop()
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
         ui->PlayStop->setText(QStringLiteral("Выполнить"));
     }
-    return station.runControl(start);
+    if (station.runControl(start))
+        return true;
+    if (!start) {
+        // The stop did not reach the station, so the run goes on: Stop stays to be pressed again.
+        ui->PlayStop->setChecked(true);
+        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+        ui->PlayStop->setText(QStringLiteral("Остановить"));
+        updatePlayStop(PlayStopEvent::RunGoing);
+    }
+    return false;
 }
