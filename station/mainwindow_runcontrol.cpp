@@ -15,11 +15,12 @@ quint8 MainWindow::profileBlockCrc()
     return profileBlockChecksum(*profile, profileNameEdit->text());
 }
 
-bool MainWindow::sendProfileBlocks()
+bool MainWindow::sendProfileBlocks(int* blocksTaken)
 {
     const quint8 crc = profileBlockCrc();
-    return station.writeProfile(*profile, nameBytes6(profileNameEdit->text()), crc,
-                                [this](int k, int n) { feedback.step(k, n); });
+    return station.writeProfile(
+        *profile, nameBytes6(profileNameEdit->text()), crc,
+        [this](int k, int n) { feedback.step(k, n); }, blocksTaken);
 }
 
 void MainWindow::warnNotWritten()
@@ -48,16 +49,21 @@ bool MainWindow::loadWorkingProfile()
         warnCheckCode();
         return false;
     }
-    OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
-    if (sendProfileBlocks()) {
-        confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
-                        .arg(profileNameEdit->text().trimmed()));
-        return true;
+    int blocksTaken = 0;
+    for (;;) {
+        {
+            OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
+            if (sendProfileBlocks(&blocksTaken)) {
+                confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
+                                .arg(profileNameEdit->text().trimmed()));
+                return true;
+            }
+        }
+        // The station's working memory holds a broken profile: nothing may start it.
+        updatePlayStop(PlayStopEvent::ProfileRefused);
+        if (!askSendAgain(blocksTaken))
+            return false;
     }
-    // The station's working memory holds a broken profile: nothing may start it.
-    updatePlayStop(PlayStopEvent::ProfileRefused);
-    warnNotWritten();
-    return false;
 }
 
 // PlayStop starts a run of the working profile in soldering mode, so it comes on only for a

@@ -118,8 +118,12 @@ bool StationCommands::remove(int slot)
 }
 
 bool StationCommands::writeProfile(ProfileData profile, const QByteArray& name6, quint8 checkCode,
-                                   const StepProgress& progress)
+                                   const StepProgress& progress, int* blocksTaken)
 {
+    int taken = 0;
+    if (!blocksTaken)
+        blocksTaken = &taken;
+    *blocksTaken = 0;
     const int n = qMin<int>(profile.stepCount, kMaxSteps);
     StepBytes header{};
     header[0] = quint8(n);
@@ -127,11 +131,13 @@ bool StationCommands::writeProfile(ProfileData profile, const QByteArray& name6,
     header[7] = checkCode;
     if (!writeBlock(0, header))
         return false;
+    *blocksTaken = 1;
     for (int k = 1; k <= n; ++k) {
         if (progress)
             progress(k, n);
         if (!writeBlock(k, encodeStep(profile.steps[k - 1])))
             return false;
+        *blocksTaken = k + 1;
     }
     return true;
 }
