@@ -163,8 +163,7 @@ private:
     // A transfer the line cut short (station/mainwindow_storecheck.cpp).
     bool askSendAgain(int blocksTaken); // the working profile is incomplete: true to send again
     void warnStoreUnconfirmed();
-    void
-    checkUnconfirmedStore(); // after a poll: what the slot of a lost store acknowledgement holds
+    void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidgetItem>
-#include <algorithm>
 
 namespace
 {
@@ -237,12 +236,10 @@ void MainWindow::storeInSlot(int slot)
     } else if (sent) {
         // The station took every block; only the store's answer is missing, so the slot may
         // well hold the profile.
-        StepBytes header{};
-        header[0] = quint8(qMin<int>(profile->stepCount, kMaxSteps));
-        const QByteArray name6 = nameBytes6(profileNameEdit->text());
-        std::copy(name6.cbegin(), name6.cend(), header.begin() + 1);
-        header[7] = profileBlockCrc();
-        unconfirmedStore = UnconfirmedStore{slot, name, header};
+        const quint8 checkCode = profileBlockCrc();
+        unconfirmedStore = UnconfirmedStore{
+            slot, name,
+            profileHeaderBlock(profile->stepCount, nameBytes6(profileNameEdit->text()), checkCode)};
         warnStoreUnconfirmed();
     }
 }

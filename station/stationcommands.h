@@ -44,6 +44,10 @@ struct StationListEntry {
     int slot = 0;
 };
 
+// Block 0 of the working profile: the step count (at most 15), the six name bytes, the check
+// code.
+StepBytes profileHeaderBlock(int stepCount, const QByteArray& name6, quint8 checkCode);
+
 // Called before step k of n goes on the line, so a long profile transfer can show how far it got.
 using StepProgress = std::function<void(int k, int n)>;
 
