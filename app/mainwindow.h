@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 #include <qwt_plot_curve.h>
 
 class QAction;
@@ -41,7 +42,7 @@ constexpr int kReportRows = 7600;
 enum class PlayStopEvent {
     ProfileLoaded,  // the editor's profile is, or is being made, the station's working profile
     ProfileRefused, // the working profile is not the one shown: damaged file, blocks not taken
-    RunGoing,       // a running poll in soldering mode
+    RunGoing,       // a run the program started goes on: a running poll, the link's fall-back
 };
 
 // Why a mode's work runs: the operator's command, or the link supervision taking the window
@@ -154,12 +155,17 @@ private:
     void registratorBranch(const StatusReply& status);
     void paikaBranch(const StatusReply& status);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
-    void readRunningProfile();  // the station's working profile into the editor, table locked
-    quint8 profileBlockCrc();   // readFromTable, then the check code of the block
-    bool sendProfileBlocks();   // block 0 then steps 1..n with 0x28; false at the first failure
+    void readRunningProfile(); // the station's working profile into the editor, table locked
+    quint8 profileBlockCrc();  // readFromTable, then the check code of the block
+    // block 0 then steps 1..n with 0x28; false at the first failure (blocksTaken: those before it)
+    bool sendProfileBlocks(int* blocksTaken = nullptr);
     bool loadWorkingProfile();  // RAM_prof_load's work: true when the station took every block
     void storeInSlot(int slot); // blocks, then 0x29 into that slot; warns when not written
     void updatePlayStop(PlayStopEvent event);
+    // A transfer the line cut short (station/mainwindow_storecheck.cpp).
+    bool askSendAgain(int blocksTaken); // the working profile is incomplete: true to send again
+    void warnStoreUnconfirmed();
+    void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();
@@ -333,4 +339,12 @@ private:
     QString linkLossText;         // the status-bar text of the latest link loss
     ProfileData cleanProfile;     // the editor's profile as last loaded, stored or saved
     QString cleanProfileName;
+    // A store whose blocks the station took but whose store command went unanswered: checked
+    // once the station answers again.
+    struct UnconfirmedStore {
+        int slot = 0;
+        QString name;
+        StepBytes header{}; // the header block sent: step count, name bytes, check code
+    };
+    std::optional<UnconfirmedStore> unconfirmedStore;
 };

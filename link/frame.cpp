@@ -53,16 +53,59 @@ bool frameComplete(const quint8* buf, int count)
     return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
 }
 
-ReplyVerdict replyVerdict(const quint8* buf, int received, int expectedLength)
+int replyOffset(const quint8* buf, int count, quint8 code)
 {
-    Q_UNUSED(expectedLength)
+    count = qMin(count, kFrameBufSize);
+    for (int i = 0; i < count; ++i) {
+        if (buf[i] != code)
+            continue;
+        if (count - i < 2)
+            return -1; // its len byte is still to come
+        const int len = buf[i + 1];
+        if (len > kMaxReplyPayload)
+            continue;
+        if (count - i < len + 3)
+            return -1; // a head of the right code: wait for the rest of it
+        if (frameCheck(buf + i))
+            return i;
+    }
+    return -1;
+}
+
+ReplyVerdict replyVerdict(const quint8* buf, int received, quint8 requestCode, int expectedLength)
+{
     if (received < 0)
         return ReplyVerdict::NoPort;
     if (received < 3)
         return ReplyVerdict::Short;
-    if (received >= buf[1] + 3 && frameCheck(buf))
-        return ReplyVerdict::Valid;
-    return ReplyVerdict::BadChecksum;
+    if (received < buf[1] + 3 || !frameCheck(buf))
+        return ReplyVerdict::BadChecksum;
+    if (buf[0] != requestCode)
+        return ReplyVerdict::OtherCommand;
+    if (buf[1] + 3 != expectedLength)
+        return ReplyVerdict::WrongLength;
+    return ReplyVerdict::Valid;
+}
+
+namespace
+{
+
+void appendHex(QString& text, const quint8* buf, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        text += buf[i] <= 15 ? QStringLiteral(" 0x0") : QStringLiteral(" 0x");
+        text += QString::number(buf[i], 16).toUpper();
+    }
+    text += QLatin1Char('\n');
+}
+
+} // namespace
+
+QString bytesDump(const quint8* buf, int count)
+{
+    QString text;
+    appendHex(text, buf, qMax(0, count));
+    return text;
 }
 
 QString frameDump(const quint8* buf)
@@ -70,10 +113,6 @@ QString frameDump(const quint8* buf)
     const int shown = qMin(int(buf[1]) + 3, kFrameBufSize);
     QString text;
     text.reserve(shown * 5 + 1);
-    for (int i = 0; i < shown; ++i) {
-        text += buf[i] <= 15 ? QStringLiteral(" 0x0") : QStringLiteral(" 0x");
-        text += QString::number(buf[i], 16).toUpper();
-    }
-    text += QLatin1Char('\n');
+    appendHex(text, buf, shown);
     return text;
 }

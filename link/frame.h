@@ -45,15 +45,27 @@ bool frameBuild(quint8* buf, quint8 cmd, quint8 len);
 bool frameCheck(const quint8* buf);
 
 // Whether the first count bytes received hold a whole reply: its len byte is in, at most 12, and
-// all len + 3 bytes have arrived. The serial read ends there instead of waiting out the gap.
+// all len + 3 bytes have arrived.
 bool frameComplete(const quint8* buf, int count);
 
-// What a transfer that received `received` bytes into buf (-1: no port open) amounts to. A reply
-// counts only when all its len + 3 bytes arrived and its CRC checks out; the bytes past a
-// cut-short reply are left over from an earlier one and must not complete it. The length the
-// caller expects does not decide: the station's answer is taken whatever its length.
-enum class ReplyVerdict { NoPort, Short, Valid, BadChecksum };
-ReplyVerdict replyVerdict(const quint8* buf, int received, int expectedLength);
+// Where the reply to a request with this code begins among the first count bytes received: the
+// first offset holding a whole frame of that code whose CRC checks out. Stray bytes ahead of it
+// are passed over, but a head of that code whose bytes are still arriving is waited for before
+// later offsets are looked at, so a run of bytes inside its payload is never taken for a frame.
+// -1 while there is no such frame. The serial read ends as soon as there is one.
+int replyOffset(const quint8* buf, int count, quint8 code);
+
+// What a transfer that received `received` bytes into buf (-1: no port open) amounts to, the
+// reply's start moved to buf[0]. A reply counts only when all its len + 3 bytes arrived and its
+// CRC checks out; the bytes past a cut-short reply are left over from an earlier one and must not
+// complete it. A valid frame is still no answer when its code is not the request's, or when its
+// length is not the one the command table gives for the request: a short reply would leave the
+// previous reply's bytes in the buffer to be read as data.
+enum class ReplyVerdict { NoPort, Short, Valid, BadChecksum, OtherCommand, WrongLength };
+ReplyVerdict replyVerdict(const quint8* buf, int received, quint8 requestCode, int expectedLength);
+
+// The same text for count bytes that are no frame (stray bytes on the line).
+QString bytesDump(const quint8* buf, int count);
 
 // " 0x00 0x0A 0xC6\n" style text of len + 3 bytes, never more than the 32-byte buffer.
 QString frameDump(const quint8* buf);

@@ -13,6 +13,23 @@ LinkFault classifyReply(int received, const quint8* buf)
     return frameCheck(buf) ? LinkFault::None : LinkFault::Checksum;
 }
 
+LinkFault classifyReply(ReplyVerdict verdict, int received, const quint8* buf)
+{
+    switch (verdict) {
+    case ReplyVerdict::Valid:
+        return LinkFault::None;
+    case ReplyVerdict::OtherCommand:
+        return LinkFault::OtherCommand;
+    case ReplyVerdict::WrongLength:
+        return LinkFault::WrongLength;
+    case ReplyVerdict::NoPort:
+    case ReplyVerdict::Short:
+    case ReplyVerdict::BadChecksum:
+        break;
+    }
+    return classifyReply(received, buf);
+}
+
 QString linkFaultText(LinkFault fault)
 {
     switch (fault) {
@@ -26,6 +43,10 @@ QString linkFaultText(LinkFault fault)
         return QStringLiteral("неполный ответ");
     case LinkFault::Checksum:
         return QStringLiteral("ошибка контрольной суммы");
+    case LinkFault::OtherCommand:
+        return QStringLiteral("ответ на другую команду");
+    case LinkFault::WrongLength:
+        return QStringLiteral("неверная длина ответа");
     }
     return QString();
 }

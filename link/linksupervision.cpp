@@ -1,10 +1,10 @@
 #include "linksupervision.h"
 
-LinkVerdict LinkSupervision::judge(const quint8* buf, int received, int expectedLength)
+LinkVerdict LinkSupervision::judge(const quint8* buf, int received, quint8 requestCode,
+                                   int expectedLength)
 {
-    const ReplyVerdict reply = replyVerdict(buf, received, expectedLength);
-    return judge(reply,
-                 reply == ReplyVerdict::Valid ? LinkFault::None : classifyReply(received, buf));
+    const ReplyVerdict reply = replyVerdict(buf, received, requestCode, expectedLength);
+    return judge(reply, classifyReply(reply, received, buf));
 }
 
 LinkVerdict LinkSupervision::judge(ReplyVerdict reply, LinkFault fault)

@@ -13,8 +13,8 @@ struct LinkVerdict {
     bool restore = false;  // valid reply at tick 1, first of its tick: the chosen mode comes back
 
     bool valid() const { return reply == ReplyVerdict::Valid; }
-    // No port, or no frame at all: the station is as good as gone. After a checksum error it
-    // still answers, so less is switched off.
+    // No port, or no frame at all: the station is as good as gone. After a checksum error, or a
+    // frame that was not the answer, it still answers, so less is switched off.
     bool stationGone() const
     {
         return reply == ReplyVerdict::NoPort || reply == ReplyVerdict::Short;
@@ -32,10 +32,10 @@ public:
     int tickCount = 0;             // poll ticks since the last failure or stop
     bool restoredThisTick = false; // one poll makes several exchanges; restore once per tick
 
-    // Judges a transfer that received `received` bytes (-1: no port) into buf, now holding the
-    // reply, and moves the state on. The state is final before the window applies the verdict:
-    // the slots it calls read linkUp and linkFailCount.
-    LinkVerdict judge(const quint8* buf, int received, int expectedLength);
+    // Judges a transfer of a request with code requestCode that received `received` bytes (-1: no
+    // port) into buf, now holding the reply, and moves the state on. The state is final before
+    // the window applies the verdict: the slots it calls read linkUp and linkFailCount.
+    LinkVerdict judge(const quint8* buf, int received, quint8 requestCode, int expectedLength);
     LinkVerdict judge(ReplyVerdict reply, LinkFault fault = LinkFault::None);
 
     void tick(); // one tick of the poll timer, after its poll

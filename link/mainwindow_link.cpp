@@ -23,23 +23,43 @@ constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
 
 // The log's text for a reply; empty for a valid reply to a poll.
-QString replyLogText(ReplyVerdict reply, const quint8* buf)
+QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
 {
+    const QString answer = QStringLiteral("Ответ:  ") + frameDump(buf);
     switch (reply) {
     case ReplyVerdict::Valid:
-        return buf[0] >= kFirstLoggedCode ? QStringLiteral("Ответ:  ") + frameDump(buf) : QString();
+        return buf[0] >= kFirstLoggedCode ? answer : QString();
     case ReplyVerdict::NoPort:
         return QStringLiteral("Ошибка: Порт закрыт!!!\n");
     case ReplyVerdict::Short:
-        return QStringLiteral("Ответ:  ") + frameDump(buf) +
-               QStringLiteral("Ошибка: Сообщение неполное.\n");
+        return answer + QStringLiteral("Ошибка: Сообщение неполное.\n");
+    case ReplyVerdict::OtherCommand:
+        return answer + QStringLiteral("Ошибка: Ответ на другую команду.\n");
+    case ReplyVerdict::WrongLength:
+        return answer + QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
+                            .arg(buf[1] + 3)
+                            .arg(expectedLength);
     case ReplyVerdict::BadChecksum:
         break;
     }
     const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-    return QStringLiteral("Ответ:  ") + frameDump(buf) +
-           QStringLiteral("Ошибка: Контрольной суммы. ") +
+    return answer + QStringLiteral("Ошибка: Контрольной суммы. ") +
            QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
+}
+
+// The log's lines for bytes on the line that were no part of a reply.
+QString noiseLogText(const LineNoise& noise)
+{
+    QString text;
+    auto add = [&text](const QString& what, const QByteArray& bytes) {
+        if (!bytes.isEmpty())
+            text +=
+                what + bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
+    };
+    add(QStringLiteral("Отброшено до запроса:"), noise.beforeRequest);
+    add(QStringLiteral("Пропущено перед ответом:"), noise.beforeReply);
+    add(QStringLiteral("Отброшено после ответа:"), noise.afterReply);
+    return text;
 }
 
 } // namespace
@@ -53,14 +73,18 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
         return false;
     }
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
-    if (diagnostics && buf[0] >= kFirstLoggedCode)
+    const quint8 requestCode = buf[0];
+    if (diagnostics && requestCode >= kFirstLoggedCode)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
-    const int received = comTransact(buf, buf[1] + 3, expectedLength);
+    LineNoise noise;
+    const int received = comTransact(buf, buf[1] + 3, expectedLength, &noise);
     lineGate.leave();
-    const LinkVerdict verdict = supervision.judge(buf, received, expectedLength);
-    const QString replyText = diagnostics ? replyLogText(verdict.reply, buf) : QString();
-    if (!replyText.isEmpty())
-        logText(replyText);
+    const LinkVerdict verdict = supervision.judge(buf, received, requestCode, expectedLength);
+    if (diagnostics) {
+        const QString text = noiseLogText(noise) + replyLogText(verdict.reply, buf, expectedLength);
+        if (!text.isEmpty())
+            logText(text);
+    }
     if (!verdict.valid())
         ui->lCountError->setText(QStringLiteral("Не подключена"));
     if (verdict.fallBack)
@@ -80,6 +104,8 @@ void MainWindow::fallBack(const LinkVerdict& verdict)
     for (QAction* action :
          {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop, ui->Save_graph, ui->SaveAS_graph})
         action->setEnabled(false);
+    // A run the program started goes on in the station: it can be stopped whatever the line does.
+    updatePlayStop(PlayStopEvent::RunGoing);
     if (verdict.stationGone())
         ui->remove_prof->setEnabled(false);
 }

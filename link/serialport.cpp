@@ -10,6 +10,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <cstring>
+
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -158,15 +160,22 @@ void comSetBlockingWait(bool on)
     blockingWait = on;
 }
 
-int comTransact(quint8* buf, int requestLength, int expectedLength)
+int comTransact(quint8* buf, int requestLength, int expectedLength, LineNoise* noise)
 {
     Q_UNUSED(expectedLength)
+    if (noise)
+        *noise = LineNoise();
     if (!portHandle)
         return -1;
     QSerialPort& port = *portHandle;
     requestLength = qBound(0, requestLength, kFrameBufSize);
+    const quint8 code = buf[0];
+    LineNoise dropped;
 
-    // Stale bytes of an earlier reply must not be taken for this one.
+    // Stale bytes of an earlier reply must not be taken for this one. Those already here are
+    // taken out first so the log can show them; the purge then drops what is left in transit.
+    port.waitForReadyRead(0);
+    dropped.beforeRequest = port.readAll();
     port.clear(QSerialPort::AllDirections);
     port.clearError();
     port.write(reinterpret_cast<const char*>(buf), requestLength);
@@ -189,7 +198,7 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
     while (count < kFrameBufSize) {
         if (take()) {
             idleWakeups = 0;
-            if (endOnCompleteFrame && frameComplete(buf, count))
+            if (endOnCompleteFrame && replyOffset(buf, count, code) >= 0)
                 break;
             continue;
         }
@@ -212,5 +221,19 @@ int comTransact(quint8* buf, int requestLength, int expectedLength)
         if (port.bytesAvailable() == 0 && ++idleWakeups > 2)
             break;
     }
+
+    // Noise ahead of the reply (the tail of an earlier burst) is passed over; whatever follows
+    // the reply is no part of it.
+    const int start = replyOffset(buf, count, code);
+    if (start > 0) {
+        dropped.beforeReply = QByteArray(reinterpret_cast<const char*>(buf), start);
+        std::memmove(buf, buf + start, size_t(count - start));
+        count -= start;
+    }
+    if (start >= 0 && count > buf[1] + 3)
+        dropped.afterReply =
+            QByteArray(reinterpret_cast<const char*>(buf) + buf[1] + 3, count - (buf[1] + 3));
+    if (noise)
+        *noise = dropped;
     return count;
 }

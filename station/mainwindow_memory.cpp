@@ -236,15 +236,30 @@ bool MainWindow::SaveProf()
 void MainWindow::storeInSlot(int slot)
 {
     targetSlot = slot;
-    OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
-    if (sendProfileBlocks() && station.store(targetSlot)) {
+    unconfirmedStore.reset();
+    int blocksTaken = 0;
+    bool sent = false;
+    bool stored = false;
+    do {
+        OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
+        sent = sendProfileBlocks(&blocksTaken);
+        stored = sent && station.store(targetSlot);
+    } while (!sent && askSendAgain(blocksTaken));
+
+    const QString name = profileNameEdit->text().trimmed();
+    if (stored) {
         ui->remove_prof->setEnabled(true);
         markProfileClean();
-        confirmDone(QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2")
-                        .arg(profileNameEdit->text().trimmed())
-                        .arg(targetSlot));
-    } else {
-        warnNotWritten();
+        confirmDone(
+            QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2").arg(name).arg(slot));
+    } else if (sent) {
+        // The station took every block; only the store's answer is missing, so the slot may
+        // well hold the profile.
+        const quint8 checkCode = profileBlockCrc();
+        unconfirmedStore = UnconfirmedStore{
+            slot, name,
+            profileHeaderBlock(profile->stepCount, nameBytes6(profileNameEdit->text()), checkCode)};
+        warnStoreUnconfirmed();
     }
 }
 

@@ -16,11 +16,12 @@ quint8 MainWindow::profileBlockCrc()
     return profileBlockChecksum(*profile, profileNameEdit->text());
 }
 
-bool MainWindow::sendProfileBlocks()
+bool MainWindow::sendProfileBlocks(int* blocksTaken)
 {
     const quint8 crc = profileBlockCrc();
-    return station.writeProfile(*profile, nameBytes6(profileNameEdit->text()), crc,
-                                [this](int k, int n) { feedback.step(k, n); });
+    return station.writeProfile(
+        *profile, nameBytes6(profileNameEdit->text()), crc,
+        [this](int k, int n) { feedback.step(k, n); }, blocksTaken);
 }
 
 void MainWindow::warnNotWritten()
@@ -49,16 +50,21 @@ bool MainWindow::loadWorkingProfile()
         warnCheckCode();
         return false;
     }
-    OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
-    if (sendProfileBlocks()) {
-        confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
-                        .arg(profileNameEdit->text().trimmed()));
-        return true;
+    int blocksTaken = 0;
+    for (;;) {
+        {
+            OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
+            if (sendProfileBlocks(&blocksTaken)) {
+                confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
+                                .arg(profileNameEdit->text().trimmed()));
+                return true;
+            }
+        }
+        // The station's working memory holds a broken profile: nothing may start it.
+        updatePlayStop(PlayStopEvent::ProfileRefused);
+        if (!askSendAgain(blocksTaken))
+            return false;
     }
-    // The station's working memory holds a broken profile: nothing may start it.
-    updatePlayStop(PlayStopEvent::ProfileRefused);
-    warnNotWritten();
-    return false;
 }
 
 // PlayStop starts a run of the working profile in soldering mode, so it comes on only for a
@@ -94,5 +100,14 @@ bool MainWindow::Play_Stop()
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
         ui->PlayStop->setText(QStringLiteral("Выполнить"));
     }
-    return station.runControl(start);
+    if (station.runControl(start))
+        return true;
+    if (!start) {
+        // The stop did not reach the station, so the run goes on: Stop stays to be pressed again.
+        ui->PlayStop->setChecked(true);
+        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+        ui->PlayStop->setText(QStringLiteral("Остановить"));
+        updatePlayStop(PlayStopEvent::RunGoing);
+    }
+    return false;
 }

@@ -61,5 +61,6 @@ bool MainWindow::GetStat()
         ui->Save_File->setEnabled(true);
         stationProfileLoaded = 0;
     }
+    checkUnconfirmedStore();
     return true;
 }

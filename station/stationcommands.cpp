@@ -17,6 +17,15 @@ constexpr const StationCommand* findCommand(quint8 code)
 
 } // namespace
 
+StepBytes profileHeaderBlock(int stepCount, const QByteArray& name6, quint8 checkCode)
+{
+    StepBytes header{};
+    header[0] = quint8(qBound(0, stepCount, int(kMaxSteps)));
+    std::memcpy(header.data() + 1, name6.constData(), size_t(qMin<int>(name6.size(), kNameBytes)));
+    header[7] = checkCode;
+    return header;
+}
+
 StationCommands::StationCommands(quint8* frameBuf, StationTransaction transaction)
     : buf(frameBuf), transaction(std::move(transaction))
 {
@@ -118,20 +127,22 @@ bool StationCommands::remove(int slot)
 }
 
 bool StationCommands::writeProfile(ProfileData profile, const QByteArray& name6, quint8 checkCode,
-                                   const StepProgress& progress)
+                                   const StepProgress& progress, int* blocksTaken)
 {
+    int taken = 0;
+    if (!blocksTaken)
+        blocksTaken = &taken;
+    *blocksTaken = 0;
     const int n = qMin<int>(profile.stepCount, kMaxSteps);
-    StepBytes header{};
-    header[0] = quint8(n);
-    std::memcpy(header.data() + 1, name6.constData(), size_t(qMin<int>(name6.size(), kNameBytes)));
-    header[7] = checkCode;
-    if (!writeBlock(0, header))
+    if (!writeBlock(0, profileHeaderBlock(n, name6, checkCode)))
         return false;
+    *blocksTaken = 1;
     for (int k = 1; k <= n; ++k) {
         if (progress)
             progress(k, n);
         if (!writeBlock(k, encodeStep(profile.steps[k - 1])))
             return false;
+        *blocksTaken = k + 1;
     }
     return true;
 }

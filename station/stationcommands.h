@@ -44,6 +44,10 @@ struct StationListEntry {
     int slot = 0;
 };
 
+// Block 0 of the working profile: the step count (at most 15), the six name bytes, the check
+// code.
+StepBytes profileHeaderBlock(int stepCount, const QByteArray& name6, quint8 checkCode);
+
 // Called before step k of n goes on the line, so a long profile transfer can show how far it got.
 using StepProgress = std::function<void(int k, int n)>;
 
@@ -77,9 +81,10 @@ public:
     // The working profile: block 0 with the step count, name and check code, then steps 1..n.
     // Stops at the first block the station did not take: a lost step would leave it a profile
     // mixed from old and new blocks. The profile is taken by value because a failed exchange
-    // may reset the editor's profile while the blocks are still being sent.
+    // may reset the editor's profile while the blocks are still being sent. blocksTaken, when
+    // given, gets how many blocks the station acknowledged (the header counts as one).
     bool writeProfile(ProfileData profile, const QByteArray& name6, quint8 checkCode,
-                      const StepProgress& progress = {});
+                      const StepProgress& progress = {}, int* blocksTaken = nullptr);
 
     // The working profile into `profile`: the header, whose name goes to onName as soon as it
     // arrives, then steps 1..count decoded in place. True when the header and every step

@@ -283,12 +283,12 @@ private slots:
             station().setFault(Fault::Lost, 1, failingReply - 1);
         else
             station().setFaultEvery(Fault::BadCrc, failingReply);
-        auto answer = answerNextMessageBox(QMessageBox::Ok);
+        auto answer = answerNextMessageBox(QMessageBox::No); // not sent again
         STEP(use(asNew ? ui->save_sa_prof : ui->save_prof));
         station().clearFaults();
         QVERIFY2(answer->answered, qPrintable(answer->error));
         QCOMPARE(answer->title, QStringLiteral("Предупреждение"));
-        QCOMPARE(answer->text, kNotWritten);
+        QVERIFY2(answer->text.startsWith(kNotWritten), qPrintable(answer->text));
         QCOMPARE(app.requests(Cmd::WriteBlock).size(), blocksSent);
         QVERIFY(app.requests(Cmd::Store).isEmpty());
         QCOMPARE(station().storedProfiles().size(), before);
@@ -301,11 +301,11 @@ private slots:
         const QString prf = profileFile(QStringLiteral("Sn63"));
         STEP(use(ui->paika));
         station().setFaultEvery(Fault::BadCrc, 3);
-        auto answer = answerNextMessageBox(QMessageBox::Ok);
+        auto answer = answerNextMessageBox(QMessageBox::No); // not sent again
         STEP(useWithFile(ui->Open, prf));
         station().clearFaults();
         QVERIFY2(answer->answered, qPrintable(answer->error));
-        QCOMPARE(answer->text, kNotWritten);
+        QVERIFY2(answer->text.startsWith(kNotWritten), qPrintable(answer->text));
         QVERIFY(!ui->PlayStop->isEnabled());
 
         app.timerTick();

@@ -450,6 +450,136 @@ private slots:
         QCOMPARE(w->supervision.linkUp, 1);
     }
 
+    // Each command's reply counts only at the length its table entry gives: a sound frame one
+    // byte short (one byte long for an empty payload) would leave bytes of the previous reply in
+    // the buffer to be read as data, so it is a failed exchange, logged as such.
+    void wrongLengthReplyFails_data()
+    {
+        QTest::addColumn<int>("command");
+        for (const StationCommand& command : kStationCommands)
+            QTest::newRow(
+                qPrintable(QStringLiteral("0x%1").arg(command.code, 2, 16, QLatin1Char('0'))))
+                << int(&command - kStationCommands);
+    }
+
+    void wrongLengthReplyFails()
+    {
+        QFETCH(int, command);
+        const StationCommand& c = kStationCommands[command];
+        startWindow();
+        bringLinkUp();
+        auto send = [&] {
+            std::fill(frameBuf(), frameBuf() + kFrameBufSize, quint8(0));
+            frameBuild(frameBuf(), c.code, c.requestLength);
+            return w->exchange(frameBuf(), c.replyLength);
+        };
+        // The table and the station agree on the reply's length.
+        QVERIFY(send());
+        QCOMPARE(int(frameBuf()[1]) + 3, c.replyLength);
+
+        fx->model().setFault(Fault::Length);
+        clearLog();
+        QVERIFY(!send());
+        const int got = c.replyLength == 3 ? 4 : c.replyLength - 1;
+        QCOMPARE(int(frameBuf()[1]) + 3, got);
+        QVERIFY2(log().endsWith(QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
+                                    .arg(got)
+                                    .arg(c.replyLength)),
+                 qPrintable(log()));
+        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(send());
+    }
+
+    // At the line's real timing, noise costs at most the one exchange it hit. Stray bytes after
+    // a reply, whether still waiting when the next request goes out or arriving ahead of the next
+    // reply, are dropped or passed over and logged, and the poll goes on; a damaged reply fails
+    // its own exchange only, and the next poll is sound.
+    void oneBurstCostsAtMostOneExchange_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("stray bytes after the reply") << int(Fault::Extra) << 0;
+        QTest::newRow("stray bytes ahead of the next reply") << int(Fault::Late) << 0;
+        QTest::newRow("bad crc") << int(Fault::BadCrc) << 1;
+        QTest::newRow("cut after 3 bytes") << int(Fault::Short) << 1;
+        QTest::newRow("len 13") << int(Fault::Oversize) << 1;
+        QTest::newRow("wrong length") << int(Fault::Length) << 1;
+        QTest::newRow("silence") << int(Fault::Silence) << 1;
+    }
+
+    void oneBurstCostsAtMostOneExchange()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, failures);
+        SimFixtureOptions options;
+        options.fast = false;
+        startWindow(options);
+        bringLinkUp();
+        clearLog();
+        fx->model().clearRequestLog();
+        fx->model().setFault(Fault(fault)); // the status reply of the next poll
+        QCOMPARE(tick(), failures == 0);
+        if (failures == 0) {
+            QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+            QVERIFY(w->ui->paika->isEnabled()); // no fall-back
+            // The list check after the status reply was answered too.
+            QCOMPARE(fx->model().requestLog().size(), 2);
+            QVERIFY2(log().contains(QStringLiteral(" 0x55")) &&
+                         log().contains(QStringLiteral(" 0xAA")),
+                     qPrintable(log()));
+        }
+        QVERIFY(tick());
+        QVERIFY(tick());
+        QCOMPARE(log().count(QStringLiteral("Ошибка:")), failures);
+        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->paika->isEnabled());
+    }
+
+    // A soldering run the program started can be stopped whatever the link does: Stop stays
+    // enabled through the fall-back, and a stop that never reached the station leaves it
+    // checked, to be pressed again.
+    void stopStaysAvailableThroughAnOutage()
+    {
+        startWindow();
+        bringLinkUp();
+        w->ui->paika->trigger();
+        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(w->ui->PlayStop->isEnabled());
+        w->ui->PlayStop->trigger();
+        QVERIFY(fx->model().isRunning());
+        QVERIFY(tick());
+
+        // The line is dead: no request reaches the station.
+        fx->model().setFault(Fault::Lost, FaultPlan::kUntilCleared);
+        QVERIFY(!tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(w->ui->PlayStop->isEnabled());
+        QVERIFY(w->ui->PlayStop->isChecked());
+
+        w->ui->PlayStop->trigger(); // the stop does not reach the station
+        QVERIFY(fx->model().isRunning());
+        QVERIFY(w->ui->PlayStop->isEnabled());
+        QVERIFY(w->ui->PlayStop->isChecked());
+        QCOMPARE(w->ui->PlayStop->text(), QStringLiteral("Остановить"));
+        QVERIFY(sameIcon(w->ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
+        QVERIFY(!tick());
+        QVERIFY(w->ui->PlayStop->isEnabled());
+
+        fx->model().clearFaults();
+        QVERIFY(tick());
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(w->ui->PlayStop->isEnabled());
+        w->ui->PlayStop->trigger();
+        QVERIFY(!fx->model().isRunning());
+        QVERIFY(!w->ui->PlayStop->isChecked());
+        QCOMPARE(w->ui->PlayStop->text(), QStringLiteral("Выполнить"));
+    }
+
     void exchangeSlots()
     {
         startWindow();

@@ -144,36 +144,95 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("received");
+        QTest::addColumn<int>("code"); // the request's
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("verdict");
         QTest::addColumn<bool>("complete");
         const QByteArray var3 = bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
         const int noPort = int(ReplyVerdict::NoPort), shortReply = int(ReplyVerdict::Short),
-                  valid = int(ReplyVerdict::Valid), bad = int(ReplyVerdict::BadChecksum);
-        QTest::newRow("no port") << var3 << -1 << 5 << noPort << false;
-        QTest::newRow("nothing") << QByteArray() << 0 << 5 << shortReply << false;
-        QTest::newRow("two bytes") << var3 << 2 << 5 << shortReply << false;
-        QTest::newRow("whole reply") << var3 << 5 << 5 << valid << true;
+                  valid = int(ReplyVerdict::Valid), bad = int(ReplyVerdict::BadChecksum),
+                  other = int(ReplyVerdict::OtherCommand), length = int(ReplyVerdict::WrongLength);
+        QTest::newRow("no port") << var3 << -1 << 0x10 << 5 << noPort << false;
+        QTest::newRow("nothing") << QByteArray() << 0 << 0x10 << 5 << shortReply << false;
+        QTest::newRow("two bytes") << var3 << 2 << 0x10 << 5 << shortReply << false;
+        QTest::newRow("whole reply") << var3 << 5 << 0x10 << 5 << valid << true;
         // The missing bytes are still in the buffer from the reply before.
-        QTest::newRow("cut short, completed by stale bytes") << var3 << 4 << 5 << bad << false;
-        QTest::newRow("bytes after the frame") << var3 + bytes({0x55}) << 6 << 5 << valid << true;
-        QTest::newRow("shorter than expected") << var3 << 5 << 15 << valid << true;
-        QTest::newRow("empty payload") << bytes({0x2A, 0x00, 0xB3}) << 3 << 3 << valid << true;
+        QTest::newRow("cut short, completed by stale bytes")
+            << var3 << 4 << 0x10 << 5 << bad << false;
+        QTest::newRow("bytes after the frame")
+            << var3 + bytes({0x55}) << 6 << 0x10 << 5 << valid << true;
+        // A sound frame shorter than the command's reply would leave old bytes to be read.
+        QTest::newRow("shorter than expected") << var3 << 5 << 0x10 << 15 << length << true;
+        QTest::newRow("longer than expected") << var3 << 5 << 0x10 << 4 << length << true;
+        QTest::newRow("another command's frame") << var3 << 5 << 0x00 << 5 << other << true;
+        QTest::newRow("empty payload")
+            << bytes({0x2A, 0x00, 0xB3}) << 3 << 0x2A << 3 << valid << true;
         QTest::newRow("wrong CRC")
-            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 5 << bad << true;
-        QTest::newRow("len above 12") << bytes({0x00, 13}) << 16 << 15 << bad << false;
+            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x10 << 5 << bad << true;
+        QTest::newRow("wrong CRC, another command")
+            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x00 << 5 << bad << true;
+        QTest::newRow("len above 12") << bytes({0x00, 13}) << 16 << 0x00 << 15 << bad << false;
     }
 
     void replyVerdict()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, received);
+        QFETCH(int, code);
         QFETCH(int, expected);
         QFETCH(int, verdict);
         QFETCH(bool, complete);
         const QVector<quint8> buf = buffer(content);
-        QCOMPARE(int(::replyVerdict(buf.constData(), received, expected)), verdict);
+        QCOMPARE(int(::replyVerdict(buf.constData(), received, quint8(code), expected)), verdict);
         QCOMPARE(frameComplete(buf.constData(), received), complete);
+    }
+
+    // Where the reply to a request starts among the bytes received so far: stray bytes and
+    // frames of other commands ahead of it are passed over, a head of the request's code is
+    // waited for, and nothing inside a frame still arriving is taken for one.
+    void replyOffset_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("received");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("offset");
+        const QByteArray var3 = bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
+        const QByteArray newSlot = bytes({0x2A, 0x01, 0x05, 0xED});
+        const QByteArray stray = bytes({0x55, 0xAA});
+        QTest::newRow("at the start") << var3 << 5 << 0x10 << 0;
+        QTest::newRow("not all in yet") << var3 << 4 << 0x10 << -1;
+        QTest::newRow("len not in yet") << var3 << 1 << 0x10 << -1;
+        QTest::newRow("after two stray bytes") << stray + var3 << 7 << 0x10 << 2;
+        QTest::newRow("after stray bytes, not all in") << stray + var3 << 6 << 0x10 << -1;
+        QTest::newRow("stray bytes of the request's code")
+            << bytes({0x10, 0x00}) + var3 << 7 << 0x10 << 2;
+        QTest::newRow("after another command's frame") << newSlot + var3 << 9 << 0x10 << 4;
+        QTest::newRow("another command only") << newSlot << 4 << 0x10 << -1;
+        QTest::newRow("damaged frame only")
+            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x10 << -1;
+        QTest::newRow("after a len above 12") << bytes({0x10, 13}) + var3 << 7 << 0x10 << 2;
+        // A frame hidden in the payload of the reply still arriving is not taken: 2A 00 B3 is a
+        // whole empty reply to 0x2A.
+        QTest::newRow("frame inside a payload still arriving")
+            << bytes({0x2A, 0x05, 0x2A, 0x00, 0xB3}) << 5 << 0x2A << -1;
+        QTest::newRow("beyond the buffer") << QByteArray(30, char(0x55)) + var3 << 32 << 0x10 << -1;
+    }
+
+    void replyOffset()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, received);
+        QFETCH(int, code);
+        QFETCH(int, offset);
+        const QVector<quint8> buf = buffer(content);
+        QCOMPARE(::replyOffset(buf.constData(), received, quint8(code)), offset);
+    }
+
+    void bytesDumpShowsEveryByte()
+    {
+        const QByteArray stray = bytes({0x55, 0x0A, 0xAA});
+        QCOMPARE(bytesDump(reinterpret_cast<const quint8*>(stray.constData()), stray.size()),
+                 QStringLiteral(" 0x55 0x0A 0xAA\n"));
     }
 };
 

@@ -278,6 +278,30 @@ private slots:
         QCOMPARE(toBytes(buf, 20), garbled + bytes({1, 2, 3, 4}));
     }
 
+    // Bytes already waiting when a request goes out are taken out and reported, never read as
+    // its reply; stray bytes ahead of the reply are passed over, and the reply is moved to the
+    // start of the buffer.
+    void noiseAroundTheReplyPassedOver()
+    {
+        device->queueReply({{0, statusReply()}, {5, bytes({0x55, 0xAA})}});
+        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        LineNoise noise;
+        QCOMPARE(transact(statusRequest()), 15);
+        QVERIFY(device->waitRepliesSent(10000));
+        QTest::qWait(50); // the stray bytes have come in meanwhile
+        device->queueReply({{0, bytes({0x00, 0x00, 0x11}) + statusReply()}});
+
+        const QByteArray request = statusRequest();
+        std::copy(request.cbegin(), request.cend(), buf);
+        QCOMPARE(comTransact(buf, request.size(), 15, &noise), 15);
+        QCOMPARE(toBytes(buf, 15), statusReply());
+        QCOMPARE(noise.beforeRequest, bytes({0x55, 0xAA}));
+        // Two bytes of the request's own code, and a frame-like 00 00 11, are no reply either.
+        QCOMPARE(noise.beforeReply, bytes({0x00, 0x00, 0x11}));
+        QCOMPARE(noise.afterReply, QByteArray());
+        QCOMPARE(device->received(), statusRequest() + statusRequest());
+    }
+
     // While a transfer waits for its reply the event loop goes on (timers fire), and the reply
     // is still read whole, byte by byte as the line delivers it.
     void waitRunsTheEventLoop()

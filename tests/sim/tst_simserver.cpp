@@ -80,6 +80,7 @@ void SimServerTest::faultsOverTheLine_data()
     QTest::newRow("short") << int(Fault::Short) << 3 << false;
     QTest::newRow("oversize") << int(Fault::Oversize) << 16 << false;
     QTest::newRow("extra") << int(Fault::Extra) << 17 << true;
+    QTest::newRow("length") << int(Fault::Length) << 14 << true;
 }
 
 void SimServerTest::faultsOverTheLine()

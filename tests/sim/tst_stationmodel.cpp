@@ -432,6 +432,8 @@ void StationModelTest::lostRequestIsNotCarriedOut()
     QVERIFY(!m.handleRequest(request(0x01, bytes({1}))).isEmpty());
     QVERIFY(m.isRunning());
     QCOMPARE(faultFromName(QStringLiteral("lost")), Fault::Lost);
+    QCOMPARE(faultFromName(QStringLiteral("length")), Fault::Length);
+    QCOMPARE(faultFromName(QStringLiteral("late")), Fault::Late);
 }
 
 void StationModelTest::writtenBlocksStayOutOfTheList()
@@ -494,6 +496,9 @@ void StationModelTest::faultShapes_data()
     QTest::newRow("oversize") << int(Fault::Oversize) << status << 16 << false;
     QTest::newRow("oversize, empty payload") << int(Fault::Oversize) << stop << 16 << false;
     QTest::newRow("extra") << int(Fault::Extra) << status << 17 << true;
+    QTest::newRow("length") << int(Fault::Length) << status << 14 << true;
+    QTest::newRow("length, empty payload") << int(Fault::Length) << stop << 4 << true;
+    QTest::newRow("late") << int(Fault::Late) << status << 15 << true;
 }
 
 void StationModelTest::faultShapes()
@@ -520,6 +525,17 @@ void StationModelTest::faultShapes()
         break;
     case Fault::Extra:
         QCOMPARE(bad.left(good.size()), good);
+        break;
+    case Fault::Length:
+        // Sound but for its length: the payload as far as it goes, the CRC over the new length.
+        QCOMPARE(int(bad[1]), bad.size() - 3);
+        QCOMPARE(bad.mid(2, qMin(bad.size(), good.size()) - 3),
+                 good.mid(2, qMin(bad.size(), good.size()) - 3));
+        break;
+    case Fault::Late:
+        // The reply is sound; its stray bytes come ahead of the next reply, once.
+        QCOMPARE(bad, good);
+        QCOMPARE(m.handleRequest(req), strayBytes() + good);
         break;
     default:
         break;

@@ -112,11 +112,13 @@ private slots:
         model().setFault(Fault::Silence, 1);
         model().clearRequestLog();
 
-        const auto told = answerNextMessageBox(QMessageBox::Ok);
+        const auto told = answerNextMessageBox(QMessageBox::No); // not sent again
         QVERIFY(!ramLoad());
         QVERIFY2(told->answered, qPrintable(told->error));
         QCOMPARE(told->title, QStringLiteral("Предупреждение"));
-        QCOMPARE(told->text, QStringLiteral("Профиль не записан в станцию"));
+        QCOMPARE(told->text, QStringLiteral("Профиль не записан в станцию.\nСтанция не подтвердила "
+                                            "заголовок профиля: профиль в ее рабочей памяти может "
+                                            "быть неполным.\nОтправить профиль снова?"));
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
         QVERIFY(!w->ui->PlayStop->isEnabled());
     }

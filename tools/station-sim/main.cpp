@@ -116,7 +116,8 @@ int main(int argc, char* argv[])
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
-        QStringLiteral("Start with this fault: silence, crc, short, oversize, extra, lost."),
+        QStringLiteral("Start with this fault: silence, crc, short, oversize, extra, lost, length, "
+                       "late."),
         QStringLiteral("kind"));
     parser.addOptions({iniOption, selectOption, fastOption, speedOption, faultOption});
     parser.process(app);

@@ -13,7 +13,7 @@ struct FaultNameEntry {
 const FaultNameEntry kNames[] = {
     {Fault::None, "ok"},     {Fault::Silence, "silence"},   {Fault::BadCrc, "crc"},
     {Fault::Short, "short"}, {Fault::Oversize, "oversize"}, {Fault::Extra, "extra"},
-    {Fault::Lost, "lost"},
+    {Fault::Lost, "lost"},   {Fault::Length, "length"},     {Fault::Late, "late"},
 };
 
 } // namespace
@@ -68,7 +68,20 @@ QByteArray applyFault(Fault fault, const QByteArray& reply)
         return r;
     }
     case Fault::Extra:
-        return reply + QByteArray("\x55\xAA", 2);
+        return reply + strayBytes();
+    case Fault::Late:
+        return reply;
+    case Fault::Length: {
+        // Correct in every respect but the length the command table gives its reply.
+        QByteArray r = reply.left(reply.size() - 1);
+        if (quint8(r[1]) > 0)
+            r.chop(1);
+        else
+            r.append('\0');
+        r[1] = char(r.size() - 2);
+        r.append(char(stationCrc(r)));
+        return r;
+    }
     }
     return reply;
 }

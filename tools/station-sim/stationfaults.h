@@ -12,15 +12,24 @@ enum class Fault {
     Oversize, // len 13 with 13 payload bytes and a CRC that checks out
     Extra,    // a valid reply followed by two stray bytes
     Lost,     // the request never arrives: not carried out, not answered
+    Length,   // a sound frame one payload byte short (an empty payload gets one byte)
+    Late,     // a valid reply whose two stray bytes trail it so late that they come ahead of
+              // the next reply
 };
 
-// "silence", "crc", "short", "oversize", "extra", "lost" (and "ok" for None); Fault::None with ok =
-// false for anything else.
+// The stray bytes of Extra and Late.
+inline QByteArray strayBytes()
+{
+    return QByteArray("\x55\xAA", 2);
+}
+
+// "silence", "crc", "short", "oversize", "extra", "lost", "length", "late" (and "ok" for None);
+// Fault::None with ok = false for anything else.
 Fault faultFromName(const QString& name, bool* ok = nullptr);
 QString faultName(Fault fault);
 
 // The reply with the fault applied (Lost is applied before the request is carried out; here it
-// only takes the reply away).
+// only takes the reply away; the stray bytes of Late are the model's to send with the next reply).
 QByteArray applyFault(Fault fault, const QByteArray& reply);
 
 // Which requests get which fault: a fault for the next N replies or until cleared, and

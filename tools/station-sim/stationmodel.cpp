@@ -63,7 +63,15 @@ QByteArray StationModel::handleRequest(const QByteArray& request)
     const auto* r = reinterpret_cast<const quint8*>(request.constData());
     quint8 payload[kMaxRequestPayload] = {};
     std::copy_n(r + 2, r[1], payload);
-    return applyFault(f, answer(r[0], payload));
+    QByteArray reply = applyFault(f, answer(r[0], payload));
+    // Stray bytes held back from an earlier reply reach the line just ahead of this one.
+    if (!reply.isEmpty()) {
+        reply.prepend(m_lateBytes);
+        m_lateBytes.clear();
+    }
+    if (f == Fault::Late)
+        m_lateBytes = strayBytes();
+    return reply;
 }
 
 void StationModel::report(const QString& line)

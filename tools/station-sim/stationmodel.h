@@ -131,6 +131,7 @@ private:
     QHash<quint16, quint16> m_pinned;
     StatusOverride m_override;
     FaultPlan m_faults;
+    QByteArray m_lateBytes; // stray bytes of a Late reply, sent ahead of the next reply
     std::deque<QByteArray> m_log;
     int m_malformed = 0;
     int m_mismatches = 0;

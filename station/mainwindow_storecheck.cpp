@@ -1,0 +1,118 @@
+// What a profile transfer that the line cut short left in the station: the offer to send an
+// incomplete profile again, and the check of a store whose acknowledgement was lost.
+#include "app/mainwindow.h"
+
+#include "profile/profile.h"
+#include "station/profileblock.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidgetItem>
+
+namespace
+{
+
+const QString kWarningTitle = QStringLiteral("Предупреждение");
+
+} // namespace
+
+bool MainWindow::askSendAgain(int blocksTaken)
+{
+    const QString where =
+        blocksTaken == 0
+            ? QStringLiteral("Станция не подтвердила заголовок профиля: профиль в ее рабочей "
+                             "памяти может быть неполным.")
+            : QStringLiteral("Связь прервалась при передаче шага %1 из %2: профиль в рабочей "
+                             "памяти станции неполный.")
+                  .arg(blocksTaken)
+                  .arg(qMin<int>(profile->stepCount, kMaxSteps));
+    const auto answer =
+        QMessageBox::question(this, kWarningTitle,
+                              QStringLiteral("Профиль не записан в станцию.\n") + where +
+                                  QStringLiteral("\nОтправить профиль снова?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    return answer == QMessageBox::Yes;
+}
+
+void MainWindow::warnStoreUnconfirmed()
+{
+    QMessageBox::warning(this, kWarningTitle,
+                         QStringLiteral("Станция не подтвердила запись профиля «%1» в ячейку %2.\n"
+                                        "Когда связь восстановится, программа проверит, что "
+                                        "хранится в ячейке.")
+                             .arg(unconfirmedStore->name)
+                             .arg(unconfirmedStore->slot),
+                         QMessageBox::Ok);
+}
+
+void MainWindow::checkUnconfirmedStore()
+{
+    // Once the station answers again and the list has been read since, and never under another
+    // dialog or while the station runs a profile (selecting a slot changes its working profile).
+    if (!unconfirmedStore || supervision.linkUp != 1 || directoryRefreshPending ||
+        currentStep != 0 || QApplication::activeModalWidget())
+        return;
+    const UnconfirmedStore store = *unconfirmedStore;
+
+    int row = 0;
+    const int listed = qMin(stationProfileCount, kStationListRows);
+    for (int r = 1; r <= listed; ++r) {
+        if (slotNumbers[r] < 0) {
+            // An entry did not arrive: the slot may be that one. Read the list again first.
+            directoryRefreshPending = 1;
+            return;
+        }
+        if (slotNumbers[r] == store.slot)
+            row = r;
+    }
+
+    bool stored = false;
+    QString held;
+    if (row == 0) {
+        held = QStringLiteral("ячейка %1 пуста").arg(store.slot);
+    } else {
+        // The list shows name and step count only; the header block's check code tells the
+        // profile sent from an older one of the same name.
+        if (!station.selectStored(store.slot))
+            return;
+        const std::optional<StepBytes> header = station.readBlock(0);
+        if (!header)
+            return;
+        stored = *header == store.header;
+        const QString listedName = ui->tableProf->item(row, 1)->text().trimmed();
+        const bool sameName =
+            listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
+        held = QStringLiteral("в ячейке %1 хранится %2 «%3», шагов: %4")
+                   .arg(store.slot)
+                   .arg(sameName ? QStringLiteral("прежняя версия профиля")
+                                 : QStringLiteral("профиль"))
+                   .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
+    }
+    unconfirmedStore.reset();
+
+    if (stored && ui->redaktor->isChecked())
+        ui->remove_prof->setEnabled(true);
+    // Told from the event loop, after the poll that found it out.
+    QMetaObject::invokeMethod(
+        this,
+        [this, store, stored, held] {
+            if (stored)
+                QMessageBox::information(
+                    this, QStringLiteral("Запись профиля"),
+                    QStringLiteral(
+                        "Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
+                        .arg(store.name)
+                        .arg(store.slot),
+                    QMessageBox::Ok);
+            else
+                QMessageBox::warning(
+                    this, kWarningTitle,
+                    QStringLiteral("Связь восстановлена: профиль «%1» не записан в "
+                                   "станцию, %2.")
+                        .arg(store.name, held),
+                    QMessageBox::Ok);
+        },
+        Qt::QueuedConnection);
+}
