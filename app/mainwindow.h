@@ -25,7 +25,8 @@ class QTimer;
 class QwtPlotGrid;
 class QwtPlotLegendItem;
 class QwtPlotPicker;
-class QwtPlotZoomer;
+class ChartZoomer;
+class LegendTips;
 class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
@@ -277,7 +278,10 @@ private:
     void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles; part of setupChart
     void setupChartActions(); // the "Файл" entries and the step-table follow-up
     void drawOverlay(const OverlayPlan& plan);
-    void chartRescaled(); // the program set the chart's view: it becomes the zoom base
+    // The program's whole view of the chart runs from 0 to xMax s (and the reference's end)
+    // and 0 to 500 degrees; it becomes the zoom base, and is shown unless the operator zoomed.
+    enum class ChartView { KeepZoom, Reset };
+    void showChartView(double xMax, ChartView how);
     void followStepTable();
     bool chartShowsSomething() const;
     void updateChartActions();
@@ -286,8 +290,11 @@ private:
     void openReference();
     bool loadReference(const QString& path);
     void removeReference();
-    QwtPlotZoomer* chartZoomer = nullptr;
+    ChartZoomer* chartZoomer = nullptr;
     QwtPlotLegendItem* chartLegend = nullptr;
+    LegendTips* legendTips = nullptr;
+    double chartXMax = 120;   // the end of the program's own view: profile or opened report
+    double referenceXMax = 0; // the last time of the reference run shown
     QwtPlotCurve* referenceBoardCurve = nullptr;
     QwtPlotCurve* referenceBottomCurve = nullptr;
     QString referencePath;
