@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 // The icons live in the GUI library, which is static: register them explicitly.
@@ -115,12 +116,26 @@ void MainWindow::setupStatusBar()
     reportStepCombo->setCurrentIndex(1);
     reportStepCombo->setEnabled(false);
 
+    // The controls are permanent widgets, which a status-bar message never hides; the messages
+    // show in a label of their own after them, taking the room that is left. QStatusBar draws
+    // a message itself only left of the first permanent widget, where there is no room.
     for (QWidget* w :
          {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
           static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
           static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
           static_cast<QWidget*>(reportStepCombo)})
-        ui->statusBar->addWidget(w);
+        ui->statusBar->addPermanentWidget(w);
+    statusMessageLabel = new QLabel(this);
+    // A long message is cut at the label's edge instead of widening the window; its tool tip
+    // holds it whole.
+    statusMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusMessageLabel->setTextFormat(Qt::PlainText);
+    ui->statusBar->addPermanentWidget(statusMessageLabel, 1);
+    connect(ui->statusBar, &QStatusBar::messageChanged, statusMessageLabel,
+            [this](const QString& text) {
+                statusMessageLabel->setText(text);
+                statusMessageLabel->setToolTip(text);
+            });
 }
 
 // The order matters where one signal has two slots: Qt calls them in connection order.

@@ -267,6 +267,7 @@ private:
     QLineEdit* profileNameEdit = nullptr;
     QLabel* reportStepLabel = nullptr;
     QComboBox* reportStepCombo = nullptr;
+    QLabel* statusMessageLabel = nullptr; // the status bar's messages, beside the controls
     // 11. file names and report rows
     QString profileFilePath;
     QString saveAsPath;
