@@ -27,6 +27,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 {
     initResources();
     ui->setupUi(this);
+    // The form's sizes grow with desktop scaling; a remembered frame replaces the first size.
+    resize(scaled(width()), scaled(height()));
+    scaleFormSizes();
     const QString iconPath = QStringLiteral("images/Micro.ico");
     if (QFileInfo::exists(iconPath))
         setWindowIcon(QIcon(iconPath));
@@ -93,10 +96,33 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+// In the steps desktops scale by (125 %, 150 %, ...), so a screen a little off 96 dpi keeps the
+// sizes the form was laid out with.
+int MainWindow::scaled(int pixels) const
+{
+    const double factor = qMax(1.0, qRound(logicalDpiY() / 96.0 * 4) / 4.0);
+    return qRound(pixels * factor);
+}
+
+// The form's maximum sizes, in pixels at 96 dpi, grow with the font.
+void MainWindow::scaleFormSizes()
+{
+    if (scaled(96) == 96)
+        return;
+    for (QWidget* widget : ui->centralWidget->findChildren<QWidget*>()) {
+        const QSize most = widget->maximumSize();
+        if (most.width() < QWIDGETSIZE_MAX || most.height() < QWIDGETSIZE_MAX)
+            widget->setMaximumSize(
+                most.width() < QWIDGETSIZE_MAX ? scaled(most.width()) : QWIDGETSIZE_MAX,
+                most.height() < QWIDGETSIZE_MAX ? scaled(most.height()) : QWIDGETSIZE_MAX);
+    }
+}
+
 void MainWindow::setupStatusBar()
 {
+    ui->statusBar->setMaximumHeight(scaled(ui->statusBar->maximumHeight()));
     statusSpacer = new QLabel(this);
-    statusSpacer->setFixedSize(45, 20);
+    statusSpacer->setFixedSize(scaled(45), scaled(20));
 
     removeRowButton = new QPushButton(QStringLiteral("Удалить строку"), this);
     removeRowButton->setEnabled(false);
@@ -106,7 +132,7 @@ void MainWindow::setupStatusBar()
     profileNameLabel = new QLabel(QStringLiteral("Имя профиля"), this);
     profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
     profileNameEdit = new QLineEdit(this);
-    profileNameEdit->setFixedSize(60, 20);
+    profileNameEdit->setFixedSize(scaled(60), scaled(20));
     profileNameEdit->setEnabled(false);
 
     reportStepLabel = new QLabel(QStringLiteral("Шаг отчета"), this);

@@ -136,6 +136,10 @@ private:
     void probePorts();       // link/mainwindow_ports.cpp
     void autoConnect();      // link/mainwindow_ports.cpp
     void initialProfile();   // profile/mainwindow_profile.cpp
+    // A pixel size of the form, laid out for 96 dpi, grown with the font resolution (desktop
+    // scaling) so that the texts it holds are not cut.
+    int scaled(int pixels) const;
+    void scaleFormSizes();
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
