@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 // The icons live in the GUI library, which is static: register them explicitly.
@@ -26,6 +27,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 {
     initResources();
     ui->setupUi(this);
+    // The form's sizes grow with desktop scaling; a remembered frame replaces the first size.
+    resize(scaled(width()), scaled(height()));
+    scaleFormSizes();
     const QString iconPath = QStringLiteral("images/Micro.ico");
     if (QFileInfo::exists(iconPath))
         setWindowIcon(QIcon(iconPath));
@@ -92,10 +96,33 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+// In the steps desktops scale by (125 %, 150 %, ...), so a screen a little off 96 dpi keeps the
+// sizes the form was laid out with.
+int MainWindow::scaled(int pixels) const
+{
+    const double factor = qMax(1.0, qRound(logicalDpiY() / 96.0 * 4) / 4.0);
+    return qRound(pixels * factor);
+}
+
+// The form's maximum sizes, in pixels at 96 dpi, grow with the font.
+void MainWindow::scaleFormSizes()
+{
+    if (scaled(96) == 96)
+        return;
+    for (QWidget* widget : ui->centralWidget->findChildren<QWidget*>()) {
+        const QSize most = widget->maximumSize();
+        if (most.width() < QWIDGETSIZE_MAX || most.height() < QWIDGETSIZE_MAX)
+            widget->setMaximumSize(
+                most.width() < QWIDGETSIZE_MAX ? scaled(most.width()) : QWIDGETSIZE_MAX,
+                most.height() < QWIDGETSIZE_MAX ? scaled(most.height()) : QWIDGETSIZE_MAX);
+    }
+}
+
 void MainWindow::setupStatusBar()
 {
+    ui->statusBar->setMaximumHeight(scaled(ui->statusBar->maximumHeight()));
     statusSpacer = new QLabel(this);
-    statusSpacer->setFixedSize(45, 20);
+    statusSpacer->setFixedSize(scaled(45), scaled(20));
 
     removeRowButton = new QPushButton(QStringLiteral("Удалить строку"), this);
     removeRowButton->setEnabled(false);
@@ -105,7 +132,7 @@ void MainWindow::setupStatusBar()
     profileNameLabel = new QLabel(QStringLiteral("Имя профиля"), this);
     profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
     profileNameEdit = new QLineEdit(this);
-    profileNameEdit->setFixedSize(60, 20);
+    profileNameEdit->setFixedSize(scaled(60), scaled(20));
     profileNameEdit->setEnabled(false);
 
     reportStepLabel = new QLabel(QStringLiteral("Шаг отчета"), this);
@@ -115,12 +142,26 @@ void MainWindow::setupStatusBar()
     reportStepCombo->setCurrentIndex(1);
     reportStepCombo->setEnabled(false);
 
+    // The controls are permanent widgets, which a status-bar message never hides; the messages
+    // show in a label of their own after them, taking the room that is left. QStatusBar draws
+    // a message itself only left of the first permanent widget, where there is no room.
     for (QWidget* w :
          {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
           static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
           static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
           static_cast<QWidget*>(reportStepCombo)})
-        ui->statusBar->addWidget(w);
+        ui->statusBar->addPermanentWidget(w);
+    statusMessageLabel = new QLabel(this);
+    // A long message is cut at the label's edge instead of widening the window; its tool tip
+    // holds it whole.
+    statusMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusMessageLabel->setTextFormat(Qt::PlainText);
+    ui->statusBar->addPermanentWidget(statusMessageLabel, 1);
+    connect(ui->statusBar, &QStatusBar::messageChanged, statusMessageLabel,
+            [this](const QString& text) {
+                statusMessageLabel->setText(text);
+                statusMessageLabel->setToolTip(text);
+            });
 }
 
 // The order matters where one signal has two slots: Qt calls them in connection order.

@@ -27,7 +27,8 @@ class QTimer;
 class QwtPlotGrid;
 class QwtPlotLegendItem;
 class QwtPlotPicker;
-class QwtPlotZoomer;
+class ChartZoomer;
+class LegendTips;
 class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
@@ -138,6 +139,10 @@ private:
     void probePorts();       // link/mainwindow_ports.cpp
     void autoConnect();      // link/mainwindow_ports.cpp
     void initialProfile();   // profile/mainwindow_profile.cpp
+    // A pixel size of the form, laid out for 96 dpi, grown with the font resolution (desktop
+    // scaling) so that the texts it holds are not cut.
+    int scaled(int pixels) const;
+    void scaleFormSizes();
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
     bool exchange(quint8* buf, int expectedLength);
@@ -280,6 +285,7 @@ private:
     QLineEdit* profileNameEdit = nullptr;
     QLabel* reportStepLabel = nullptr;
     QComboBox* reportStepCombo = nullptr;
+    QLabel* statusMessageLabel = nullptr; // the status bar's messages, beside the controls
     // 11. file names and report rows
     QString profileFilePath;
     QString saveAsPath;
@@ -291,7 +297,10 @@ private:
     void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles; part of setupChart
     void setupChartActions(); // the "Файл" entries and the step-table follow-up
     void drawOverlay(const OverlayPlan& plan);
-    void chartRescaled(); // the program set the chart's view: it becomes the zoom base
+    // The program's whole view of the chart runs from 0 to xMax s (and the reference's end)
+    // and 0 to 500 degrees; it becomes the zoom base, and is shown unless the operator zoomed.
+    enum class ChartView { KeepZoom, Reset };
+    void showChartView(double xMax, ChartView how);
     void followStepTable();
     bool chartShowsSomething() const;
     void updateChartActions();
@@ -300,8 +309,11 @@ private:
     void openReference();
     bool loadReference(const QString& path);
     void removeReference();
-    QwtPlotZoomer* chartZoomer = nullptr;
+    ChartZoomer* chartZoomer = nullptr;
     QwtPlotLegendItem* chartLegend = nullptr;
+    LegendTips* legendTips = nullptr;
+    double chartXMax = 120;   // the end of the program's own view: profile or opened report
+    double referenceXMax = 0; // the last time of the reference run shown
     QwtPlotCurve* referenceBoardCurve = nullptr;
     QwtPlotCurve* referenceBottomCurve = nullptr;
     QString referencePath;

@@ -24,8 +24,8 @@ namespace
 {
 
 const QString kWarningTitle = QStringLiteral("Предупреждение");
-// Messages cover the status bar's row buttons and name field while they show, so none stays
-// for good: the link's reason also stays in the link label's tooltip.
+// Messages show beside the status bar's controls; none stays for good, and the link's reason
+// also stays in the link label's tooltip.
 constexpr int kConfirmationMs = 8000;
 constexpr int kLinkLossMs = 15000;
 

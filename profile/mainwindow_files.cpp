@@ -1,5 +1,6 @@
 // ".prf" profile files: the open and save commands of the main window.
 #include "app/mainwindow.h"
+#include "app/savedialog.h"
 
 #include "profile/profile.h"
 #include "profile/profilefile.h"
@@ -123,9 +124,9 @@ void MainWindow::SaveAS_File()
     const QString proposal = saveAsPath.isEmpty() ? proposedFileName(profileNameEdit->text())
                                                   : saveAsPath.section(QLatin1Char('/'), -1);
     const QString folder = profileDialogFolder();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить профиль как..."),
-        proposal.isEmpty() ? folder : QDir(folder).filePath(proposal), kFilter);
+    const QString path =
+        askSaveFileName(this, QStringLiteral("Сохранить профиль как..."),
+                        proposal.isEmpty() ? folder : QDir(folder).filePath(proposal), kFilter);
     if (path.isEmpty()) {
         if (saveAsPath.isEmpty())
             profileFilePath.clear();

@@ -7,7 +7,9 @@
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace
@@ -66,8 +68,18 @@ void MainWindow::setupStepTable()
         {StepCol::TopRateUnit, 40},     {StepCol::Duration, 45},
         {StepCol::DurationUnit, 30},    {StepCol::Fan, 45},
         {StepCol::Signal, 45}};
-    for (const auto& w : widths)
-        t->setColumnWidth(w[0], w[1]);
+    // Sized for the font's resolution before the cells are made in them. The table is as wide
+    // as its columns and takes the height the window gives it, at least two header rows and
+    // five steps.
+    t->verticalHeader()->setMinimumSectionSize(scaled(17));
+    t->verticalHeader()->setDefaultSectionSize(scaled(20));
+    int tableWidth = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (const auto& w : widths) {
+        t->setColumnWidth(w[0], scaled(w[1]));
+        tableWidth += t->columnWidth(w[0]);
+    }
+    t->setFixedWidth(tableWidth);
+    t->setMinimumHeight(2 * t->frameWidth() + 7 * t->verticalHeader()->defaultSectionSize());
 
     const QStringList bottomModes = {QStringLiteral("Откл"), QStringLiteral("Деж"),
                                      QStringLiteral("Фикс"), QStringLiteral("Tп"),

@@ -25,9 +25,9 @@ QSize chartImagePixels()
                  int(std::lround(kChartImageHeightMm * pixelsPerMm)));
 }
 
-QString chartImageName(const QString& profileName, const QString& savedReportPath)
+QString chartImageName(const QString& profileName, const QDateTime& runStart)
 {
-    const QString report = suggestedReportName(profileName, savedReportPath);
+    const QString report = suggestedReportName(profileName, runStart);
     const QString base = QFileInfo(report).completeBaseName();
     return (base.isEmpty() ? report : base) + QStringLiteral(".png");
 }

@@ -19,7 +19,7 @@ ChartImageFormat chartImageFormat(const QString& path);
 QSize chartImagePixels();
 
 // The file name the image dialog starts with: the report's suggested name with ".png".
-QString chartImageName(const QString& profileName, const QString& savedReportPath);
+QString chartImageName(const QString& profileName, const QDateTime& runStart);
 
 // The line above the chart in a saved picture: the profile name and when the run began,
 // e.g. "BGA1, 12.12.2026 14:05:31"; "Без имени" stands in for an empty name, and an invalid

@@ -1,9 +1,11 @@
 #include "charttools.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <qwt_graphic.h>
 #include <qwt_plot.h>
@@ -16,6 +18,31 @@ bool ChartZoomer::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         zoom(0);
     return QwtPlotZoomer::eventFilter(watched, event);
+}
+
+bool ChartZoomer::atFullView() const
+{
+    return zoomRectIndex() == 0 && scaleRect() == zoomStack().first();
+}
+
+void ChartZoomer::setFullView(const QRectF& full)
+{
+    QStack<QRectF> stack = zoomStack();
+    if (atFullView() || stack.isEmpty()) {
+        stack.clear();
+        stack.push(full);
+        setZoomStack(stack, 0);
+        return;
+    }
+    // Zoomed, panned or wheeled: the steps back stay, the view shown is the top one.
+    const QRectF view = scaleRect();
+    stack.resize(int(zoomRectIndex()) + 1);
+    stack[0] = full;
+    if (stack.size() == 1)
+        stack.push(view);
+    else
+        stack.last() = view;
+    setZoomStack(stack, stack.size() - 1);
 }
 
 void ChartMagnifier::widgetWheelEvent(QWheelEvent* event)
@@ -73,6 +100,36 @@ QwtGraphic LegendEntry::legendIcon(int, const QSizeF& size) const
     const double y = 0.5 * size.height();
     painter.drawLine(QLineF(0.0, y, size.width(), y));
     return icon;
+}
+
+LegendTips::LegendTips(QwtPlotLegendItem* legend, QWidget* canvas) : QObject(canvas), legend(legend)
+{
+    canvas->installEventFilter(this);
+}
+
+void LegendTips::setFullTitle(const QwtPlotItem* item, const QString& title)
+{
+    titles.insert(item, title);
+}
+
+bool LegendTips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QObject::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+        if (!it.key()->isVisible())
+            continue;
+        for (const QRect& rect : legend->legendGeometries(it.key())) {
+            if (rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), it.value(), static_cast<QWidget*>(watched),
+                                   rect);
+                return true;
+            }
+        }
+    }
+    QToolTip::hideText();
+    return QObject::eventFilter(watched, event);
 }
 
 void OperatorInputWatch::watch(QObject* editor)

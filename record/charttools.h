@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPen>
 #include <qwt_plot_item.h>
+#include <qwt_plot_legenditem.h>
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_zoomer.h>
 
@@ -13,6 +15,12 @@ public:
     using QwtPlotZoomer::QwtPlotZoomer;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The program's whole view of the chart. Shown at once when the chart shows the previous
+    // whole view; while the operator has zoomed, panned or wheeled, that view stays and the new
+    // one waits as the zoom base for Home, a double click or the way back.
+    void setFullView(const QRectF& full);
+    bool atFullView() const;
 };
 
 // Wheel zoom that keeps the point under the mouse where it is (Qwt's own zooms around the
@@ -44,6 +52,23 @@ public:
 
 private:
     QPen pen;
+};
+
+// Tool tips for legend entries on the canvas whose titles were shortened: the full title shows
+// while the pointer rests on the entry.
+class LegendTips : public QObject
+{
+public:
+    LegendTips(QwtPlotLegendItem* legend, QWidget* canvas);
+
+    void setFullTitle(const QwtPlotItem* item, const QString& title);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QwtPlotLegendItem* legend;
+    QHash<const QwtPlotItem*, QString> titles;
 };
 
 // Tells whether the step table's editors are being worked by the operator: set while a key,

@@ -76,10 +76,8 @@ void MainWindow::drawOverlay(const OverlayPlan& plan)
         draw(profileBoardCurves[j], plan.board[j], Qt::red);
     }
 
-    plot->setAxisScale(QwtPlot::xBottom, 0, plan.axisMax);
-    plot->setAxisScale(QwtPlot::yLeft, 0, 500);
+    showChartView(plan.axisMax, ChartView::KeepZoom);
     plot->replot();
-    chartRescaled();
 }
 
 void MainWindow::appendSample(const StatusReply& status)

@@ -2,6 +2,7 @@
 // behind the live one, the chart saved as a picture, and the profile overlay following the
 // step table while the operator edits.
 #include "app/mainwindow.h"
+#include "app/savedialog.h"
 #include "profile/profile.h"
 #include "record/chartexport.h"
 #include "record/chartstyle.h"
@@ -57,6 +58,8 @@ QPen referencePen(const QColor& color)
 
 // Z order: the reference lies under the grid and every other item.
 constexpr double kReferenceZ = 5.0;
+// About this many average characters of a reference's file name fit its legend entry.
+constexpr int kReferenceNameChars = 18;
 
 void warn(const QString& text)
 {
@@ -70,11 +73,13 @@ void MainWindow::setupChartTools()
     QwtPlot* plot = ui->myPlot;
     QWidget* canvas = plot->canvas();
 
-    // Left-drag zooms into a rectangle, the right button steps back, Home or a double click
-    // returns to the base. The picker's read-out stays the only tracker text.
+    // The left button alone reads values (the picker); Shift with the left button zooms into a
+    // rectangle, the right button steps back, Home or a double click returns to the base. The
+    // picker's read-out stays the only tracker text.
     chartZoomer = new ChartZoomer(QwtPlot::xBottom, QwtPlot::yLeft, canvas);
     chartZoomer->setTrackerMode(QwtPicker::AlwaysOff);
     chartZoomer->setRubberBand(QwtPicker::RectRubberBand);
+    chartZoomer->setMousePattern(QwtEventPattern::MouseSelect1, Qt::LeftButton, Qt::ShiftModifier);
     chartZoomer->setKeyPattern(QwtEventPattern::KeyHome, Qt::Key_Home);
     chartZoomer->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton,
                                  Qt::ControlModifier);
@@ -122,6 +127,7 @@ void MainWindow::setupChartTools()
     chartLegend->setSpacing(4);
     chartLegend->setZ(100);
     chartLegend->attach(plot);
+    legendTips = new LegendTips(chartLegend, canvas);
 
     auto keepOutOfLegend = [](auto& curves) {
         for (QwtPlotCurve& curve : curves)
@@ -153,16 +159,25 @@ void MainWindow::setupChartTools()
         curve->setVisible(false);
         curve->attach(plot); // attached from the start so the plot owns and deletes it
     }
-
-    // The zoomer took the view at its creation; from here on the program's own rescaling
-    // (chartRescaled) keeps it as the base.
-    chartRescaled();
+    // The zoomer took the view at its creation as its base; from here on showChartView keeps it.
 }
 
-void MainWindow::chartRescaled()
+void MainWindow::showChartView(double xMax, ChartView how)
 {
-    if (chartZoomer)
+    chartXMax = xMax;
+    double end = xMax;
+    if (!referencePath.isEmpty())
+        end = qMax(end, referenceXMax);
+    const QRectF full(0, 0, end, 500);
+    if (how == ChartView::KeepZoom) {
+        chartZoomer->setFullView(full);
+    } else {
+        QwtPlot* plot = ui->myPlot;
+        plot->setAxisScale(QwtPlot::xBottom, 0, end);
+        plot->setAxisScale(QwtPlot::yLeft, 0, 500);
+        plot->replot();
         chartZoomer->setZoomBase(false);
+    }
     updateChartActions();
 }
 
@@ -269,11 +284,13 @@ void MainWindow::saveChartImage()
     if (!saveChartImageAction->isEnabled())
         return;
     const QString folder = reportsFolder();
+    const QDateTime start = runStartedAt.isValid() ? runStartedAt : QDateTime::currentDateTime();
     const QString suggestion =
-        QDir(folder).filePath(chartImageName(profileNameEdit->text(), savedReportPath));
+        QDir(folder).filePath(chartImageName(profileNameEdit->text(), start));
     const QString path =
-        QFileDialog::getSaveFileName(nullptr, QStringLiteral("Сохранить график как изображение"),
-                                     suggestion, QStringLiteral("Изображение (*.png *.svg *.pdf)"));
+        askSaveFileName(nullptr, QStringLiteral("Сохранить график как изображение"), suggestion,
+                        QStringLiteral("Изображение PNG (*.png);;Изображение SVG (*.svg);;"
+                                       "Документ PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (chartImageFormat(path) == ChartImageFormat::Unknown) {
@@ -399,9 +416,22 @@ bool MainWindow::loadReference(const QString& path)
         board.append(QPointF(rows[j].time, rows[j].boardTemp));
         bottom.append(QPointF(rows[j].time, rows[j].bottomTemp));
     }
+    // A long file name is shortened in the middle, keeping its start and its date-like end; the
+    // entry's tool tip has it whole.
     const QString name = QFileInfo(path).fileName();
-    referenceBoardCurve->setTitle(QStringLiteral("Эталон %1: Tп").arg(name));
-    referenceBottomCurve->setTitle(QStringLiteral("Эталон %1: Тн").arg(name));
+    const QFontMetrics metrics(chartLegend->font());
+    const QString shown =
+        metrics.elidedText(name, Qt::ElideMiddle, kReferenceNameChars * metrics.averageCharWidth());
+    const QString boardTitle = QStringLiteral("Эталон %1: Tп");
+    const QString bottomTitle = QStringLiteral("Эталон %1: Тн");
+    referenceBoardCurve->setTitle(boardTitle.arg(shown));
+    referenceBottomCurve->setTitle(bottomTitle.arg(shown));
+    legendTips->setFullTitle(referenceBoardCurve, boardTitle.arg(name));
+    legendTips->setFullTitle(referenceBottomCurve, bottomTitle.arg(name));
+    double end = 0;
+    for (const QPointF& point : board)
+        end = qMax(end, point.x());
+    referenceXMax = end;
     referenceBoardCurve->setSamples(board);
     referenceBottomCurve->setSamples(bottom);
     for (QwtPlotCurve* curve : {referenceBoardCurve, referenceBottomCurve}) {
@@ -409,8 +439,8 @@ bool MainWindow::loadReference(const QString& path)
         curve->setVisible(true);
     }
     referencePath = path;
+    showChartView(chartXMax, ChartView::KeepZoom);
     ui->myPlot->replot();
-    updateChartActions();
     return true;
 }
 
@@ -423,6 +453,7 @@ void MainWindow::removeReference()
         curve->setSamples(QVector<QPointF>());
     }
     referencePath.clear();
+    referenceXMax = 0;
+    showChartView(chartXMax, ChartView::KeepZoom);
     ui->myPlot->replot();
-    updateChartActions();
 }

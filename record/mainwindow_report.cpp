@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/savedialog.h"
 #include "record/chartstyle.h"
 #include "record/reportfile.h"
 
@@ -56,11 +57,14 @@ void MainWindow::Save_graph()
 
 void MainWindow::SaveAS_graph()
 {
+    // A name of its own for each run: the profile and when the run began (now, for a run not
+    // followed from its start).
     const QString folder = reportDialogFolder();
+    const QDateTime start = runStartedAt.isValid() ? runStartedAt : QDateTime::currentDateTime();
     const QString suggestion =
-        QDir(folder).filePath(suggestedReportName(profileNameEdit->text(), savedReportPath));
-    const QString path = QFileDialog::getSaveFileName(
-        nullptr, QStringLiteral("Сохранить отчет  как..."), suggestion, QStringLiteral("(*.csv)"));
+        QDir(folder).filePath(suggestedReportName(profileNameEdit->text(), start));
+    const QString path = askSaveFileName(nullptr, QStringLiteral("Сохранить отчет  как..."),
+                                         suggestion, QStringLiteral("(*.csv)"));
     if (path.isEmpty())
         return;
     rememberReportFolder(path);
@@ -119,10 +123,9 @@ void MainWindow::Open_graph()
     drawSegments(boardList, reportBoardCurves, Qt::red);
     drawSegments(bottomList, reportBottomCurves, Qt::blue);
 
-    plot->setAxisScale(QwtPlot::xBottom, 0, reportAxisMax(reportRows, n));
-    plot->replot();
+    // Another recording replaces the chart: its whole view, whatever the zoom was.
+    showChartView(reportAxisMax(reportRows, n), ChartView::Reset);
     runStartedAt = QFileInfo(openedReportPath).lastModified();
-    chartRescaled();
 
     QStringList notes;
     if (read.moreRows)

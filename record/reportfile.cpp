@@ -172,11 +172,8 @@ double reportAxisMax(const ReportRow* rows, int rowCount)
     return 120.0;
 }
 
-QString suggestedReportName(const QString& profileName, const QString& savedReportPath)
+QString suggestedReportName(const QString& profileName, const QDateTime& runStart)
 {
-    if (!savedReportPath.isEmpty())
-        return QFileInfo(savedReportPath).fileName();
-
     const QByteArray six = nameBytes6(profileName);
     QString name =
         codec1251()->toUnicode(six.left(int(qstrnlen(six.constData(), uint(six.size())))));
@@ -184,7 +181,10 @@ QString suggestedReportName(const QString& profileName, const QString& savedRepo
         if (c < QChar(0x20) || QStringLiteral("/\\:*?\"<>|").contains(c))
             c = QLatin1Char('_');
     }
-    if (name.trimmed().isEmpty())
+    name = name.trimmed();
+    if (name.isEmpty())
         name = QStringLiteral("Отчет");
+    if (runStart.isValid())
+        name += runStart.toString(QStringLiteral("_yyyy-MM-dd_HH-mm"));
     return name + QStringLiteral(".csv");
 }

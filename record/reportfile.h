@@ -4,6 +4,7 @@
 #include "record/reportrow.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -74,8 +75,8 @@ SegmentResult findSegments(const QVector<SetpointPoint>& list, SetpointSegment* 
 // or 120 s when that is 0 too.
 double reportAxisMax(const ReportRow* rows, int rowCount);
 
-// The file name (no folder) the save dialog starts with: the file name of the last saved
-// report when there is one, else the first six windows-1251 bytes of the profile name with
-// ".csv". Characters that would name a folder or are not allowed in file names become '_';
-// an empty name gives "Отчет.csv".
-QString suggestedReportName(const QString& profileName, const QString& savedReportPath);
+// The file name (no folder) the save dialog starts with: the first six windows-1251 bytes of
+// the profile name, blanks trimmed, then the run's start as "_yyyy-MM-dd_HH-mm" (none when
+// runStart is invalid) and ".csv", so each run proposes a name of its own. Characters that
+// would name a folder or are not allowed in file names become '_'; an empty name is "Отчет".
+QString suggestedReportName(const QString& profileName, const QDateTime& runStart);

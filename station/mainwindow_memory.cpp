@@ -6,8 +6,11 @@
 #include "station/stationlistkeys.h"
 #include "ui_mainwindow.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTableWidgetItem>
 
 namespace
@@ -44,9 +47,16 @@ bool isBlankName(const QString& text)
 void MainWindow::setupStationList()
 {
     QTableWidget* table = ui->tableProf;
-    table->setColumnWidth(0, 30);
-    table->setColumnWidth(1, 60);
-    table->setColumnWidth(2, 47);
+    // Sized for the font's resolution; the list is as wide as its columns and shows at least
+    // its title row and five profiles.
+    table->verticalHeader()->setDefaultSectionSize(scaled(20));
+    table->setColumnWidth(0, scaled(30));
+    table->setColumnWidth(1, scaled(60));
+    table->setColumnWidth(2, scaled(47));
+    table->setFixedWidth(2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() +
+                         table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2));
+    table->setMinimumHeight(2 * table->frameWidth() +
+                            6 * table->verticalHeader()->defaultSectionSize());
     for (int row = 1; row < table->rowCount(); ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             auto* item = new QTableWidgetItem;

@@ -531,6 +531,43 @@ private slots:
                  QStringLiteral("Профиль «LD» загружен в станцию"));
     }
 
+    // A message, a confirmation or the reason the link went, shows beside the status bar's
+    // controls, which stay shown and usable, in a label the controls do not overlap.
+    void messagesLeaveTheControlsShown()
+    {
+        showActive();
+        w->resize(1200, w->height()); // room for the message beside the controls in any font
+        auto messageShownBesideTheControls = [this](const QString& message) {
+            const QList<QWidget*> controls = {w->removeRowButton,  w->addRowButton,
+                                              w->profileNameLabel, w->profileNameEdit,
+                                              w->reportStepLabel,  w->reportStepCombo};
+            QLabel* shown = nullptr;
+            for (QLabel* label : ui->statusBar->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == message)
+                    shown = label;
+            }
+            QVERIFY2(shown, qPrintable(message));
+            QVERIFY(shown->width() >= 20 * shown->fontMetrics().averageCharWidth());
+            for (QWidget* control : controls) {
+                QVERIFY2(control->isVisible(), control->metaObject()->className());
+                QVERIFY(!control->geometry().intersects(shown->geometry()));
+            }
+        };
+
+        ui->paika->trigger();
+        w->profileNameEdit->setText(QStringLiteral("LD"));
+        QMetaObject::invokeMethod(w, "RAM_prof_load");
+        const QString loaded = ui->statusBar->currentMessage();
+        QCOMPARE(loaded, QStringLiteral("Профиль «LD» загружен в станцию"));
+        messageShownBesideTheControls(loaded);
+
+        station().setFault(Fault::Silence);
+        app.timerTick();
+        const QString lost = ui->statusBar->currentMessage();
+        QVERIFY(lost.startsWith(QStringLiteral("Нет связи со станцией")));
+        messageShownBesideTheControls(lost);
+    }
+
     // --- confirmations ---
 
     void deleteAsksFirst_data()

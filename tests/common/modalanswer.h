@@ -22,6 +22,7 @@ struct ModalAnswer {
     QString text;        // message box: its text; file dialog: the folder it opened in
     QString proposal;    // file dialog: the file it would return if accepted as it opened
     QStringList filters; // file dialog: its name filters
+    QString chosen;      // file dialog answered by typing: the file it returned
     QString error;       // empty unless the helper gave up or had to cancel
 
     // Lets events run until the helper has finished (answered or given up).
@@ -168,6 +169,38 @@ inline std::shared_ptr<ModalAnswer> answerNextFileDialog(const QString& path, in
     return modal_detail::answerNext<QFileDialog>(
         [path](QFileDialog* dialog, ModalAnswer& r) {
             modal_detail::answerFileDialog(dialog, path, r);
+        },
+        timeoutMs);
+}
+
+// Answers the next modal QFileDialog as an operator types a name: `typed` goes into the name
+// field of the dialog opened in `folder`, and the dialog is accepted with whatever file it then
+// returns (`chosen`), for example with the extension of its filter added. Saving over an
+// existing file is taken as confirmed.
+inline std::shared_ptr<ModalAnswer>
+answerNextFileDialogTyping(const QString& folder, const QString& typed, int timeoutMs = 30000)
+{
+    return modal_detail::answerNext<QFileDialog>(
+        [folder, typed](QFileDialog* dialog, ModalAnswer& r) {
+            r.text = dialog->directory().absolutePath();
+            r.proposal = dialog->selectedFiles().value(0);
+            r.filters = dialog->nameFilters();
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->setDirectory(folder);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                r.error = QStringLiteral("the dialog has no name field");
+                dialog->reject();
+                return;
+            }
+            name->setText(typed);
+            r.chosen = dialog->selectedFiles().value(0);
+            static_cast<QDialog*>(dialog)->accept();
+            r.answered = !dialog->isVisible();
+            if (!r.answered) {
+                r.error = QStringLiteral("the dialog did not take %1").arg(typed);
+                dialog->reject();
+            }
         },
         timeoutMs);
 }

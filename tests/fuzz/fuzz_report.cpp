@@ -51,7 +51,7 @@ void readAnyBytes(const uint8_t* data, size_t size)
     // A small table: the reader must stop at its end and say that rows were left.
     std::unique_ptr<ReportRow[]> few(new ReportRow[3]);
     readAndDraw(bytes, few.get(), 3);
-    (void)suggestedReportName(QString::fromLatin1(bytes.left(64)), QString());
+    (void)suggestedReportName(QString::fromLatin1(bytes.left(64)), QDateTime());
 }
 
 // Input: step, then 8 bytes per sample (board, bottom, powers, status bits, time word).

@@ -32,30 +32,21 @@ private slots:
     void defaultNameFollowsTheReport_data()
     {
         QTest::addColumn<QString>("profileName");
-        QTest::addColumn<QString>("savedReportPath");
+        QTest::addColumn<QDateTime>("runStart");
         QTest::addColumn<QString>("name");
-        QTest::newRow("short name") << "AB"
-                                    << ""
-                                    << "AB.png";
-        QTest::newRow("six bytes kept") << "ABCDEFGH"
-                                        << ""
-                                        << "ABCDEF.png";
-        QTest::newRow("last saved report") << "AB"
-                                           << "/x/Отчеты/run 7.csv"
-                                           << "run 7.png";
-        QTest::newRow("no name") << ""
-                                 << ""
-                                 << "Отчет.png";
-        QTest::newRow("folder characters") << "A/B"
-                                           << ""
-                                           << "A_B.png";
+        const QDateTime start(QDate(2026, 12, 3), QTime(9, 5, 7));
+        QTest::newRow("short name") << "AB" << start << "AB_2026-12-03_09-05.png";
+        QTest::newRow("six bytes kept") << "ABCDEFGH" << start << "ABCDEF_2026-12-03_09-05.png";
+        QTest::newRow("no time") << "AB" << QDateTime() << "AB.png";
+        QTest::newRow("no name") << "" << start << "Отчет_2026-12-03_09-05.png";
+        QTest::newRow("folder characters") << "A/B" << QDateTime() << "A_B.png";
     }
 
     void defaultNameFollowsTheReport()
     {
         QFETCH(QString, profileName);
-        QFETCH(QString, savedReportPath);
-        QTEST(chartImageName(profileName, savedReportPath), "name");
+        QFETCH(QDateTime, runStart);
+        QTEST(chartImageName(profileName, runStart), "name");
     }
 
     void titleLine_data()

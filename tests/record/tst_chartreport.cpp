@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QtTest>
@@ -111,6 +112,7 @@ private slots:
 
     void saveAsWritesTheReport()
     {
+        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(14, 5, 31));
         const QString target = reports + QStringLiteral("/run.csv");
         auto dialog = answerFileDialog(target);
         call("SaveAS_graph");
@@ -118,18 +120,62 @@ private slots:
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(dialog->title, QStringLiteral("Сохранить отчет  как..."));
         QCOMPARE(dialog->text, reports);
-        QCOMPARE(dialog->proposal, reports + QStringLiteral("/AB.csv"));
+        QCOMPARE(dialog->proposal, reports + QStringLiteral("/AB_2026-12-13_14-05.csv"));
         QCOMPARE(dialog->filters, QStringList{QStringLiteral("(*.csv)")});
         QCOMPARE(w->savedReportPath, target);
         QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
         QVERIFY(readAll(target).startsWith("Step=5;Name=AB\r\n" + kHeader +
                                            "\r\n0;101;91;200;150;50;25\r\n"));
 
-        // The next save suggests the file just written.
+        // The next run proposes a name of its own, not the file just written.
+        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(14, 31, 2));
         auto again = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY(again->answered);
-        QCOMPARE(again->proposal, target);
+        QCOMPARE(again->proposal, reports + QStringLiteral("/AB_2026-12-13_14-31.csv"));
+    }
+
+    // A name typed without an extension gets the one of the dialog's filter, so the report is
+    // listed by "Открыть отчет", the picture is written and the profile is listed by "Открыть".
+    void typedNamesGetTheFiltersExtension_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("report") << "SaveAS_graph"
+                                << "Отчеты"
+                                << "otchet1.csv";
+        QTest::newRow("chart image") << "saveChartImage"
+                                     << "Отчеты"
+                                     << "graf1.png";
+        QTest::newRow("profile") << "SaveAS_File"
+                                 << "Профили"
+                                 << "prof1.prf";
+    }
+
+    void typedNamesGetTheFiltersExtension()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, folder);
+        QFETCH(QString, written);
+        const QString dir = fx->documentsPath() + QLatin1Char('/') + folder;
+        QDir().mkpath(dir);
+        const QString typed = QFileInfo(written).completeBaseName();
+        auto dialog = answerNextFileDialogTyping(dir, typed);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        if (slot == QLatin1String("saveChartImage")) {
+            w->boardCurve->setSamples(QVector<QPointF>{{0, 20}, {10, 50}});
+            w->boardCurve->setVisible(true);
+            w->saveChartImage();
+        } else
+            call(qPrintable(slot));
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(dialog->chosen, dir + QLatin1Char('/') + written);
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{written});
+        QVERIFY(readAll(dir + QLatin1Char('/') + written).size() > 20);
+        QDir(dir).removeRecursively();
     }
 
     // The suggestion stays a plain file name in the reports folder; cancelling writes nothing.
@@ -138,11 +184,11 @@ private slots:
         QTest::addColumn<QString>("profileName");
         QTest::addColumn<QString>("suggested");
         QTest::newRow("six bytes") << "ABCDEFGH"
-                                   << "ABCDEF.csv";
+                                   << "ABCDEF_2026-12-13_08-00.csv";
         QTest::newRow("folder separator") << "../x"
-                                          << ".._x.csv";
+                                          << ".._x_2026-12-13_08-00.csv";
         QTest::newRow("empty") << ""
-                               << "Отчет.csv";
+                               << "Отчет_2026-12-13_08-00.csv";
     }
 
     void suggestionAndCancel()
@@ -150,6 +196,7 @@ private slots:
         QFETCH(QString, profileName);
         QFETCH(QString, suggested);
         w->profileNameEdit->setText(profileName);
+        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(8, 0));
         auto dialog = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY2(dialog->answered, qPrintable(dialog->error));

@@ -5,6 +5,7 @@
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "record/chartexport.h"
+#include "record/charttools.h"
 #include "record/reportfile.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <qwt_plot_canvas.h>
@@ -156,8 +158,8 @@ private slots:
     }
     void cleanupTestCase() { fx.reset(); }
 
-    // Rectangle, right button, Home, double click, wheel and both pans, and the program's own
-    // rescaling, which the zoom always returns to.
+    // Rectangle (Shift with the left button), right button, Home, double click, wheel and both
+    // pans, and the program's own rescaling, which the zoom always returns to.
     void zoomAndPanReturnToTheChartsView()
     {
         showWindow();
@@ -169,7 +171,7 @@ private slots:
         const QPointF va = valueAt(a);
         const QPointF vb = valueAt(b);
 
-        drag(a, b, Qt::LeftButton);
+        drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
         QVERIFY(qAbs(range(plot(), QwtPlot::xBottom).first - va.x()) < 1.0);
         QVERIFY(qAbs(range(plot(), QwtPlot::yLeft).first - vb.y()) < 2.0);
@@ -182,13 +184,13 @@ private slots:
         click(middle, Qt::RightButton);
         compareView(0, 180, 0, 500);
 
-        drag(a, b, Qt::LeftButton);
+        drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
         canvas()->setFocus();
         QTest::keyClick(canvas(), Qt::Key_Home);
         compareView(0, 180, 0, 500);
 
-        drag(a, b, Qt::LeftButton);
+        drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
         mouse(QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
         compareView(0, 180, 0, 500);
@@ -217,15 +219,168 @@ private slots:
         }
         Q_UNUSED(vb);
 
-        // Zoomed in, the program's rescaling still sets its view, and that view is the new base.
-        drag(a, b, Qt::LeftButton);
+        // Zoomed in, the program's redraw keeps the operator's view and makes its own the base.
+        drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
+        const auto zoomed = range(plot(), QwtPlot::xBottom);
         w->profile->stepCount = 1;
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
-        compareView(0, 60, 0, 500);
-        drag(a, b, Qt::LeftButton);
+        QCOMPARE(range(plot(), QwtPlot::xBottom), zoomed);
         QTest::keyClick(canvas(), Qt::Key_Home);
         compareView(0, 60, 0, 500);
+    }
+
+    // The left button only reads values: the cross-hair follows it and the view stays.
+    void leftButtonOnlyReadsValues()
+    {
+        showWindow();
+        drawThreeSteps();
+        const QRect area = canvas()->contentsRect();
+        const QPoint a = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
+        const QPoint b = area.center();
+        mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
+        mouse(QEvent::MouseMove, b, Qt::LeftButton);
+        QVERIFY(w->plotPicker->isActive());
+        QVERIFY(!w->chartZoomer->isActive());
+        mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton);
+        compareView(0, 180, 0, 500);
+        QCOMPARE(w->chartZoomer->zoomRectIndex(), 0u);
+
+        // Shift with the left button draws the rectangle and reads nothing.
+        mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(QEvent::MouseMove, b, Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(w->chartZoomer->isActive());
+        QVERIFY(!w->plotPicker->isActive());
+        mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(zoomedIn());
+    }
+
+    // A zoom, pan or wheel zoom holds while the run goes on (the overlay sliding right during a
+    // ramp) and while the operator edits the step table; Home shows the newest whole view.
+    void zoomHoldsUntilTheOperatorReturns()
+    {
+        w.reset();
+        fx->writeIni(true);
+        w = std::make_unique<MainWindow>();
+        {
+            QSettings settings(fx->iniPath(), QSettings::IniFormat);
+            settings.remove(QStringLiteral("COM"));
+        }
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "ExchangeOff"));
+        QVERIFY(tick() && tick());
+        w->ui->redaktor->trigger();
+        QVERIFY(w->ui->redaktor->isChecked());
+        showWindow();
+        drawThreeSteps();
+        w->profile->refreshRows();
+        w->profile->writeToTable();
+        const QRect area = canvas()->contentsRect();
+        const QPoint a = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
+        const QPoint b = area.center();
+
+        // Waiting for a setpoint in step 1: every poll draws the rest of the profile further on.
+        drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(zoomedIn());
+        const auto x = range(plot(), QwtPlot::xBottom);
+        const auto y = range(plot(), QwtPlot::yLeft);
+        w->activeStepIndex = 1;
+        w->stepElapsed = 0;
+        for (int t = 200; t <= 203; ++t) {
+            w->runTime = t;
+            QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+            QCOMPARE(range(plot(), QwtPlot::xBottom), x);
+            QCOMPARE(range(plot(), QwtPlot::yLeft), y);
+        }
+        // The way back leads to the whole view of the last redraw: 203 + 90 + 30 s.
+        click(b, Qt::RightButton);
+        compareView(0, 323, 0, 500);
+        // At the whole view the chart follows the run.
+        w->runTime = 204;
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+        compareView(0, 324, 0, 500);
+        w->runTime = 0;
+        w->activeStepIndex = 0;
+
+        // Panned, then the operator edits a step's time: the overlay follows, the view stays.
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+        compareView(0, 180, 0, 500);
+        drag(b, b + QPoint(area.width() / 5, 0), Qt::MiddleButton);
+        const auto panned = range(plot(), QwtPlot::xBottom);
+        QVERIFY(panned.first < -10);
+        auto* duration = qobject_cast<QDoubleSpinBox*>(w->ui->tableWidget->cellWidget(2, 11));
+        QVERIFY(duration);
+        duration->setFocus();
+        duration->selectAll();
+        QTest::keyClicks(duration, QStringLiteral("40"));
+        QTRY_COMPARE(w->profileBottomCurves[0].boundingRect().right(), 40.0);
+        QCOMPARE(range(plot(), QwtPlot::xBottom), panned);
+        canvas()->setFocus();
+        QTest::keyClick(canvas(), Qt::Key_Home);
+        compareView(0, 160, 0, 500);
+
+        // The wheel too.
+        QWheelEvent wheel(QPointF(a), QPointF(canvas()->mapToGlobal(a)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas(), &wheel);
+        const auto wheeled = range(plot(), QwtPlot::xBottom);
+        QVERIFY(wheeled.second - wheeled.first < 159);
+        w->runTime = 10;
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+        QCOMPARE(range(plot(), QwtPlot::xBottom), wheeled);
+        mouse(QEvent::MouseButtonDblClick, b, Qt::LeftButton);
+        compareView(0, 190, 0, 500);
+    }
+
+    // The whole view spans the profile and the reference; a long reference name is shortened in
+    // the legend and shown whole in the entry's tool tip.
+    void fullViewSpansTheReference()
+    {
+        showWindow();
+        w->profile->stepCount = 1;
+        w->profile->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 10);
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+        compareView(0, 10, 0, 500);
+
+        RecordBuffers r;
+        for (int i = 1; i <= 57; ++i) {
+            r.timeSec[i] = 5 * (i - 1);
+            r.boardTemp[i] = 25 + i;
+            r.bottomTemp[i] = 30 + i;
+        }
+        r.sampleCount = 57;
+        r.reportRowCount = 57;
+        const QString name = QStringLiteral("Плата_БГА_бессвинцовая_эталон_2024-05-01_смена2.csv");
+        const QString path = fx->dir() + QLatin1Char('/') + name;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(writeReportTo(f, r, 1, QStringLiteral("REF")));
+        }
+        auto dialog = answerNextFileDialog(path);
+        w->openReferenceAction->trigger();
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        compareView(0, 280, 0, 500);
+        // The profile redrawn keeps the reference's end in view.
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
+        compareView(0, 280, 0, 500);
+
+        plot()->replot();
+        canvas()->grab(); // the legend lays its entries out as it is painted
+        const QRect legend = w->chartLegend->geometry(canvas()->contentsRect());
+        QVERIFY2(legend.width() < canvas()->width() / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(canvas()->width())));
+        const QList<QRect> entry = w->chartLegend->legendGeometries(w->referenceBoardCurve);
+        QCOMPARE(entry.size(), 1);
+        QHelpEvent help(QEvent::ToolTip, entry.first().center(),
+                        canvas()->mapToGlobal(entry.first().center()));
+        QApplication::sendEvent(canvas(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Эталон %1: Tп").arg(name));
+        QToolTip::hideText();
+
+        // Without the reference the whole view is the profile's again.
+        w->removeReferenceAction->trigger();
+        compareView(0, 10, 0, 500);
     }
 
     // An opened report sets the view as before, and that view is where the zoom returns.
@@ -294,13 +449,14 @@ private slots:
         QTest::newRow("pdf") << "pdf";
     }
 
-    // Through the menu and its dialog: the reports folder, the report's name with ".png", and
+    // Through the menu and its dialog: the reports folder, the run's report name with ".png", and
     // the file of the format its name asks for, A4 landscape at 150 dpi.
     void imageFiles()
     {
         QFETCH(QString, suffix);
         drawThreeSteps();
         w->profileNameEdit->setText(QStringLiteral("BGA1"));
+        w->runStartedAt = QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7));
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         const QString path = reports + QStringLiteral("/chart.") + suffix;
         auto dialog = answerNextFileDialog(path);
@@ -310,7 +466,8 @@ private slots:
         QCOMPARE(boxes->seen, 0);
         boxes->stop();
         QCOMPARE(dialog->text, reports);
-        QCOMPARE(QFileInfo(dialog->proposal).fileName(), QStringLiteral("BGA1.png"));
+        QCOMPARE(QFileInfo(dialog->proposal).fileName(),
+                 QStringLiteral("BGA1_2026-12-03_09-05.png"));
 
         const QByteArray bytes = readAll(path);
         QVERIFY(!bytes.isEmpty());

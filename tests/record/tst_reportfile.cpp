@@ -379,29 +379,32 @@ private slots:
         QTEST(reportAxisMax(rows, times.size()), "axisMax");
     }
 
+    // Each run proposes a name of its own: the profile's and the run's start.
     void suggestedName_data()
     {
         QTest::addColumn<QString>("profileName");
-        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QDateTime>("runStart");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short") << "AB" << QString() << "AB.csv";
-        QTest::newRow("first six bytes") << "ABCDEFGH" << QString() << "ABCDEF.csv";
-        QTest::newRow("Cyrillic") << "Пайка BGA" << QString() << "Пайка .csv";
-        QTest::newRow("folder separators") << "../a\\b" << QString() << ".._a_b.csv";
-        QTest::newRow("characters not allowed") << "a:*?\"<" << QString() << "a_____.csv";
-        QTest::newRow("not in windows-1251") << "ab\u263A" << QString() << "ab_.csv";
-        QTest::newRow("empty") << "" << QString() << "Отчет.csv";
-        QTest::newRow("blanks") << "   " << QString() << "Отчет.csv";
-        QTest::newRow("last saved report") << "AB"
-                                           << "/tmp/x/run 1.csv"
-                                           << "run 1.csv";
+        const QDateTime start(QDate(2026, 12, 13), QTime(14, 5, 31));
+        QTest::newRow("short") << "AB" << QDateTime() << "AB.csv";
+        QTest::newRow("first six bytes") << "ABCDEFGH" << QDateTime() << "ABCDEF.csv";
+        QTest::newRow("Cyrillic") << "Пайка BGA" << QDateTime() << "Пайка.csv";
+        QTest::newRow("folder separators") << "../a\\b" << QDateTime() << ".._a_b.csv";
+        QTest::newRow("characters not allowed") << "a:*?\"<" << QDateTime() << "a_____.csv";
+        QTest::newRow("not in windows-1251") << "ab\u263A" << QDateTime() << "ab_.csv";
+        QTest::newRow("empty") << "" << QDateTime() << "Отчет.csv";
+        QTest::newRow("blanks") << "   " << QDateTime() << "Отчет.csv";
+        QTest::newRow("with the run's start") << "Sn63" << start << "Sn63_2026-12-13_14-05.csv";
+        QTest::newRow("Cyrillic with the start")
+            << "Пайка BGA" << start << "Пайка_2026-12-13_14-05.csv";
+        QTest::newRow("empty with the start") << "" << start << "Отчет_2026-12-13_14-05.csv";
     }
 
     void suggestedName()
     {
         QFETCH(QString, profileName);
-        QFETCH(QString, saved);
-        QTEST(suggestedReportName(profileName, saved), "expected");
+        QFETCH(QDateTime, runStart);
+        QTEST(suggestedReportName(profileName, runStart), "expected");
     }
 };
 
