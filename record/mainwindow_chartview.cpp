@@ -2,6 +2,7 @@
 // behind the live one, the chart saved as a picture, and the profile overlay following the
 // step table while the operator edits.
 #include "app/mainwindow.h"
+#include "common/filesave.h"
 #include "profile/profile.h"
 #include "record/chartexport.h"
 #include "record/chartstyle.h"
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
@@ -358,9 +358,7 @@ bool MainWindow::writeChartImage(const QString& path)
     if (!drawn || bytes.data().isEmpty())
         return false;
 
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data()) == qint64(bytes.data().size()) && file.commit();
+    return FileSave::replaceFile(path, bytes.data());
 }
 
 void MainWindow::openReference()
