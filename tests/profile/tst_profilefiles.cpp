@@ -56,8 +56,9 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
+    Profile* windowProfile(MainWindow* window) override { return window->profile; }
+
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init();
 
@@ -92,28 +93,18 @@ private:
     std::shared_ptr<ModalAnswer> boxes;
 };
 
-// The window never finds a station (see NoPortsDir); its documents folder is in the test's HOME.
-void MainWindowTest::initTestCase()
-{
-    QVERIFY(openWindow());
-    t.profile = w->profile;
-    QCOMPARE(w->supervision.linkUp, 0);
-}
-
 void MainWindowTest::cleanupTestCase()
 {
     files.reset();
     boxes.reset();
-    StepTableTest::cleanupTestCase();
 }
 
+// The window never finds a station (see NoPortsDir); its documents folder is in the test's HOME.
 void MainWindowTest::init()
 {
     clearDialogs();
     StepTableTest::init();
-    w->profileFilePath.clear();
-    w->saveAsPath.clear();
-    w->skipNextRamLoad = 0;
+    QCOMPARE(w->supervision.linkUp, 0);
 }
 
 void MainWindowTest::load(const Steps& steps, const QString& name)
