@@ -61,6 +61,29 @@ Error noRoom()
     return e;
 }
 
+// A folder that takes no new file at all (immutable, which binds root too) leaves no room for a
+// temporary copy beside the file: the file itself is written, and only with room for it.
+bool replaceInPlace(const QString& path, const QByteArray& bytes, const QString& why, Error* error)
+{
+    Error e;
+    e.reason = why;
+    QFile direct(path);
+    if (!QFileInfo(path).isFile() || !direct.open(QIODevice::ReadWrite)) {
+        e.notOpened = true;
+        fail(error, e);
+        return false;
+    }
+    if (!roomFor(path, bytes.size())) {
+        fail(error, noRoom());
+        return false;
+    }
+    if (!direct.resize(0) || !writeAll(direct, bytes, &e)) {
+        fail(error, e);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Error::text() const
@@ -105,12 +128,8 @@ bool replaceFile(const QString& path, const QByteArray& bytes, Error* error)
     Error e;
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        e.notOpened = true;
-        e.reason = file.errorString();
-        fail(error, e);
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return replaceInPlace(path, bytes, file.errorString(), error);
     // Not committed, the temporary file goes with `file` and the old one stays.
     if (!writeAll(file, bytes, &e)) {
         fail(error, e);

@@ -28,8 +28,8 @@ struct Error {
 bool writeAll(QIODevice& out, const QByteArray& bytes, Error* error = nullptr);
 
 // Replaces the file with the bytes through a complete temporary copy beside it; on any failure
-// the old file stays as it was. Where the folder takes no new file the file is written in place
-// (QSaveFile's fallback), and only when the disk has room for it.
+// the old file stays as it was. Where the folder takes no new file (no temporary copy can be
+// made) an existing file is written in place, and only when the disk has room for it.
 bool replaceFile(const QString& path, const QByteArray& bytes, Error* error = nullptr);
 
 // An INI file (QSettings, the given code page) changed by `change`: on a scratch copy of the file
