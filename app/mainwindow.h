@@ -182,9 +182,7 @@ private:
     bool profileChanged();               // edited since markProfileClean
     void setStepCellsEnabled(bool enabled);
     void loadProfileFile(const QString& path);
-    bool saveProfileSteps(const QString& path); // false when the file was not written
-    bool
-    writeProfileFile(const QString& path); // header + steps; false when the file was not written
+    bool writeProfileFile(const QString& path); // false, said to the operator, when not written
     QString profilesFolder(); // "Профили" in the documents folder, created when missing
 
     // --- record (record/*.cpp) ---

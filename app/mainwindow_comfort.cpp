@@ -5,6 +5,7 @@
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
 #include "app/windowsettings.h"
+#include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/linkfault.h"
 #include "ui_mainwindow.h"
@@ -113,21 +114,27 @@ void MainWindow::readWindowSettings()
     connectport.cBoxDiagn->setChecked(s.diagnostics);
 }
 
+// Written beside what the file holds already (the port, the devices named by hand); a failed
+// write leaves the old file as it was and says so.
 void MainWindow::saveWindowSettings()
 {
-    QSettings* ini = openIni(this);
-    WindowSettings s = WindowSettings::read(*ini);
-    // A window that was never shown has no frame of its own worth keeping.
-    if (isVisible()) {
-        s.geometry = normalGeometry();
-        s.maximized = isMaximized();
-    }
-    s.reportStep = reportStep();
-    s.profilesFolder = rememberedProfilesFolder;
-    s.reportsFolder = rememberedReportsFolder;
-    s.diagnostics = connectport.cBoxDiagn->isChecked();
-    s.write(*ini);
-    delete ini;
+    auto change = [this](QSettings& ini) {
+        WindowSettings s = WindowSettings::read(ini);
+        // A window that was never shown has no frame of its own worth keeping.
+        if (isVisible()) {
+            s.geometry = normalGeometry();
+            s.maximized = isMaximized();
+        }
+        s.reportStep = reportStep();
+        s.profilesFolder = rememberedProfilesFolder;
+        s.reportsFolder = rememberedReportsFolder;
+        s.diagnostics = connectport.cBoxDiagn->isChecked();
+        s.write(ini);
+    };
+    FileSave::Error error;
+    if (!FileSave::replaceIni(QString::fromLatin1(Ini::kFileName), Ini::kCodec, true, change,
+                              &error))
+        QMessageBox::warning(this, kWarningTitle, error.text(), QMessageBox::Ok);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

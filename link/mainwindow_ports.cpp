@@ -1,5 +1,6 @@
 // Port discovery at start-up, the port menu and the port remembered in "Zelvo.ini".
 #include "app/mainwindow.h"
+#include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/portnames.h"
 #include "link/serialport.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
 
 namespace
@@ -155,13 +157,17 @@ void MainWindow::Com_10()
     comSelected(10);
 }
 
+// The rest of the file (the devices named by hand) stays; a failed write leaves it as it was.
 void MainWindow::savePort(int n)
 {
-    QSettings settings(iniPath(), QSettings::IniFormat);
-    settings.setIniCodec(Ini::kCodec);
-    settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
-    settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
-    settings.endGroup();
+    auto change = [n](QSettings& settings) {
+        settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+        settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
+        settings.endGroup();
+    };
+    FileSave::Error error;
+    if (!FileSave::replaceIni(iniPath(), Ini::kCodec, true, change, &error))
+        QMessageBox::warning(this, QStringLiteral("Предупреждение"), error.text(), QMessageBox::Ok);
 }
 
 void MainWindow::selectComAction(int n)

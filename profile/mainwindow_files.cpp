@@ -1,6 +1,7 @@
 // ".prf" profile files: the open and save commands of the main window.
 #include "app/mainwindow.h"
 #include "app/savedialog.h"
+#include "common/filesave.h"
 
 #include "profile/profile.h"
 #include "profile/profilefile.h"
@@ -59,23 +60,19 @@ void MainWindow::loadProfileFile(const QString& path)
     profile->writeToTable();
 }
 
-bool MainWindow::saveProfileSteps(const QString& path)
-{
-    profile->readFromTable();
-    return ProfileFile::writeSteps(path, *profile);
-}
-
+// One write of the whole file, which replaces the old one only when complete; a failure is
+// reported here, so the operator never believes the profile saved.
 bool MainWindow::writeProfileFile(const QString& path)
 {
-    const quint8 crc = profileBlockCrc();
-    const bool header =
-        ProfileFile::writeHeader(path, profileNameEdit->text(), profile->stepCount, crc);
-    const bool steps = saveProfileSteps(path);
-    if (header && steps) {
-        markProfileClean();
-        confirmDone(QStringLiteral("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    const quint8 crc = profileBlockCrc(); // reads the table into the profile
+    FileSave::Error error;
+    if (!ProfileFile::write(path, profileNameEdit->text(), *profile, crc, &error)) {
+        warn(this, error.notOpened ? QStringLiteral("Невозможно открыть профиль") : error.text());
+        return false;
     }
-    return header && steps;
+    markProfileClean();
+    confirmDone(QStringLiteral("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    return true;
 }
 
 void MainWindow::Load_File()
@@ -134,25 +131,16 @@ void MainWindow::SaveAS_File()
     }
     saveAsPath = path;
     rememberProfileFolder(path);
-
-    QFile file(saveAsPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        warn(this, QStringLiteral("Невозможно открыть профиль"));
-        return;
-    }
-    file.close();
-    profileFilePath = saveAsPath;
-    if (!writeProfileFile(profileFilePath))
-        warn(this, QStringLiteral("Невозможно открыть профиль"));
+    // The file becomes the profile's own only once it holds the profile.
+    if (writeProfileFile(saveAsPath))
+        profileFilePath = saveAsPath;
 }
 
-// A file that cannot be written is reported: the operator must not believe the profile saved.
 void MainWindow::Save_File()
 {
     if (profileFilePath.isEmpty()) {
         SaveAS_File();
         return;
     }
-    if (!writeProfileFile(profileFilePath))
-        warn(this, QStringLiteral("Невозможно открыть профиль"));
+    writeProfileFile(profileFilePath);
 }

@@ -23,37 +23,50 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-bool finish(QSettings& settings)
+void putHeader(QSettings& settings, const QString& name, int count, int crc)
 {
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
-
-} // namespace
-
-bool writeHeader(const QString& path, const QString& name, int count, int crc)
-{
-    QSettings settings(path, QSettings::IniFormat);
-    openIni(settings);
     settings.clear();
     settings.beginGroup(key(Prf::kHeaderGroup));
     settings.setValue(key(Prf::kNameKey), name);
     settings.setValue(key(Prf::kCountKey), count);
     settings.setValue(key(Prf::kCrcKey), crc);
     settings.endGroup();
-    return finish(settings);
 }
 
-bool writeSteps(const QString& path, const ProfileData& profile)
+void putSteps(QSettings& settings, const ProfileData& profile)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    openIni(settings);
     settings.beginGroup(key(Prf::kStepsGroup));
     const int n = qMin<int>(profile.stepCount, kMaxSteps);
     for (int k = 1; k <= n; ++k)
         settings.setValue(QString::number(k), formatStep(profile.steps[k - 1]));
     settings.endGroup();
-    return finish(settings);
+}
+
+} // namespace
+
+bool write(const QString& path, const QString& name, const ProfileData& profile, int crc,
+           FileSave::Error* error)
+{
+    return FileSave::replaceIni(
+        path, Ini::kCodec, false,
+        [&](QSettings& settings) {
+            putHeader(settings, name, profile.stepCount, crc);
+            putSteps(settings, profile);
+        },
+        error);
+}
+
+bool writeHeader(const QString& path, const QString& name, int count, int crc)
+{
+    return FileSave::replaceIni(path, Ini::kCodec, false, [&](QSettings& settings) {
+        putHeader(settings, name, count, crc);
+    });
+}
+
+bool writeSteps(const QString& path, const ProfileData& profile)
+{
+    return FileSave::replaceIni(path, Ini::kCodec, true,
+                                [&](QSettings& settings) { putSteps(settings, profile); });
 }
 
 Header readHeader(const QString& path)

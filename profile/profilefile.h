@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/filesave.h"
 #include "profile/profilemodel.h"
 
 #include <QByteArray>
@@ -14,6 +15,12 @@ struct Header {
     QString name; // "0" when the key is missing
     int crc = 0;
 };
+
+// The whole file: the header group (Count is profile.stepCount) and steps 1..stepCount, nothing
+// else. The old file is replaced only by a complete new one; false, with the reason, when it
+// was not.
+bool write(const QString& path, const QString& name, const ProfileData& profile, int crc,
+           FileSave::Error* error = nullptr);
 
 // Removes every key the file holds, then writes the header group. False when the file could not
 // be written.

@@ -3,6 +3,7 @@
 // step table while the operator edits.
 #include "app/mainwindow.h"
 #include "app/savedialog.h"
+#include "common/filesave.h"
 #include "profile/profile.h"
 #include "record/chartexport.h"
 #include "record/chartstyle.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
@@ -375,9 +375,7 @@ bool MainWindow::writeChartImage(const QString& path)
     if (!drawn || bytes.data().isEmpty())
         return false;
 
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data()) == qint64(bytes.data().size()) && file.commit();
+    return FileSave::replaceFile(path, bytes.data());
 }
 
 void MainWindow::openReference()

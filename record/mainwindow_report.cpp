@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/savedialog.h"
+#include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "record/chartstyle.h"
 #include "record/reportfile.h"
 
@@ -13,14 +15,42 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
 
+void warnReport(const QString& text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
+}
+
 void cannotOpenReport()
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Невозможно открыть отчет"), QMessageBox::Ok);
+    warnReport(QStringLiteral("Невозможно открыть отчет"));
+}
+
+QString refusalText(const ReportReadResult& read)
+{
+    QString why;
+    switch (read.problem) {
+    case ReportProblem::NoHeader:
+        why = QStringLiteral("в нем нет строки заголовка %1")
+                  .arg(QString::fromUtf8(Report::kHeaderLine));
+        break;
+    case ReportProblem::LongLine:
+        why = QStringLiteral("строка %1 длиннее %2 байт")
+                  .arg(read.problemLine)
+                  .arg(kReportMaxLineBytes);
+        break;
+    case ReportProblem::NotNumbers:
+        why = QStringLiteral("в строке %1 не только числа").arg(read.problemLine);
+        break;
+    case ReportProblem::None:
+        break;
+    }
+    return QStringLiteral("Файл не является отчетом: %1").arg(why);
 }
 
 } // namespace
@@ -38,8 +68,14 @@ QString MainWindow::reportsFolder()
 // write never leaves a cut or empty report in place of a good one.
 bool MainWindow::writeReport(const QString& path)
 {
-    if (!saveFileReplacing(path, reportBytes(record, reportStep(), profileNameEdit->text()))) {
-        cannotOpenReport();
+    FileSave::Error error;
+    if (!FileSave::replaceFile(path, reportBytes(record, reportStep(), profileNameEdit->text()),
+                               &error)) {
+        // The run stays unsaved, so the exit and mode questions still ask.
+        if (error.notOpened)
+            cannotOpenReport();
+        else
+            warnReport(error.text());
         return false;
     }
     savedAppendCount = record.appendCount;
@@ -75,20 +111,31 @@ void MainWindow::SaveAS_graph()
 void MainWindow::Open_graph()
 {
     const QString folder = reportDialogFolder();
+    const QString previousPath = openedReportPath;
     openedReportPath = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Открыть отчет"),
                                                     folder, QStringLiteral("(*.csv)"));
     if (openedReportPath.isEmpty())
         return;
     rememberReportFolder(openedReportPath);
-    NewProf();
 
+    // Read and checked before the editor and the chart are cleared: a file that is refused
+    // costs nothing of what is shown, and a later save does not go to it.
     QFile file(openedReportPath);
     if (!file.open(QIODevice::ReadOnly)) {
+        openedReportPath = previousPath;
         cannotOpenReport();
         return;
     }
-    const ReportReadResult read = readReport(file, reportRows, kReportRows);
+    std::vector<ReportRow> rows(kReportRows);
+    const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
+    if (read.problem != ReportProblem::None) {
+        openedReportPath = previousPath;
+        warnReport(refusalText(read));
+        return;
+    }
+    NewProf();
+    std::copy(rows.begin(), rows.end(), reportRows);
 
     const int n = read.rowCount;
     for (int j = 1; j <= n; ++j) {

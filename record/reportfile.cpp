@@ -7,9 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -73,34 +74,42 @@ bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
     return out.write(bytes) == bytes.size();
 }
 
-bool saveFileReplacing(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a folder that takes no new files
-    if (file.open(QIODevice::WriteOnly))
-        return file.write(bytes) == bytes.size() && file.commit();
-    // No temporary file beside the target (its name would pass the length limit, among
-    // others): a plain write still saves what it can.
-    QFile direct(path);
-    return direct.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           direct.write(bytes) == bytes.size() && direct.flush();
-}
-
 ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity)
 {
     ReportReadResult result;
+    auto refuse = [&result](ReportProblem problem, int line) {
+        result = ReportReadResult();
+        result.problem = problem;
+        result.problemLine = line;
+        return result;
+    };
     const QByteArray header = reportHeaderBytes();
     int stored = 0; // rows[0] is the header once found
+    int lineNumber = 0;
     while (!in.atEnd()) {
-        QByteArray line = in.readLine();
+        // Room for the longest line and its CR LF, and one byte more to tell a longer one.
+        QByteArray line = in.readLine(kReportMaxLineBytes + 3);
+        ++lineNumber;
+        const int lineEnd = line.endsWith("\r\n") ? 2 : line.endsWith('\n') ? 1 : 0;
+        if (line.size() - lineEnd > kReportMaxLineBytes)
+            return refuse(ReportProblem::LongLine, lineNumber);
         const int zero = line.indexOf('\0');
         if (zero >= 0)
             line.truncate(zero);
         if (!result.headerFound) {
             // The header must match byte for byte, line end included (LF or CR LF).
-            if (line != header + '\n' && line != header + "\r\n")
+            if (line != header + '\n' && line != header + "\r\n") {
+                if (lineNumber >= kReportHeaderSearchLines)
+                    return refuse(ReportProblem::NoHeader, lineNumber);
                 continue;
+            }
             result.headerFound = true;
+        } else {
+            // What the writer puts in a row, and a row cut short by the end of a file.
+            for (const char c : qAsConst(line)) {
+                if (!std::isdigit(static_cast<unsigned char>(c)) && !strchr("+-; \r\n", c))
+                    return refuse(ReportProblem::NotNumbers, lineNumber);
+            }
         }
         if (stored == capacity) {
             result.moreRows = true;
@@ -115,6 +124,8 @@ ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity)
         row.bottomJob = quint16(fields.fields[3].s);
         row.boardJob = quint16(fields.fields[4].s);
     }
+    if (!result.headerFound)
+        return refuse(ReportProblem::NoHeader, lineNumber);
     result.rowCount = std::max(stored - 1, 0);
     return result;
 }

@@ -27,21 +27,31 @@ QByteArray reportBytes(const RecordBuffers& record, int step, const QString& pro
 bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
                    const QString& profileName);
 
-// Writes the bytes to path through a temporary file beside it that replaces the old file only
-// when complete. Where no such file can be made (a name at the length limit, a folder that takes
-// no new files) the file is written directly. False when the file was not written whole.
-bool saveFileReplacing(const QString& path, const QByteArray& bytes);
+// Why a file is not taken as a report.
+enum class ReportProblem {
+    None,
+    NoHeader,   // no column header among the first kReportHeaderSearchLines lines
+    LongLine,   // a line longer than kReportMaxLineBytes
+    NotNumbers, // a data row holds more than numbers and semicolons
+};
+
+constexpr int kReportHeaderSearchLines = 16;
+constexpr int kReportMaxLineBytes = 4096;
 
 struct ReportReadResult {
     bool headerFound = false;
     int rowCount = 0;      // data rows stored in rows[1..rowCount]
     bool moreRows = false; // the file held more data rows than fit
+    ReportProblem problem = ReportProblem::None;
+    int problemLine = 0; // 1-based line of the file the problem was found on
 };
 
 // Reads the device line by line (CR LF or LF), each line up to its first zero byte. Lines before
 // the exact column header are skipped; the header becomes rows[0] and each later line the next
 // row, parsed as five 16-bit fields (fields not reached read 0). At most capacity - 1 data rows
-// are stored.
+// are stored, and no more of the file is read. A file that is no report (see ReportProblem) gives
+// its problem, no header and no rows; it is read no further than that problem, a line at a time
+// of at most kReportMaxLineBytes, so a large file of anything else costs little.
 ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity);
 
 // A (time, setpoint) pair of an opened report, and a horizontal segment between two of them.

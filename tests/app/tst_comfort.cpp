@@ -1,6 +1,7 @@
 // Operator comfort against the simulated station: keys, what the window remembers between
 // runs, the busy cursor and progress during long station work, why the link went, the list
 // row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
+#include "diskfaults.h"
 #include "modalanswer.h"
 #include "simprofiles.h"
 #include "testmain.h"
@@ -9,6 +10,7 @@
 #include "app/appearance.h"
 #include "link/serialport.h"
 #include "profile/profile.h"
+#include "record/reportfile.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -33,6 +35,58 @@ struct Seen {
     bool busy = false;
     qint64 atMs = 0;
 };
+
+const QString kNoSpace = QStringLiteral("Недостаточно места на диске: файл не сохранен");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// The two ways a write fails for real: a full tmpfs over the folder (root only; skipped
+// elsewhere) or the process's file size limit (any user). Made before the files the test puts
+// in the folder; fault() then takes the room left, or sets the limit, for the one call made
+// while it lives.
+class WriteFault
+{
+public:
+    WriteFault(bool fullDisk, const QString& folder)
+    {
+        if (fullDisk)
+            disk = std::make_unique<FullDisk>(folder);
+        else
+            QDir().mkpath(folder);
+    }
+    bool mounted() const { return !disk || disk->isMounted(); }
+    QString whyNot() const { return disk ? disk->errorString() : QString(); }
+
+    // Holds the fault; drop it when the call is over.
+    std::unique_ptr<FileSizeLimit> fault()
+    {
+        if (disk) {
+            QTest::qVerify(disk->fill(), "disk->fill()", "", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return std::make_unique<FileSizeLimit>(64);
+    }
+
+    // What the operator is told.
+    bool toldOperator(const QString& text) const
+    {
+        return disk ? text == kNoSpace : text.endsWith(QStringLiteral("не сохранен"));
+    }
+
+private:
+    std::unique_ptr<FullDisk> disk;
+};
+
+void addFaultRows()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("full disk") << true;
+    QTest::newRow("file size limit") << false;
+}
 
 // What a message box looked like when a helper answered it.
 struct BoxSeen {
@@ -247,6 +301,83 @@ private slots:
         QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
         // The remembered port still connects at start.
         QVERIFY(ui->COM1->isChecked());
+    }
+
+    // Settings that cannot be written leave "Zelvo.ini" as it was (with the port and the devices
+    // named by hand) and say so; the window closes all the same.
+    void settingsThatCannotBeSavedStayAsTheyWere_data() { addFaultRows(); }
+    void settingsThatCannotBeSavedStayAsTheyWere()
+    {
+        QFETCH(bool, fullDisk);
+        const QString work = QDir(app.fx->dir()).filePath(QStringLiteral("work"));
+        WriteFault writes(fullDisk, work);
+        if (!writes.mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + writes.whyNot()));
+        const QString ini = QDir(work).filePath(QStringLiteral("Zelvo.ini"));
+        QVERIFY(QFile::copy(app.fx->iniPath(), ini));
+        const QByteArray before = readAll(ini);
+        const QString home = QDir::currentPath();
+        struct Back {
+            QString dir;
+            ~Back() { QDir::setCurrent(dir); }
+        } back{home};
+        QVERIFY(QDir::setCurrent(work));
+
+        w->show();
+        w->setGeometry(QRect(40, 30, 900, 640));
+        w->reportStepCombo->setCurrentText(QStringLiteral("10"));
+        BoxSeen box;
+        auto answer = answerBox(QMessageBox::Ok, &box);
+        bool closed = false;
+        {
+            auto fault = writes.fault();
+            closed = w->close();
+        }
+        QVERIFY(closed);
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QVERIFY2(writes.toldOperator(box.text), qPrintable(box.text));
+        QCOMPARE(readAll(ini), before);
+        QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{QStringLiteral("Zelvo.ini")});
+    }
+
+    // A report that cannot be written leaves the old file as it was and the run unsaved: the
+    // exit question still asks.
+    void aReportThatCannotBeSavedLeavesTheRunUnsaved_data() { addFaultRows(); }
+    void aReportThatCannotBeSavedLeavesTheRunUnsaved()
+    {
+        QFETCH(bool, fullDisk);
+        recordRun();
+        const QString folder = QDir(w->reportsFolder()).filePath(QStringLiteral("full"));
+        WriteFault writes(fullDisk, folder);
+        if (!writes.mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + writes.whyNot()));
+        const QString csv = QDir(folder).filePath(QStringLiteral("run.csv"));
+        const QByteArray old = "Step=5;Name=OLD\r\n" + reportHeaderBytes() + "\r\n" +
+                               QByteArray("0;120;100;;150;50;25\r\n").repeated(3);
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+        }
+        w->openedReportPath = csv;
+        BoxSeen box;
+        auto answer = answerBox(QMessageBox::Ok, &box);
+        {
+            auto fault = writes.fault();
+            ui->Save_graph->trigger();
+        }
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+        QVERIFY2(writes.toldOperator(box.text), qPrintable(box.text));
+        QCOMPARE(readAll(csv), old);
+        QVERIFY(w->runUnsaved());
+
+        w->show();
+        BoxSeen ask;
+        auto asked = answerBox(QMessageBox::No, &ask);
+        QVERIFY(!w->close());
+        QVERIFY2(asked->answered, qPrintable(asked->error));
+        QCOMPARE(ask.text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
+                                          "Выйти из программы?"));
     }
 
     void maximisedWindowStartsMaximised()

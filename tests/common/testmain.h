@@ -5,6 +5,11 @@
 // and a few caches until the process ends; everything the tests and the program allocate later
 // is checked, so a leak of ours fails the sanitizer run.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
@@ -36,11 +41,59 @@ inline std::unique_ptr<QApplication> startTestApplication(int& argc, char** argv
     return app;
 }
 
+// A modal box or dialog that no helper answers would hold its test until QtTest's own watchdog
+// ends the whole program after five minutes, and every later test function with it. This one
+// fails the running test function once the same modal widget has been up for kUnansweredMs,
+// naming it and its text, and closes it, so the test goes on to its end and the next one runs.
+class ModalWatchdog : public QObject
+{
+public:
+    static constexpr int kUnansweredMs = 5000;
+
+    explicit ModalWatchdog(QObject* parent = nullptr) : QObject(parent)
+    {
+        m_timer.setInterval(250);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+        m_timer.start();
+    }
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal != m_seen) {
+            m_seen = modal;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < kUnansweredMs)
+            return;
+        m_seen = nullptr;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        const QString what =
+            QStringLiteral("a modal %1 that no test answered was closed after %2 s: "
+                           "\"%3\" %4")
+                .arg(QLatin1String(modal->metaObject()->className()))
+                .arg(kUnansweredMs / 1000)
+                .arg(modal->windowTitle(), box ? box->text() : QString());
+        QTest::qFail(what.toUtf8().constData(), __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
+};
+
 #define ZELVO_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
         const std::unique_ptr<QApplication> app = startTestApplication(argc, argv);                \
         QTEST_DISABLE_KEYPAD_NAVIGATION                                                            \
+        ModalWatchdog watchdog;                                                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

@@ -29,6 +29,11 @@ ReportReadResult readAndDraw(const QByteArray& bytes, ReportRow* rows, int capac
     const ReportReadResult read = readReport(in, rows, capacity);
     require(read.rowCount >= 0 && read.rowCount <= capacity - 1);
     require(read.headerFound || read.rowCount == 0);
+    // A refused file shows nothing and was read no further than its first sign.
+    require(read.problem == ReportProblem::None || (!read.headerFound && read.rowCount == 0));
+    require(read.problem == ReportProblem::None ||
+            in.pos() <= qint64(kReportHeaderSearchLines) * (kReportMaxLineBytes + 3) ||
+            read.problemLine > kReportHeaderSearchLines);
 
     QVector<SetpointPoint> board;
     QVector<SetpointPoint> bottom;
@@ -83,7 +88,7 @@ void roundTrip(const uint8_t* data, size_t size)
 
     std::unique_ptr<ReportRow[]> rows(new ReportRow[kRows]);
     const ReportReadResult read = readAndDraw(out.data(), rows.get(), kRows);
-    require(read.headerFound && !read.moreRows);
+    require(read.problem == ReportProblem::None && read.headerFound && !read.moreRows);
     const int a = step < 1 ? 1 : step;
     require(read.rowCount == (record->reportRowCount + a - 1) / a);
     for (int j = 1; j <= read.rowCount; ++j) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Steps to put in the step table, ways to look at it and the window the step table tests share.
+// Steps to put in the step table, ways to look at it and the window of each step table test.
 #include "app/mainwindow.h"
 #include "noportsdir.h"
 #include "profile/celleditors.h"
@@ -116,10 +116,11 @@ struct StepTable {
 };
 
 // The set-up of the step table tests: a test class inherits it instead of QObject and has, for
-// the whole test case, the window `w` without a station (see NoPortsDir) and `t` on its step
-// table; before each test function the window shows a new one-step profile with no current
-// cell. Only the test class (MainWindow's friend) reaches the window's profile, so its
-// initTestCase() is `QVERIFY(openWindow()); t.profile = w->profile;`.
+// each test function, a new window `w` without a station (see NoPortsDir) and `t` on its step
+// table, with no current cell; so no function inherits what an earlier one left behind, a
+// failed one's edits or dialogs included. Only the test class (MainWindow's friend) reaches the
+// window's profile, so it gives it: `Profile* windowProfile(MainWindow* window) override { return
+// window->profile; }`.
 class StepTableTest : public QObject
 {
     Q_OBJECT
@@ -129,19 +130,20 @@ protected:
     MainWindow* w = nullptr;
     StepTable t;
 
-    bool openWindow()
-    {
-        if (!noPorts.isValid())
-            return false;
-        w = new MainWindow;
-        return true;
-    }
+    virtual Profile* windowProfile(MainWindow* window) = 0;
 
 protected slots:
-    void cleanupTestCase() { delete w; }
+    void initTestCase() { QVERIFY(noPorts.isValid()); }
     void init()
     {
-        QMetaObject::invokeMethod(w, "NewProf");
+        delete w;
+        w = new MainWindow;
+        t.profile = windowProfile(w);
         t.table()->setCurrentIndex(QModelIndex());
+    }
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
     }
 };

@@ -1,5 +1,6 @@
 // Opening and saving ".prf" files from the main window, with the dialogs answered as an
 // operator would. The station link stays down throughout.
+#include "diskfaults.h"
 #include "modalanswer.h"
 #include "steptablehelpers.h"
 
@@ -55,8 +56,9 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
+    Profile* windowProfile(MainWindow* window) override { return window->profile; }
+
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init();
 
@@ -70,6 +72,8 @@ private slots:
     void proposal();
     void cancelledSaveAs();
     void unwritableTargetReported();
+    void aFailedSaveKeepsTheOldFile_data();
+    void aFailedSaveKeepsTheOldFile();
     void damagedFilesOpen_data();
     void damagedFilesOpen();
 
@@ -89,28 +93,18 @@ private:
     std::shared_ptr<ModalAnswer> boxes;
 };
 
-// The window never finds a station (see NoPortsDir); its documents folder is in the test's HOME.
-void MainWindowTest::initTestCase()
-{
-    QVERIFY(openWindow());
-    t.profile = w->profile;
-    QCOMPARE(w->supervision.linkUp, 0);
-}
-
 void MainWindowTest::cleanupTestCase()
 {
     files.reset();
     boxes.reset();
-    StepTableTest::cleanupTestCase();
 }
 
+// The window never finds a station (see NoPortsDir); its documents folder is in the test's HOME.
 void MainWindowTest::init()
 {
     clearDialogs();
     StepTableTest::init();
-    w->profileFilePath.clear();
-    w->saveAsPath.clear();
-    w->skipNextRamLoad = 0;
+    QCOMPARE(w->supervision.linkUp, 0);
 }
 
 void MainWindowTest::load(const Steps& steps, const QString& name)
@@ -381,6 +375,62 @@ void MainWindowTest::unwritableTargetReported()
     QCOMPARE(files->seen, 0);
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
+}
+
+void MainWindowTest::aFailedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("full disk, over old.prf") << true << true;
+    QTest::newRow("full disk, new name") << true << false;
+    QTest::newRow("file size limit, over old.prf") << false << true;
+    QTest::newRow("file size limit, new name") << false << false;
+}
+
+// A save that fails (a full disk, or the file size limit for any user) leaves the old file as
+// it was and no empty new one, says so, and the profile keeps no file of its own.
+void MainWindowTest::aFailedSaveKeepsTheOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(bool, oldFile);
+    const QString sub = inFolder(QStringLiteral("full"));
+    std::unique_ptr<FullDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<FullDisk>(sub);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + disk->errorString()));
+    } else {
+        QVERIFY(QDir().mkpath(sub));
+    }
+    const QString path = QDir(sub).filePath(oldFile ? "old.prf" : "new.prf");
+    const QByteArray old = "[Header]\nName=old\nCount=1\nCRC=0\n\n[Steps]\n1=\"0; 0; 0; 0; 0; 0; "
+                           "0; 0; 15\"\n";
+    if (oldFile)
+        writeRaw(path, old);
+    if (disk)
+        QVERIFY(disk->fill());
+    load({kFirst, kSecond}, QStringLiteral("NEW"));
+    chooseFile(path);
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (!disk)
+            limit = std::make_unique<FileSizeLimit>(64);
+        w->SaveAS_File();
+    }
+    QCOMPARE(files->seen, 1);
+    QCOMPARE(boxes->seen, 1);
+    QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
+    if (disk)
+        QCOMPARE(boxes->text, QStringLiteral("Недостаточно места на диске: файл не сохранен"));
+    else
+        QVERIFY2(boxes->text.contains(QStringLiteral("не сохранен")), qPrintable(boxes->text));
+    QCOMPARE(QFileInfo::exists(path), oldFile);
+    if (oldFile) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+    QVERIFY(w->profileFilePath.isEmpty());
 }
 
 void MainWindowTest::damagedFilesOpen_data()

@@ -12,8 +12,9 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
+    Profile* windowProfile(MainWindow* window) override { return window->profile; }
+
 private slots:
-    void initTestCase();
     void insertRow_data();
     void insertRow();
     void removeRow_data();
@@ -26,12 +27,6 @@ private slots:
 private:
     void runRowCommand(const char* slot, Steps* want);
 };
-
-void MainWindowTest::initTestCase()
-{
-    QVERIFY(openWindow());
-    t.profile = w->profile;
-}
 
 void MainWindowTest::insertRow_data()
 {

@@ -15,8 +15,9 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
+    Profile* windowProfile(MainWindow* window) override { return window->profile; }
+
 private slots:
-    void initTestCase();
     void startsWithOneStep();
     void cellsMadeForTheirTable();
     void headerAndLayout();
@@ -35,12 +36,6 @@ private slots:
     void tabWalksRowByColumns();
     void openListShowsWholeChoices();
 };
-
-void MainWindowTest::initTestCase()
-{
-    QVERIFY(openWindow());
-    t.profile = w->profile;
-}
 
 void MainWindowTest::startsWithOneStep()
 {

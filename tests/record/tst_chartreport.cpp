@@ -315,26 +315,61 @@ private slots:
         QCOMPARE(w->record.bottomPower[1], 50);
     }
 
-    void aReportWithTheWrongHeaderShowsNothing()
+    // A file is read and checked before anything shown is replaced: a refused one says why and
+    // leaves the report shown, the editor, and the file a later save goes to, as they were.
+    void aRefusedFileKeepsWhatIsShown_data()
     {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("fill"); // repeated after the text up to 64 MB
+        QTest::addColumn<QString>("why");
+        QTest::newRow("wrong header")
+            << reportText({"0;120;100;;150", "5;130;110;;150"}, "\r\n",
+                          "Time;\xD2\xED;\xD2\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top")
+            << QByteArray()
+            << "в нем нет строки заголовка Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
+        QTest::newRow("64 MB of junk")
+            << QByteArray() << QByteArray("junk ") << "строка 1 длиннее 4096 байт";
+        QTest::newRow("a row of text") << reportText({"0;120;100;;150"}) + "<html>\r\n"
+                                       << QByteArray() << "в строке 4 не только числа";
+    }
+
+    void aRefusedFileKeepsWhatIsShown()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, fill);
+        QFETCH(QString, why);
         w->reportsFolder();
         const QString good = reports + QStringLiteral("/good.csv");
         writeFile(good, reportText({"0;120;100;;150", "5;130;110;;150"}));
-        const QString bad = reports + QStringLiteral("/bad.csv");
-        writeFile(bad, reportText({"0;120;100;;150", "5;130;110;;150"}, "\r\n",
-                                  "Time;\xD2\xED;\xD2\xEF;Job_\xD2\xED;Job_T\xEF;Pwr_Bot;Pwr_Top"));
         auto first = answerFileDialog(good);
         call("Open_graph");
         QVERIFY(first->answered);
         QCOMPARE(w->reportBoardCurves[0].dataSize(), size_t(2));
+        w->profileNameEdit->setText(QStringLiteral("KEEP"));
+        const QVector<QPointF> board = points(*w->boardCurve);
 
+        const QString bad = reports + QStringLiteral("/bad.csv");
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(text) == text.size());
+            const QByteArray chunk = fill.repeated((1 << 20) / qMax(fill.size(), 1));
+            for (int k = 0; !fill.isEmpty() && k < 64; ++k)
+                QVERIFY(f.write(chunk) == chunk.size());
+        }
         auto second = answerFileDialog(bad);
+        auto box = answerNextMessageBox(QMessageBox::Ok);
         call("Open_graph");
         QVERIFY(second->answered);
-        QCOMPARE(w->boardCurve->dataSize(), size_t(0));
-        QCOMPARE(w->bottomCurve->dataSize(), size_t(0));
-        QCOMPARE(w->reportBoardCurves[0].dataSize(), size_t(0));
-        compareBottomAxis(0, 120);
+        QVERIFY2(box->answered, qPrintable(box->error));
+        QCOMPARE(box->title, QStringLiteral("Предупреждение"));
+        QCOMPARE(box->text, QStringLiteral("Файл не является отчетом: ") + why);
+
+        QCOMPARE(points(*w->boardCurve), board);
+        QCOMPARE(points(w->reportBoardCurves[0]), (QVector<QPointF>{{0, 150}, {5, 150}}));
+        compareBottomAxis(0, 5);
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
+        QCOMPARE(w->openedReportPath, good);
     }
 
     void cancelledOpenChangesNothingElse()
@@ -358,7 +393,9 @@ private slots:
         QVERIFY2(box->answered, qPrintable(box->error));
         QCOMPARE(box->title, QStringLiteral("Предупреждение"));
         QCOMPARE(box->text, QStringLiteral("Невозможно открыть отчет"));
-        QCOMPARE(w->openedReportPath, missing);
+        // Nothing was shown of it, so a save does not go there.
+        QVERIFY(w->openedReportPath.isEmpty());
+        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
     }
 
     void aLongReportIsCutAndSaysSo()

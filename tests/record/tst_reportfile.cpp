@@ -1,8 +1,10 @@
 #include "record/reportfile.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -251,6 +253,85 @@ private slots:
         QTEST(result.rowCount, "rowCount");
         QTEST(int(rows[1].time), "time");
         QTEST(int(rows[1].boardJob), "boardJob");
+    }
+
+    // What is no report is refused at its first sign and read no further, a line of at most
+    // kReportMaxLineBytes at a time: 64 MB of anything else cost a few kilobytes.
+    void aFileThatIsNoReportIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fill"); // repeated after the head up to 64 MB
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<int>("line");
+        QByteArray random(4096, '\0');
+        QRandomGenerator generator(23);
+        for (char& c : random)
+            c = char(generator.bounded(256));
+        const QByteArray rows = "Step=5;Name=X\r\n" + kHeader + "\r\n12;150;96;;;6;0\r\n";
+        const int noHeader = int(ReportProblem::NoHeader);
+        const int longLine = int(ReportProblem::LongLine);
+        const int notNumbers = int(ReportProblem::NotNumbers);
+        QTest::newRow("64 MB without a line end")
+            << QByteArray() << QByteArray("x") << longLine << 1;
+        QTest::newRow("64 MB of random bytes")
+            << QByteArray() << random << noHeader << kReportHeaderSearchLines;
+        QTest::newRow("text lines, no header") << QByteArray() << QByteArray("Time;Tn;Tp;1;2;3\r\n")
+                                               << noHeader << kReportHeaderSearchLines;
+        QTest::newRow("one line, no header")
+            << QByteArray("Step=5\r\n") << QByteArray() << noHeader << 1;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << noHeader << 0;
+        QTest::newRow("a row of text after the header")
+            << rows + "12;150;96;;;6;0\r\n"
+            << QByteArray("text;row\r\n") << notNumbers << 5;
+        QTest::newRow("a row of 64 MB after the header")
+            << rows << QByteArray("1") << longLine << 4;
+    }
+
+    void aFileThatIsNoReportIsRefused()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fill);
+        QByteArray text = head;
+        if (!fill.isEmpty()) {
+            text.reserve(64 << 20);
+            while (text.size() < (64 << 20))
+                text += fill;
+        }
+        QBuffer buffer(&text);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        std::vector<ReportRow> rows(kRecordCapacity);
+        const ReportReadResult result = readReport(buffer, rows.data(), kRecordCapacity);
+        QTEST(int(result.problem), "problem");
+        QTEST(result.problemLine, "line");
+        QVERIFY(!result.headerFound);
+        QCOMPARE(result.rowCount, 0);
+        QVERIFY2(buffer.pos() <= kReportHeaderSearchLines * (kReportMaxLineBytes + 3),
+                 qPrintable(QString::number(buffer.pos())));
+    }
+
+    // What the writer writes, a report cut short by the end of the file and blank lines are
+    // no reason to refuse it.
+    void reportsAreNotRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("rowCount");
+        QTest::newRow("header only") << "Step=5;Name=X\r\n" + kHeader + "\r\n" << 0;
+        QTest::newRow("header on line 16")
+            << QByteArray("x\n").repeated(kReportHeaderSearchLines - 1) + kHeader + "\n1;2;3\n"
+            << 1;
+        QTest::newRow("cut in a row") << reportText({"1;2;3;4;5", "6;7;8;"}).chopped(4) << 2;
+        QTest::newRow("blank line") << reportText({"1;2;3;4;5"}) + "\r\n" << 2;
+        QTest::newRow("negative and signed") << reportText({"-1;+2;3;4;5"}) << 1;
+    }
+
+    void reportsAreNotRefused()
+    {
+        QFETCH(QByteArray, text);
+        std::vector<ReportRow> rows(8);
+        const ReportReadResult result = read(text, rows.data(), 8);
+        QCOMPARE(int(result.problem), int(ReportProblem::None));
+        QVERIFY(result.headerFound);
+        QTEST(result.rowCount, "rowCount");
     }
 
     void rowsBeyondTheTableAreCounted_data()
