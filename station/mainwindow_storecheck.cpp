@@ -69,9 +69,19 @@ void MainWindow::checkUnconfirmedStore()
     }
 
     bool stored = false;
-    QString held;
-    if (row == 0) {
-        held = QStringLiteral("ячейка %1 пуста").arg(store.slot);
+    QString text;
+    if (row == 0 && stationProfileCount > kStationListRows) {
+        // Slots past the listed rows are never read: the list cannot tell.
+        text = QStringLiteral("Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 "
+                              "не удалось: в станции больше %3 профилей.")
+                   .arg(store.name)
+                   .arg(store.slot)
+                   .arg(kStationListRows);
+    } else if (row == 0) {
+        text = QStringLiteral("Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 "
+                              "пуста.")
+                   .arg(store.name)
+                   .arg(store.slot);
     } else {
         // The list shows name and step count only; the header block's check code tells the
         // profile sent from an older one of the same name.
@@ -84,11 +94,19 @@ void MainWindow::checkUnconfirmedStore()
         const QString listedName = ui->tableProf->item(row, 1)->text().trimmed();
         const bool sameName =
             listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
-        held = QStringLiteral("в ячейке %1 хранится %2 «%3», шагов: %4")
-                   .arg(store.slot)
-                   .arg(sameName ? QStringLiteral("прежняя версия профиля")
-                                 : QStringLiteral("профиль"))
-                   .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
+        if (stored)
+            text = QStringLiteral("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
+                       .arg(store.name)
+                       .arg(store.slot);
+        else
+            text =
+                QStringLiteral("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
+                               "%2 хранится %3 «%4», шагов: %5.")
+                    .arg(store.name)
+                    .arg(store.slot)
+                    .arg(sameName ? QStringLiteral("прежняя версия профиля")
+                                  : QStringLiteral("профиль"))
+                    .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
     }
     unconfirmedStore.reset();
 
@@ -97,22 +115,12 @@ void MainWindow::checkUnconfirmedStore()
     // Told from the event loop, after the poll that found it out.
     QMetaObject::invokeMethod(
         this,
-        [this, store, stored, held] {
+        [this, stored, text] {
             if (stored)
-                QMessageBox::information(
-                    this, QStringLiteral("Запись профиля"),
-                    QStringLiteral(
-                        "Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
-                        .arg(store.name)
-                        .arg(store.slot),
-                    QMessageBox::Ok);
+                QMessageBox::information(this, QStringLiteral("Запись профиля"), text,
+                                         QMessageBox::Ok);
             else
-                QMessageBox::warning(
-                    this, kWarningTitle,
-                    QStringLiteral("Связь восстановлена: профиль «%1» не записан в "
-                                   "станцию, %2.")
-                        .arg(store.name, held),
-                    QMessageBox::Ok);
+                QMessageBox::warning(this, kWarningTitle, text, QMessageBox::Ok);
         },
         Qt::QueuedConnection);
 }

@@ -84,16 +84,32 @@ private slots:
     {
         QTest::addColumn<bool>("asNew");
         QTest::addColumn<bool>("carriedOut"); // the station stored it, only the answer was lost
-        QTest::newRow("own slot, answer lost") << false << true;
-        QTest::newRow("own slot, store command lost") << false << false;
-        QTest::newRow("new slot, answer lost") << true << true;
-        QTest::newRow("new slot, store command lost") << true << false;
+        QTest::addColumn<bool>("crowded");    // the new profile lands past the listed rows
+        QTest::newRow("own slot, answer lost") << false << true << false;
+        QTest::newRow("own slot, store command lost") << false << false << false;
+        QTest::newRow("new slot, answer lost") << true << true << false;
+        QTest::newRow("new slot, store command lost") << true << false << false;
+        QTest::newRow("new slot past the listed rows") << true << true << true;
     }
 
     void lostStoreAnswerCheckedOnReturn()
     {
         QFETCH(bool, asNew);
         QFETCH(bool, carriedOut);
+        QFETCH(bool, crowded);
+        if (crowded) {
+            QVector<StationProfile> all = station().storedProfiles();
+            QVector<int> used;
+            for (const StationProfile& p : all)
+                used.append(p.slot);
+            for (int slot = 1; all.size() <= kStationListRows; ++slot) {
+                if (!used.contains(slot))
+                    all.append(named(quint8(slot), QStringLiteral("P%1").arg(slot)));
+            }
+            station().setStoredProfiles(all);
+            station().setListState(1);
+            app.timerTick();
+        }
         STEP(editStored());
         const StationProfile before = storedProfile(kEdited);
         const QString name = asNew ? QStringLiteral("Новый") : kEdited;
@@ -122,7 +138,12 @@ private slots:
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QCOMPARE(result->seen, 1);
         QString expected;
-        if (carriedOut)
+        if (crowded)
+            expected = QStringLiteral("Связь восстановлена, но проверить запись профиля «%1» в "
+                                      "ячейку %2 не удалось: в станции больше 50 профилей.")
+                           .arg(name)
+                           .arg(slot);
+        else if (carriedOut)
             expected = QStringLiteral("Связь восстановлена: профиль «%1» записан в станцию, "
                                       "ячейка %2.")
                            .arg(name)
