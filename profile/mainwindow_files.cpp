@@ -78,14 +78,22 @@ bool MainWindow::writeProfileFile(const QString& path)
 void MainWindow::Load_File()
 {
     const QString folder = profileDialogFolder();
-    profileFilePath =
+    const QString chosen =
         QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);
-    if (profileFilePath.isEmpty())
+    if (chosen.isEmpty()) {
+        profileFilePath.clear(); // a cancelled open forgets the file, so Save asks for a name
         return;
-    rememberProfileFolder(profileFilePath);
+    }
+    rememberProfileFolder(chosen);
+    // The editor's own file stays while the question may save the changes into it.
+    if (!confirmReplacing(
+            QStringLiteral("Открыть профиль «%1»?").arg(QFileInfo(chosen).completeBaseName())))
+        return;
+    profileFilePath = chosen;
 
     NewProf();
-    profileIsNew = 1; // no slot of its own in the station
+    discardRecording(); // a new profile's run starts from nothing, never from half a run
+    profileIsNew = 1;   // no slot of its own in the station
     savedReportPath.clear();
 
     const ProfileFile::Header header = ProfileFile::readHeader(profileFilePath);

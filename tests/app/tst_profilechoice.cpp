@@ -33,6 +33,15 @@ class MainWindowTest : public QObject, public WindowSession
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
+    // "Выполнить" and the polls until the station is idle and the file commands are back.
+    void runToItsEnd()
+    {
+        use(ui->PlayStop);
+        for (int k = 0; k < 30 && (station().isRunning() || !ui->Open->isEnabled()); ++k)
+            app.timerTick(kTickMs);
+        QVERIFY(!station().isRunning());
+    }
+
     void press(Qt::Key key) { QTest::keyClick(ui->tableProf, key); }
 
     // The list's current row is the profile the editor shows and the station holds to run.
@@ -245,10 +254,7 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         STEP(use(ui->paika));
         STEP(clickStationRow(stationRowOf(QStringLiteral("T1"))));
-        STEP(use(ui->PlayStop));
-        for (int k = 0; k < 30 && (station().isRunning() || !ui->Open->isEnabled()); ++k)
-            app.timerTick(kTickMs);
-        QVERIFY(!station().isRunning());
+        STEP(runToItsEnd());
         const int rows = w->record.reportRowCount;
         QVERIFY(rows > 3);
         if (saved)
@@ -270,6 +276,46 @@ private slots:
             return;
         }
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
+        QCOMPARE(w->record.reportRowCount, 0);
+        QCOMPARE(w->boardCurve->dataSize(), size_t(0));
+        const QString csv = documents(QStringLiteral("Отчеты/after.csv"));
+        STEP(useWithFile(ui->SaveAS_graph, csv));
+        QCOMPARE(reportLines(csv).size(), 2); // the name and the column titles, no rows
+    }
+
+    // Opening a profile file would replace the run as a click does: the same question first;
+    // No keeps the run and the file the editor belongs to, Yes drops the run whole.
+    void openingAfterARunAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("kept") << QMessageBox::No;
+        QTest::newRow("dropped") << QMessageBox::Yes;
+    }
+
+    void openingAfterARunAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QString prf = documents(QStringLiteral("Профили/t1.prf"));
+        STEP(use(ui->paika));
+        STEP(clickStationRow(stationRowOf(QStringLiteral("T1"))));
+        app.timerTick(); // the file commands follow the profile read
+        STEP(useWithFile(ui->SaveAS_File, prf));
+        STEP(runToItsEnd());
+        const int rows = w->record.reportRowCount;
+        QVERIFY(rows > 3);
+
+        auto box = answerMessageBoxes(answer);
+        STEP(useWithFile(ui->Open, prf));
+        box->stop();
+        QCOMPARE(box->seen, 1);
+        QCOMPARE(box->text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
+                                           "Открыть профиль «t1»?"));
+        QCOMPARE(w->profileFilePath, prf);
+        if (answer == QMessageBox::No) {
+            QCOMPARE(w->record.reportRowCount, rows);
+            QVERIFY(w->runUnsaved());
+            return;
+        }
         QCOMPARE(w->record.reportRowCount, 0);
         QCOMPARE(w->boardCurve->dataSize(), size_t(0));
         const QString csv = documents(QStringLiteral("Отчеты/after.csv"));
