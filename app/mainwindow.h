@@ -7,6 +7,7 @@
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
+#include "station/runmonitor.h"
 #include "station/runprogress.h"
 #include "station/stationcommands.h"
 #include "station/statusreply.h"
@@ -113,7 +114,8 @@ private slots:
     void RemoveProfStan();
     void NewProfStan();
     // Chart overlay (record/mainwindow_chart.cpp)
-    void GraphProf();
+    void GraphProf();          // the report's setpoints from the profile, then the overlay
+    void drawProfileOverlay(); // the overlay alone
     // Link supervision (link/mainwindow_link.cpp)
     void ExchangeOn();
     void ExchangeOff();
@@ -157,8 +159,7 @@ private:
 
     // --- station (station/*.cpp) ---
     void refreshStationDirectory();
-    void registratorBranch(const StatusReply& status);
-    void paikaBranch(const StatusReply& status);
+    void followRun(const StatusReply& status, RunMonitor::Mode mode);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
     quint8 profileBlockCrc();  // readFromTable, then the check code of the block

@@ -65,3 +65,20 @@ bool sameProfileData(const ProfileData& a, const ProfileData& b)
     }
     return true;
 }
+
+StepSetpoints stepSetpoints(const ProfileStep& step)
+{
+    StepSetpoints s;
+    if (step.bottomMode == BottomTemp) {
+        s.hasBottom = true;
+        s.bottom = step.bottomSetpoint;
+    } else if (step.bottomMode == BoardTemp) {
+        s.hasBoard = true;
+        s.board = step.bottomSetpoint;
+    }
+    if (step.topMode == BoardTemp) {
+        s.hasBoard = true;
+        s.board = step.topSetpoint;
+    }
+    return s;
+}

@@ -58,3 +58,14 @@ quint16 scaleToStored(double shown, int scale);
 
 // The step count and every field of the steps it counts agree (the scratch entry is not compared).
 bool sameProfileData(const ProfileData& a, const ProfileData& b);
+
+// The temperatures a step regulates on: the bottom line for a bottom-temperature bottom heater,
+// the board line for a board-temperature one, and the top heater's setpoint replacing it when
+// the top regulates on the board too. Power, standby and off regulate no temperature.
+struct StepSetpoints {
+    bool hasBoard = false;
+    bool hasBottom = false;
+    double board = 0.0;
+    double bottom = 0.0;
+};
+StepSetpoints stepSetpoints(const ProfileStep& step);

@@ -45,10 +45,16 @@ void MainWindow::setupChart()
     setupChartTools();
 }
 
+// The report's setpoints follow the profile at the same moments the overlay is drawn.
 void MainWindow::GraphProf()
 {
-    drawOverlay(computeOverlay(*profile, activeStepIndex, runTime, stepElapsed, record.jobBoard,
-                               record.jobBottom, segStart, segEnd));
+    record.takeSetpoints(*profile, activeStepIndex);
+    drawProfileOverlay();
+}
+
+void MainWindow::drawProfileOverlay()
+{
+    drawOverlay(computeOverlay(*profile, activeStepIndex, runTime, stepElapsed, segStart, segEnd));
 }
 
 void MainWindow::drawOverlay(const OverlayPlan& plan)

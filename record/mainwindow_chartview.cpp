@@ -248,12 +248,9 @@ void MainWindow::followStepTable()
     static_cast<ProfileData&>(shown) = *profile;
     shown.stepTable = ui->tableWidget;
     shown.readFromTable();
-    double jobBoard[kOverlaySteps] = {};
-    double jobBottom[kOverlaySteps] = {};
     double starts[kOverlaySteps] = {};
     double ends[kOverlaySteps] = {};
-    drawOverlay(computeOverlay(shown, activeStepIndex, runTime, stepElapsed, jobBoard, jobBottom,
-                               starts, ends));
+    drawOverlay(computeOverlay(shown, activeStepIndex, runTime, stepElapsed, starts, ends));
 }
 
 bool MainWindow::chartShowsSomething() const

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 OverlayPlan computeOverlay(const ProfileData& profile, int activeStepIndex, int runTime,
-                           int stepElapsed, double (&jobBoard)[kOverlaySteps],
-                           double (&jobBottom)[kOverlaySteps], double (&segStart)[kOverlaySteps],
+                           int stepElapsed, double (&segStart)[kOverlaySteps],
                            double (&segEnd)[kOverlaySteps])
 {
     OverlayPlan plan;
@@ -24,18 +23,11 @@ OverlayPlan computeOverlay(const ProfileData& profile, int activeStepIndex, int 
             segStart[j] = x0;
             segEnd[j] = x1;
         };
-        if (step.bottomMode == BottomTemp) {
-            jobBottom[j] = step.bottomSetpoint;
-            place(plan.bottom[j], jobBottom[j]);
-        } else if (step.bottomMode == BoardTemp) {
-            jobBoard[j] = step.bottomSetpoint;
-            place(plan.board[j], jobBoard[j]);
-        }
-        // The top heater regulates on the board sensor too; its setpoint wins the red line.
-        if (step.topMode == BoardTemp) {
-            jobBoard[j] = step.topSetpoint;
-            place(plan.board[j], jobBoard[j]);
-        }
+        const StepSetpoints setpoints = stepSetpoints(step);
+        if (setpoints.hasBottom)
+            place(plan.bottom[j], setpoints.bottom);
+        if (setpoints.hasBoard)
+            place(plan.board[j], setpoints.board);
         sum += step.duration;
     }
     plan.axisMax = double(origin + sum);

@@ -20,11 +20,10 @@ struct OverlayPlan {
     double axisMax = 0.0; // the x axis runs from 0 to the predicted end of the profile
 };
 
-// Lays out the steps from activeStepIndex on, starting at runTime - stepElapsed, and writes the
-// setpoints and spans of the steps it draws into jobBoard/jobBottom and segStart/segEnd.
-// Steps before activeStepIndex keep their earlier values. An index outside 0..14 or a step count
+// Lays out the steps from activeStepIndex on, starting at runTime - stepElapsed, with the
+// setpoints stepSetpoints gives, and writes the spans of the steps it draws into segStart/segEnd.
+// Steps before activeStepIndex keep their earlier spans. An index outside 0..14 or a step count
 // above 15 never reaches beyond the 15 entries.
 OverlayPlan computeOverlay(const ProfileData& profile, int activeStepIndex, int runTime,
-                           int stepElapsed, double (&jobBoard)[kOverlaySteps],
-                           double (&jobBottom)[kOverlaySteps], double (&segStart)[kOverlaySteps],
+                           int stepElapsed, double (&segStart)[kOverlaySteps],
                            double (&segEnd)[kOverlaySteps]);

@@ -71,3 +71,15 @@ void RecordBuffers::clearTemperatures()
     std::fill(boardTemp + 1, boardTemp + kRecordCapacity, 0.0);
     std::fill(bottomTemp + 1, bottomTemp + kRecordCapacity, 0.0);
 }
+
+void RecordBuffers::takeSetpoints(const ProfileData& profile, int firstStep)
+{
+    const int count = std::min<int>(profile.stepCount, kOverlaySteps);
+    for (int j = std::clamp(firstStep, 0, kOverlaySteps); j < count; ++j) {
+        const StepSetpoints setpoints = stepSetpoints(profile.steps[j]);
+        if (setpoints.hasBottom)
+            jobBottom[j] = setpoints.bottom;
+        if (setpoints.hasBoard)
+            jobBoard[j] = setpoints.board;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/profilemodel.h"
 #include "station/statusreply.h"
 
 #include <QtGlobal>
@@ -22,7 +23,8 @@ struct RecordBuffers {
     int reportRowCount = 0;  // how many samples a report saves
     quint64 appendCount = 0; // samples stored since start: tells a saved run from a newer one
 
-    // Setpoints the profile overlay assigns to each step; 0 draws no line.
+    // Setpoint each step regulates on (stepSetpoints); 0 where it regulates none. A report
+    // reads them for its rows.
     double jobBoard[kOverlaySteps] = {};
     double jobBottom[kOverlaySteps] = {};
 
@@ -41,6 +43,9 @@ struct RecordBuffers {
     void idleReset();
     // Zeroes entries 1..7599 of the time and temperature channels.
     void clearTemperatures();
+    // The setpoints of the profile's steps from firstStep on (clamped to 0..15) replace the
+    // recorded ones; a step that regulates no temperature keeps its earlier entry.
+    void takeSetpoints(const ProfileData& profile, int firstStep);
     // Forgets the run: every channel and setpoint zero, no report rows, the next sample at 1.
     void clear();
 };

@@ -1,8 +1,10 @@
-// Run monitor: follows the profile the station runs in Registrator and Paika modes.
+// Run monitor: applies what RunMonitor makes of each status reply in Registrator and Paika
+// modes.
 #include "app/mainwindow.h"
 
 #include "profile/profile.h"
 #include "station/profileblock.h"
+#include "station/runmonitor.h"
 #include "ui_mainwindow.h"
 
 #include <QBrush>
@@ -33,50 +35,76 @@ void MainWindow::setRowHighlight(int row, bool on)
     item->setData(Qt::BackgroundRole, QBrush(on ? Qt::cyan : Qt::white));
 }
 
-void MainWindow::registratorBranch(const StatusReply& status)
+void MainWindow::followRun(const StatusReply& status, RunMonitor::Mode mode)
 {
-    if (currentStep == 0) {
-        if (registratorBusy == 1) {
-            registratorBusy = 0;
-            setPortMenuEnabled(ui->com_port, true);
+    const RunMonitor monitor(mode);
+    const bool paika = mode == RunMonitor::Mode::Paika;
+    int& busy = paika ? paikaBusy : registratorBusy;
+    const RunMonitor::Poll poll = monitor.onStatus(status, busy == 1, highlightRow);
+
+    if (poll.unlock) {
+        busy = 0;
+        if (paika) {
+            ui->Open->setEnabled(true);
+            ui->Save_File->setEnabled(true);
+            ui->SaveAS_File->setEnabled(true);
+            ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
+            ui->PlayStop->setChecked(false);
+            ui->exit->setEnabled(true);
+            ui->paika->setEnabled(true);
+            ui->tableProf->setEnabled(true);
         }
-        setRowHighlight(highlightRow, false);
+        setPortMenuEnabled(ui->com_port, true);
+    }
+    if (!poll.running) {
+        setRowHighlight(poll.clearRow, false);
         return;
     }
 
-    activeStepIndex = currentStep - 1;
-    highlightRow = currentStep + 1;
-    registratorBusy = 1;
+    activeStepIndex = poll.activeStepIndex;
+    highlightRow = poll.highlightRow;
+    busy = 1;
+    if (paika) {
+        ui->Open->setEnabled(false);
+        ui->Save_File->setEnabled(false);
+        ui->SaveAS_File->setEnabled(false);
+        ui->Open_graph->setEnabled(false);
+        ui->exit->setEnabled(false);
+        ui->paika->setEnabled(false);
+        ui->tableProf->setEnabled(false);
+    }
     setPortMenuEnabled(ui->com_port, false);
-    setRowHighlight(currentStep + 1, true);
-    setRowHighlight(currentStep, false);
+    if (paika) {
+        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+        updatePlayStop(PlayStopEvent::RunGoing);
+    }
+    setRowHighlight(poll.highlightRow, true);
+    setRowHighlight(poll.clearRow, false);
 
     appendSample(status);
-    const int n = record.sampleCount;
-    const bool reread = n == 1 || runningProfileStale;
-
-    if (n == 1)
+    const RunMonitor::AfterSample next =
+        monitor.afterSample(status, record.sampleCount, runningProfileStale);
+    if (next.forgetOpenedReport)
         openedReportPath.clear();
-    if (reread)
+    if (next.readRunningProfile)
         readRunningProfile();
-
-    if (stepRunning == 1) {
-        // Only the low byte carries the seconds left.
+    if (next.askStepTimeLeft) {
         if (const std::optional<quint16> left = station.readVariable(StationVar::StepTimeLeft)) {
-            const int index = currentStep - 1;
-            if (index >= 0 && index < kMaxSteps)
-                stepElapsed = int(profile->steps[index].duration) - int(*left & 0xFF);
+            if (const std::optional<int> elapsed =
+                    RunMonitor::elapsedInStep(*profile, currentStep, *left))
+                stepElapsed = *elapsed;
         }
-    } else {
+    }
+    if (next.resetStepElapsed)
         stepElapsed = 0;
-    }
-
-    if (reread)
-        GraphProf();
-    if (stepRunning == 0) {
-        GraphProf();
+    if (next.recordSetpoints)
+        record.takeSetpoints(*profile, activeStepIndex);
+    if (next.drawOverlay)
+        drawProfileOverlay();
+    if (next.replot)
         ui->myPlot->replot();
-    }
+    if (next.showStopAgain)
+        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
 }
 
 void MainWindow::readRunningProfile()
@@ -93,54 +121,4 @@ void MainWindow::readRunningProfile()
     profile->writeToTable();
     setStepCellsEnabled(false);
     markProfileClean();
-}
-
-void MainWindow::paikaBranch(const StatusReply& status)
-{
-    if (currentStep == 0) {
-        if (paikaBusy == 1) {
-            paikaBusy = 0;
-            ui->Open->setEnabled(true);
-            ui->Save_File->setEnabled(true);
-            ui->SaveAS_File->setEnabled(true);
-            ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
-            ui->PlayStop->setChecked(false);
-            ui->exit->setEnabled(true);
-            ui->paika->setEnabled(true);
-            ui->tableProf->setEnabled(true);
-            setPortMenuEnabled(ui->com_port, true);
-            setRowHighlight(highlightRow, false);
-        }
-        return;
-    }
-
-    activeStepIndex = currentStep - 1;
-    highlightRow = currentStep + 1;
-    paikaBusy = 1;
-    ui->Open->setEnabled(false);
-    ui->Save_File->setEnabled(false);
-    ui->SaveAS_File->setEnabled(false);
-    ui->Open_graph->setEnabled(false);
-    ui->exit->setEnabled(false);
-    ui->paika->setEnabled(false);
-    ui->tableProf->setEnabled(false);
-    setPortMenuEnabled(ui->com_port, false);
-    ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-    updatePlayStop(PlayStopEvent::RunGoing);
-    setRowHighlight(currentStep + 1, true);
-    setRowHighlight(currentStep, false);
-
-    appendSample(status);
-    // After the link's return the table shows the station's running profile again.
-    const bool reread = runningProfileStale;
-    if (reread)
-        readRunningProfile();
-    if (record.sampleCount == 1 || reread)
-        GraphProf();
-    if (stepRunning == 0) {
-        GraphProf();
-        ui->myPlot->replot();
-    } else {
-        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-    }
 }

@@ -42,9 +42,9 @@ bool MainWindow::GetStat()
     }
 
     if (ui->registrator->isChecked())
-        registratorBranch(status);
+        followRun(status, RunMonitor::Mode::Registrator);
     else if (ui->paika->isChecked())
-        paikaBranch(status);
+        followRun(status, RunMonitor::Mode::Paika);
     showRunProgress();
 
     ui->myPlot->replot();

@@ -15,6 +15,8 @@ private slots:
     void labels();
     void scaledValuesRound_data();
     void scaledValuesRound();
+    void stepSetpoints_data();
+    void stepSetpoints();
 };
 
 // Both heaters' choices, both directions. The bottom combo lists "Tп" before "Tн", so its
@@ -116,6 +118,45 @@ void ProfileModelTest::scaledValuesRound()
     QFETCH(int, scale);
     QFETCH(int, stored);
     QCOMPARE(int(scaleToStored(shown, scale)), stored);
+}
+
+// Which temperature a step regulates on, for every pair of heater modes the table offers and
+// for codes it does not know. Bottom setpoint 200, top setpoint 150.
+void ProfileModelTest::stepSetpoints_data()
+{
+    QTest::addColumn<int>("bottomMode");
+    QTest::addColumn<int>("topMode");
+    QTest::addColumn<double>("bottom"); // 0: no bottom-temperature setpoint
+    QTest::addColumn<double>("board");  // 0: no board-temperature setpoint
+    QTest::newRow("Tн, Откл") << int(BottomTemp) << int(Off) << 200.0 << 0.0;
+    QTest::newRow("Tн, Tп: both lines") << int(BottomTemp) << int(BoardTemp) << 200.0 << 150.0;
+    QTest::newRow("Tн, Фикс") << int(BottomTemp) << int(FixedPower) << 200.0 << 0.0;
+    QTest::newRow("Tп, Откл") << int(BoardTemp) << int(Off) << 0.0 << 200.0;
+    QTest::newRow("Tп, Tп: the top wins") << int(BoardTemp) << int(BoardTemp) << 0.0 << 150.0;
+    QTest::newRow("Tп, Деж") << int(BoardTemp) << int(Standby) << 0.0 << 200.0;
+    QTest::newRow("Фикс, Tп") << int(FixedPower) << int(BoardTemp) << 0.0 << 150.0;
+    QTest::newRow("Откл, Tп") << int(Off) << int(BoardTemp) << 0.0 << 150.0;
+    QTest::newRow("Удер, Деж") << int(Hold) << int(Standby) << 0.0 << 0.0;
+    QTest::newRow("Фикс, Фикс") << int(FixedPower) << int(FixedPower) << 0.0 << 0.0;
+    QTest::newRow("unknown bottom, Tн on top") << 9 << int(BottomTemp) << 0.0 << 0.0;
+}
+
+void ProfileModelTest::stepSetpoints()
+{
+    QFETCH(int, bottomMode);
+    QFETCH(int, topMode);
+    QFETCH(double, bottom);
+    QFETCH(double, board);
+    ProfileStep step;
+    step.bottomMode = quint16(bottomMode);
+    step.bottomSetpoint = 200;
+    step.topMode = quint16(topMode);
+    step.topSetpoint = 150;
+    const StepSetpoints s = ::stepSetpoints(step);
+    QCOMPARE(s.hasBottom, bottom > 0);
+    QCOMPARE(s.bottom, bottom);
+    QCOMPARE(s.hasBoard, board > 0);
+    QCOMPARE(s.board, board);
 }
 
 QTEST_APPLESS_MAIN(ProfileModelTest)

@@ -2,6 +2,7 @@
 #include "record/overlay.h"
 
 #include <QtTest>
+#include <memory>
 
 namespace
 {
@@ -18,9 +19,16 @@ struct Outputs {
         for (double* a : {jobBoard, jobBottom, segStart, segEnd})
             std::fill(a, a + kOverlaySteps, kUntouched);
     }
+    // The report's setpoints and the drawing, as the window takes them at one moment.
     OverlayPlan run(const ProfileData& p, int active, int runTime, int elapsed)
     {
-        return computeOverlay(p, active, runTime, elapsed, jobBoard, jobBottom, segStart, segEnd);
+        auto record = std::make_unique<RecordBuffers>();
+        std::copy(std::begin(jobBoard), std::end(jobBoard), record->jobBoard);
+        std::copy(std::begin(jobBottom), std::end(jobBottom), record->jobBottom);
+        record->takeSetpoints(p, active);
+        std::copy(std::begin(record->jobBoard), std::end(record->jobBoard), jobBoard);
+        std::copy(std::begin(record->jobBottom), std::end(record->jobBottom), jobBottom);
+        return computeOverlay(p, active, runTime, elapsed, segStart, segEnd);
     }
 };
 
