@@ -2,7 +2,7 @@
 
 #include "app/appearance.h"
 
-#include "link/serialport.h"
+#include "station/stationthread.h"
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
 
@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 // The icons live in the GUI library, which is static: register them explicitly.
 static void initResources()
@@ -34,8 +33,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     if (QFileInfo::exists(iconPath))
         setWindowIcon(QIcon(iconPath));
 
-    pollTimer = new QTimer(this);
-    pollTimer->setInterval(1000);
+    station = new StationThread(this);
 
     setupChart();
     // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
@@ -71,14 +69,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupChartActions();
     setupRunProgress();
     setupComfort();
-    // Installed last so it sees a close first: during station work the close waits, and the
-    // exit question is asked only once the work has ended.
-    lineGate.holdCloseOf(this);
 }
 
 MainWindow::~MainWindow()
 {
-    comClose();
+    // The station's last work ends and its results are dropped before what they would update.
+    delete station;
+    station = nullptr;
     delete profile;
     delete ui;
 }
@@ -87,8 +84,8 @@ MainWindow::~MainWindow()
 // open would keep the event loop, the poll and the port going behind the hidden main window.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    pollTimer->stop();
-    comClose();
+    station->setPolling(false);
+    station->closePort();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
             window->close();
@@ -202,11 +199,24 @@ void MainWindow::makeConnections()
     connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
     connect(connectport.pButtonConnect, &QPushButton::clicked, this, &MainWindow::connectToGit);
     connect(connectport.pButtonDiConnect, &QPushButton::clicked, this, &MainWindow::diconnectToGit);
-    connect(pollTimer, &QTimer::timeout, this, &MainWindow::GetStat);
+    connect(station, &StationThread::polled, this,
+            [this](quint64 tick, const std::optional<StatusReply>& status) {
+                // A failed poll ends its tick in the station; the verdict did the rest.
+                if (status)
+                    applyStatus(tick, *status);
+            });
+    connect(station, &StationThread::judged, this, &MainWindow::applyVerdict);
+    connect(station, &StationThread::logText, this, &MainWindow::logText);
+    connect(station, &StationThread::progress, this,
+            [this](StationWork, int k, int n) { feedback.step(k, n); });
+    connect(connectport.cBoxDiagn, &QCheckBox::toggled, station, &StationThread::setDiagnostics);
+    station->setDiagnostics(connectport.cBoxDiagn->isChecked());
+    station->setMaxListEntries(kStationListRows);
+    // The window follows each tick: the station holds it until HandlerTimer.
+    station->setHoldTicks(true);
     connect(ui->tableProf, &QTableWidget::cellClicked, this, &MainWindow::ReadProfToBlock);
     connect(ui->connect, &QAction::triggered, this, &MainWindow::ExchangeOn);
     connect(ui->disconnect, &QAction::triggered, this, &MainWindow::ExchangeOff);
-    connect(pollTimer, &QTimer::timeout, this, &MainWindow::HandlerTimer);
 }
 
 void MainWindow::About()

@@ -2,19 +2,19 @@
 
 #include "link/connectport.h"
 #include "link/frame.h"
-#include "link/linegate.h"
 #include "link/linksupervision.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
 #include "station/runmonitor.h"
 #include "station/runprogress.h"
-#include "station/stationcommands.h"
+#include "station/station.h"
 #include "station/statusreply.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qwt_plot_curve.h>
 
@@ -34,10 +34,12 @@ class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
 class RunEndBanner;
+class StationThread;
 class Ui_MainWindow;
 enum class LinkFault;
 
 constexpr int kStationListRows = 50;
+constexpr int kPollIntervalMs = 1000;
 constexpr int kReportRows = 7600;
 
 // What PlayStop's enabled state follows, besides the mode table and the link's fall-back.
@@ -55,8 +57,9 @@ enum class ModeCause {
     Restore,
 };
 
-// The one window of the program: it owns all state, and every command, list click and poll
-// tick arrives here as a slot call. Members are defined in the folder of their subsystem.
+// The one window of the program. The station runs on a thread of its own (StationThread): the
+// window asks it for work and applies the results, the poll's among them, as they come back.
+// Members are defined in the folder of their subsystem.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -147,8 +150,10 @@ private:
     void scaleFormSizes();
 
     // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
-    bool exchange(quint8* buf, int expectedLength);
-    bool skipPollTick(); // true for a tick that fires while an exchange waits for its reply
+    // Each exchange's verdict: the label, the fall-back, the restore.
+    void applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state);
+    // Work queued behind the tick's follow-ups asked so far, on this thread once they are done.
+    void afterTickWork(std::function<void()> work);
     void
     fallBack(const LinkVerdict& verdict); // the verdict's fall-back: offline editor, commands off
     void restoreMode();                   // the verdict's restore: the chosen mode comes back
@@ -158,20 +163,23 @@ private:
     void selectComAction(int n);
 
     // --- station (station/*.cpp) ---
+    void applyStatus(quint64 tick, const StatusReply& status); // a tick's valid poll
     void refreshStationDirectory();
+    void applyStationList(const StationListCheck& check);
     void followRun(const StatusReply& status, RunMonitor::Mode mode);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
     quint8 profileBlockCrc();  // readFromTable, then the check code of the block
-    // block 0 then steps 1..n with 0x28; false at the first failure (blocksTaken: those before it)
-    bool sendProfileBlocks(int* blocksTaken = nullptr);
-    bool loadWorkingProfile();  // RAM_prof_load's work: true when the station took every block
-    void storeInSlot(int slot); // blocks, then 0x29 into that slot; warns when not written
+    void loadWorkingProfile(); // RAM_prof_load's work: blocks sent again while the operator asks
+    // Blocks, then 0x29 into that slot (0: a new one the station gives); warns when not written.
+    void storeInSlot(int slot);
+    void applyStore(const StationProfileWrite& write, const StepBytes& header);
     void updatePlayStop(PlayStopEvent event);
     // A transfer the line cut short (station/mainwindow_storecheck.cpp).
     bool askSendAgain(int blocksTaken); // the working profile is incomplete: true to send again
     void warnStoreUnconfirmed();
     void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
+    void tellStoreCheck(int row, const std::optional<StepBytes>& header);
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();
@@ -227,16 +235,12 @@ private:
     Connectport connectport;
     // 3. link state
     int portOpenResult = -1;
-    LinkSupervision supervision;      // linkUp, linkFailCount, tickCount and the restore-once flag
+    // The link's state as the station's last exchange left it (linkUp, linkFailCount, ...).
+    LinkSupervision supervision;
     bool runningProfileStale = false; // show the station's running profile again at next sample
-    quint8 frameBuf[kFrameBufSize] = {};
-    LineGate lineGate; // one exchange at a time; a close waits for the station work
-    // The station's commands, each built in frameBuf and sent through exchange().
-    StationCommands station{frameBuf, [this](quint8* buf, int expectedLength) {
-                                return exchange(buf, expectedLength);
-                            }};
-    // 4. poll timer
-    QTimer* pollTimer = nullptr;
+    // 4. the station, its line and its poll timer, on a thread of their own
+    StationThread* station = nullptr;
+    quint64 heldTick = 0; // the poll tick whose follow-ups the window is asking for
     // 5. overlay arrays and recording buffers
     double segStart[kOverlaySteps] = {};
     double segEnd[kOverlaySteps] = {};

@@ -1,20 +1,16 @@
-// The window's side of the line: every station command goes through exchange(), which logs
-// the frames and applies the link supervision's verdict on the reply.
+// The window's side of the line: the verdict of each exchange the station made, the log, the
+// poll's switches and the connection dialog's buttons.
 #include "app/mainwindow.h"
-#include "link/frame.h"
-#include "link/serialport.h"
+#include "link/portnames.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace
 {
-
-// Requests and replies with codes below this are polls; only their failures are logged.
-constexpr quint8 kFirstLoggedCode = 32;
 
 // The log stays open for days, often with the station off: it keeps at most kLogMaxLines,
 // dropping the oldest kLogDroppedLines at once. Each removal at its start lays the whole text
@@ -22,76 +18,24 @@ constexpr quint8 kFirstLoggedCode = 32;
 constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
 
-// The log's text for a reply; empty for a valid reply to a poll.
-QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
-{
-    const QString answer = QStringLiteral("Ответ:  ") + frameDump(buf);
-    switch (reply) {
-    case ReplyVerdict::Valid:
-        return buf[0] >= kFirstLoggedCode ? answer : QString();
-    case ReplyVerdict::NoPort:
-        return QStringLiteral("Ошибка: Порт закрыт!!!\n");
-    case ReplyVerdict::Short:
-        return answer + QStringLiteral("Ошибка: Сообщение неполное.\n");
-    case ReplyVerdict::OtherCommand:
-        return answer + QStringLiteral("Ошибка: Ответ на другую команду.\n");
-    case ReplyVerdict::WrongLength:
-        return answer + QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
-                            .arg(buf[1] + 3)
-                            .arg(expectedLength);
-    case ReplyVerdict::BadChecksum:
-        break;
-    }
-    const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-    return answer + QStringLiteral("Ошибка: Контрольной суммы. ") +
-           QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
-}
-
-// The log's lines for bytes on the line that were no part of a reply.
-QString noiseLogText(const LineNoise& noise)
-{
-    QString text;
-    auto add = [&text](const QString& what, const QByteArray& bytes) {
-        if (!bytes.isEmpty())
-            text +=
-                what + bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
-    };
-    add(QStringLiteral("Отброшено до запроса:"), noise.beforeRequest);
-    add(QStringLiteral("Пропущено перед ответом:"), noise.beforeReply);
-    add(QStringLiteral("Отброшено после ответа:"), noise.afterReply);
-    return text;
-}
-
 } // namespace
 
-bool MainWindow::exchange(quint8* buf, int expectedLength)
+void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state)
 {
-    // The wait for the reply runs the event loop; nothing that fires there may start another
-    // exchange, and the refused one leaves the line, the buffers and the link state alone.
-    if (!lineGate.enter()) {
-        qWarning("exchange refused: another exchange is in progress");
-        return false;
-    }
-    const bool diagnostics = connectport.cBoxDiagn->isChecked();
-    const quint8 requestCode = buf[0];
-    if (diagnostics && requestCode >= kFirstLoggedCode)
-        logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
-    LineNoise noise;
-    const int received = comTransact(buf, buf[1] + 3, expectedLength, &noise);
-    lineGate.leave();
-    const LinkVerdict verdict = supervision.judge(buf, received, requestCode, expectedLength);
-    if (diagnostics) {
-        const QString text = noiseLogText(noise) + replyLogText(verdict.reply, buf, expectedLength);
-        if (!text.isEmpty())
-            logText(text);
-    }
+    supervision = state;
     if (!verdict.valid())
         ui->lCountError->setText(QStringLiteral("Не подключена"));
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
         restoreMode();
-    return verdict.valid();
+}
+
+void MainWindow::afterTickWork(std::function<void()> work)
+{
+    station->run<bool>(
+        StationThread::Lane::Tick, [](Station&) { return true; },
+        [work = std::move(work)](const bool&) { work(); });
 }
 
 // The offline editor keeps the operator's profile and the recording: a glitch on the line
@@ -150,56 +94,48 @@ void MainWindow::logText(const QString& text)
 
 void MainWindow::ExchangeOn()
 {
-    pollTimer->start();
+    station->setPolling(true, kPollIntervalMs);
 }
 
 void MainWindow::ExchangeOff()
 {
-    pollTimer->stop();
+    station->setPolling(false);
+    station->resetLink();
     supervision.stop();
 }
 
-// A poll tick that fires while an exchange waits for its reply is dropped whole (both of its
-// slots); the next tick polls as usual.
-bool MainWindow::skipPollTick()
-{
-    if (!lineGate.exchanging())
-        return false;
-    if (connectport.cBoxDiagn->isChecked())
-        logText(QStringLiteral("Опрос пропущен: идёт обмен со станцией\n"));
-    return true;
-}
-
+// The tick's follow-ups are all asked: the station counts the tick once they are done.
 void MainWindow::HandlerTimer()
 {
-    if (lineGate.exchanging())
-        return;
-    supervision.tick();
+    station->endTick(heldTick);
 }
 
 void MainWindow::connectToGit()
 {
-    pollTimer->start();
     ui->lCountError->setText(QStringLiteral("Подключена"));
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle.
-    comClose();
-    portOpenResult = comOpen(name);
-    if (portOpenResult != 0) {
-        logText(QStringLiteral("Подключиться к порту ") + name + QStringLiteral(" не удалось\n"));
-        return;
-    }
-    logText(QStringLiteral("Подключение к порту ") + name + QStringLiteral(" прошло удачно\n"));
-    connectport.pButtonConnect->setEnabled(false);
-    connectport.pButtonDiConnect->setEnabled(true);
+    station->openPort(comDevicePath(name), [this, name](const bool& opened) {
+        portOpenResult = opened ? 0 : -1;
+        if (!opened) {
+            logText(QStringLiteral("Подключиться к порту ") + name +
+                    QStringLiteral(" не удалось\n"));
+            return;
+        }
+        logText(QStringLiteral("Подключение к порту ") + name +
+                QStringLiteral(" прошло удачно\n"));
+        connectport.pButtonConnect->setEnabled(false);
+        connectport.pButtonDiConnect->setEnabled(true);
+    });
+    station->setPolling(true, kPollIntervalMs);
 }
 
 void MainWindow::diconnectToGit()
 {
-    pollTimer->stop();
+    station->setPolling(false);
     ui->lCountError->setText(QStringLiteral(" Не подключена"));
-    comClose();
+    station->closePort();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
     logText(QStringLiteral("Соединение разорвано\n"));

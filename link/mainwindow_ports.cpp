@@ -3,7 +3,8 @@
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/portnames.h"
-#include "link/serialport.h"
+#include "link/serialline.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -25,6 +26,14 @@ QAction* comAction(Ui_MainWindow* ui, int n)
 QString iniPath()
 {
     return QString::fromLatin1(Ini::kFileName);
+}
+
+// Whether the device can be opened now: tried here and released at once, before the station
+// opens it on its own thread.
+bool canOpen(const QString& device)
+{
+    SerialLine probe;
+    return probe.open(device);
 }
 
 // The device of the port chosen in the dialog: its path, under it the adapter's description,
@@ -55,13 +64,12 @@ void MainWindow::probePorts()
         const QString device = comDeviceText(devices.at(n - 1));
         comAction(ui, n)->setToolTip(device);
         comAction(ui, n)->setStatusTip(device);
-        portOpenResult = comOpenDevice(devices.at(n - 1).device);
+        portOpenResult = canOpen(devices.at(n - 1).device) ? 0 : -1;
         if (portOpenResult != 0)
             continue;
         ++portsFound;
         connectport.cBoxSelectPort->addItem(name);
         comAction(ui, n)->setEnabled(true);
-        comClose();
     }
     showChosenDevice(connectport);
     connect(connectport.cBoxSelectPort, &QComboBox::currentTextChanged, this,
@@ -83,9 +91,13 @@ void MainWindow::autoConnect()
         // no port stored.
         if (!isNumber || comPortName(port).isEmpty())
             port = Ini::kNoPort;
-        if (port == Ini::kNoPort || comOpen(comPortName(port)) != 0) {
+        const QString device = comDevicePath(comPortName(port));
+        if (port == Ini::kNoPort || !canOpen(device)) {
             Redaktor();
         } else {
+            // Should the device go in the moment between the try and the station's open, the
+            // polls find no port and the link supervision falls back as for a pulled cable.
+            station->openPort(device);
             ExchangeOn();
             selectComAction(port);
             supervision.linkUp = 0;
@@ -99,9 +111,9 @@ void MainWindow::comSelected(int n)
 {
     if (portOpenResult == 0) {
         ExchangeOff();
-        comClose();
+        station->closePort();
     }
-    portOpenResult = comOpen(comPortName(n));
+    station->openPort(comDevicePath(comPortName(n)));
     savePort(n);
     ExchangeOn();
     selectComAction(n);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "station/station.h"
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+
+// One Station on a thread of its own, reached from the thread that made this object (the
+// window's): every call returns at once, the work is queued on the station's thread, and its
+// result comes back as a call of `done` on this thread, in the order the requests ran, after
+// the signals the work emitted. Nothing is shared between two of them, so a program can talk to
+// two stations on two lines.
+class StationThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    template <class R>
+    using Done = std::function<void(const R&)>;
+    using Lane = Station::Lane;
+
+    explicit StationThread(QObject* parent = nullptr);
+    // Lets the request in progress and those already asked run, without their results, then
+    // closes the line and ends the thread.
+    ~StationThread() override;
+
+    // Any work on the line; its result comes back through done. With no work of its own it
+    // marks a point in the queue: done runs once the requests asked before it have run.
+    template <class R>
+    void run(Lane lane, std::function<R(Station&)> work, Done<R> done = {})
+    {
+        post([this, lane, work = std::move(work), done = std::move(done)] {
+            station->submit(lane, [this, work, done] {
+                R result = work(*station);
+                if (!done)
+                    return;
+                // This object outlives its thread, so home is still there to post to.
+                QMetaObject::invokeMethod(
+                    this, [done, result = std::move(result)] { done(result); },
+                    Qt::QueuedConnection);
+            });
+        });
+    }
+
+    void openPort(const QString& device, Done<bool> done = {});
+    void closePort(Done<bool> done = {});
+    void setPolling(bool on, int intervalMs = 1000);
+    void resetLink();
+    void pollNow();
+    void setHoldTicks(bool on);
+    void endTick(quint64 tick);
+    void setDiagnostics(bool on);
+
+    void readStatus(Lane lane, Done<std::optional<StatusReply>> done);
+    void readVariable(Lane lane, quint16 number, Done<std::optional<quint16>> done);
+    void checkList(Lane lane, bool refreshPending, Done<StationListCheck> done);
+    void readStoredProfile(int slot, const ProfileData& base, Done<StationProfileRead> done);
+    void readWorkingProfile(Lane lane, const ProfileData& base, Done<StationProfileRead> done);
+    void writeWorkingProfile(const ProfileData& profile, const QByteArray& name6,
+                             quint8 checkCode, Done<StationProfileWrite> done);
+    void storeProfile(int slot, const ProfileData& profile, const QByteArray& name6,
+                      quint8 checkCode, Done<StationProfileWrite> done);
+    void removeStored(int slot, Done<bool> done = {});
+    void runControl(bool start, Done<bool> done = {});
+    // Selects the slot and reads its header block (step count, name, check code).
+    void readStoredHeader(Lane lane, int slot, Done<std::optional<StepBytes>> done);
+
+signals:
+    // The station's signals, on this object's thread.
+    void logText(const QString& text);
+    void judged(const LinkVerdict& verdict, const LinkSupervision& state);
+    void progress(StationWork work, int k, int n);
+    void polled(quint64 tick, const std::optional<StatusReply>& status);
+    void tickEnded(quint64 tick);
+
+private:
+    void post(std::function<void()> call); // runs call on the station's thread
+
+    QThread thread;
+    Station* station = nullptr;
+};

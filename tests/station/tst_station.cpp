@@ -1,0 +1,288 @@
+// The station object on its own thread, over simulated stations on pseudo-terminals through
+// the real serial layer: its requests, the order a tick's follow-ups and the operator's requests
+// take on the line, the link's verdicts, and two stations side by side.
+#include "link/frame.h"
+#include "simprofiles.h"
+#include "simserver.h"
+#include "station/profileblock.h"
+#include "station/stationthread.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+ProfileData twoSteps()
+{
+    ProfileData data;
+    data.steps[0].duration = 30;
+    data.steps[0].topSetpoint = 1500;
+    data.steps[1].duration = 45;
+    data.steps[1].bottomSetpoint = 2000;
+    data.stepCount = 2;
+    return data;
+}
+
+// The command code of each request the station received, in order.
+QVector<int> codes(const QVector<QByteArray>& requests)
+{
+    QVector<int> out;
+    for (const QByteArray& request : requests)
+        out << quint8(request.at(0));
+    return out;
+}
+
+// A result delivered back on the test's thread.
+template <class R>
+struct Result {
+    std::optional<R> value;
+    StationThread::Done<R> done()
+    {
+        return [this](const R& r) { value = r; };
+    }
+    bool wait() { return QTest::qWaitFor([this] { return value.has_value(); }, 10000); }
+};
+
+} // namespace
+
+class StationTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimServer> server;
+
+    bool startServer(SimServer& s)
+    {
+        SimServerOptions options;
+        options.fast = true;
+        options.speed = 0;
+        return s.start(options);
+    }
+
+    // A station thread with the line open to `sim`.
+    std::unique_ptr<StationThread> connected(SimServer& sim)
+    {
+        auto station = std::make_unique<StationThread>();
+        Result<bool> opened;
+        station->openPort(sim.devicePath(), opened.done());
+        if (!opened.wait() || !*opened.value)
+            return nullptr;
+        return station;
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<SimServer>();
+        QVERIFY2(startServer(*server), qPrintable(server->errorString()));
+    }
+
+    void cleanup() { server.reset(); }
+
+    // Each request puts its command on the line and gives back what the station holds.
+    void requestsReachTheStation()
+    {
+        StationModel& model = server->model();
+        auto station = connected(*server);
+        QVERIFY(station);
+
+        Result<std::optional<StatusReply>> status;
+        station->readStatus(StationThread::Lane::Operator, status.done());
+        QVERIFY(status.wait());
+        QVERIFY(status.value->has_value());
+
+        const QVector<StationProfile> stored = model.storedProfiles();
+        QVERIFY(stored.size() >= 2);
+        model.setListState(1);
+        Result<StationListCheck> list;
+        QSignalSpy progress(station.get(), &StationThread::progress);
+        station->checkList(StationThread::Lane::Operator, false, list.done());
+        QVERIFY(list.wait());
+        QVERIFY(list.value->answered);
+        QVERIFY(list.value->reread);
+        QCOMPARE(list.value->count, stored.size());
+        QCOMPARE(list.value->entries.size(), stored.size());
+        for (int p = 0; p < stored.size(); ++p) {
+            QVERIFY(list.value->entries.at(p).has_value());
+            QCOMPARE(list.value->entries.at(p)->name, stored.at(p).name());
+            QCOMPARE(list.value->entries.at(p)->slot, int(stored.at(p).slot));
+        }
+        QCOMPARE(progress.size(), stored.size());
+        QCOMPARE(model.listState(), 0); // the list variable was reset after the read
+
+        Result<StationProfileRead> read;
+        station->readStoredProfile(stored.at(1).slot, ProfileData(), read.done());
+        QVERIFY(read.wait());
+        QVERIFY(read.value->complete);
+        QCOMPARE(read.value->name, stored.at(1).name());
+        QCOMPARE(read.value->profile.stepCount, stored.at(1).stepCount());
+
+        const ProfileData profile = twoSteps();
+        const QByteArray name6 = nameBytes6(QStringLiteral("Test"));
+        const quint8 code = profileBlockChecksum(profile, QStringLiteral("Test"));
+        Result<StationProfileWrite> written;
+        station->writeWorkingProfile(profile, name6, code, written.done());
+        QVERIFY(written.wait());
+        QVERIFY(written.value->sent);
+        QCOMPARE(written.value->blocksTaken, 3);
+        QCOMPARE(model.workingProfile().name(), QStringLiteral("Test"));
+        QCOMPARE(model.workingProfile().stepCount(), 2);
+
+        Result<StationProfileWrite> storedNew;
+        station->storeProfile(0, profile, name6, code, storedNew.done());
+        QVERIFY(storedNew.wait());
+        QVERIFY(storedNew.value->stored);
+        QVERIFY(storedNew.value->slot > 0);
+        QCOMPARE(model.storedProfiles().size(), stored.size() + 1);
+
+        Result<std::optional<StepBytes>> header;
+        station->readStoredHeader(StationThread::Lane::Operator, storedNew.value->slot,
+                                  header.done());
+        QVERIFY(header.wait());
+        QVERIFY(header.value->has_value());
+        QCOMPARE(**header.value, profileHeaderBlock(2, name6, code));
+
+        Result<bool> removed;
+        station->removeStored(storedNew.value->slot, removed.done());
+        QVERIFY(removed.wait());
+        QVERIFY(*removed.value);
+        QCOMPARE(model.storedProfiles().size(), stored.size());
+
+        Result<bool> started;
+        station->runControl(true, started.done());
+        QVERIFY(started.wait());
+        QVERIFY(*started.value);
+        QVERIFY(model.isRunning());
+    }
+
+    // While a tick is held, its follow-ups run and the operator's request asked meanwhile
+    // waits: the line sees the poll, its follow-up, then the operator's command.
+    void operatorRequestWaitsForTheTick()
+    {
+        auto station = connected(*server);
+        QVERIFY(station);
+        server->model().clearRequestLog();
+        station->setHoldTicks(true);
+
+        std::optional<quint64> heldTick;
+        connect(station.get(), &StationThread::polled, this,
+                [&](quint64 tick, const std::optional<StatusReply>& status) {
+                    QVERIFY(status);
+                    heldTick = tick;
+                });
+        QSignalSpy ended(station.get(), &StationThread::tickEnded);
+        station->pollNow();
+        QVERIFY(QTest::qWaitFor([&] { return heldTick.has_value(); }, 10000));
+
+        Result<bool> started;
+        station->runControl(true, started.done());
+        Result<std::optional<quint16>> followUp;
+        station->readVariable(StationThread::Lane::Tick, StationVar::ProfileList,
+                              followUp.done());
+        QVERIFY(followUp.wait());
+        QVERIFY(!started.value.has_value()); // still held behind the tick
+        QCOMPARE(ended.size(), 0);
+
+        station->endTick(*heldTick);
+        QVERIFY(started.wait());
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(codes(server->model().requestLog()),
+                 (QVector<int>{Cmd::ReadStatus, Cmd::ReadVar, Cmd::RunControl}));
+    }
+
+    // The verdicts the window applies: one fall-back when the line goes, the mode's restore at
+    // the first valid poll of the tick after, once per tick.
+    void linkVerdictsFollowTheTicks()
+    {
+        auto station = connected(*server);
+        QVERIFY(station);
+        QVector<LinkVerdict> verdicts;
+        connect(station.get(), &StationThread::judged, this,
+                [&](const LinkVerdict& v, const LinkSupervision&) { verdicts << v; });
+        QSignalSpy ended(station.get(), &StationThread::tickEnded);
+        auto tickOnce = [&] {
+            const int before = ended.size();
+            station->pollNow();
+            return QTest::qWaitFor([&] { return ended.size() > before; }, 10000);
+        };
+
+        server->model().setFault(Fault::Silence, 2);
+        QVERIFY(tickOnce());
+        QVERIFY(tickOnce());
+        QCOMPARE(verdicts.size(), 2);
+        QVERIFY(verdicts.at(0).fallBack);
+        QVERIFY(!verdicts.at(1).fallBack);
+        QCOMPARE(verdicts.at(1).fault, LinkFault::NoAnswer);
+
+        QVERIFY(tickOnce()); // valid, at tick count 0: no restore yet
+        QVERIFY(tickOnce()); // valid at tick count 1: the mode comes back
+        QVERIFY(tickOnce());
+        QCOMPARE(verdicts.size(), 5);
+        QVERIFY(verdicts.at(2).valid() && !verdicts.at(2).restore);
+        QVERIFY(verdicts.at(3).restore);
+        QVERIFY(!verdicts.at(4).restore);
+
+        station->closePort();
+        QVERIFY(tickOnce());
+        QCOMPARE(verdicts.last().reply, ReplyVerdict::NoPort);
+        QVERIFY(verdicts.last().fallBack);
+    }
+
+    // Two stations on two lines, each with its own poll timer: one going silent leaves the
+    // other's polls valid, and neither line carries the other's requests.
+    void twoStationsPollIndependently()
+    {
+        SimServer second;
+        QVERIFY2(startServer(second), qPrintable(second.errorString()));
+        auto first = connected(*server);
+        auto other = connected(second);
+        QVERIFY(first && other);
+        server->model().clearRequestLog();
+        second.model().clearRequestLog();
+
+        int validFirst = 0, failedFirst = 0, validOther = 0;
+        connect(first.get(), &StationThread::polled, this,
+                [&](quint64, const std::optional<StatusReply>& s) { ++(s ? validFirst : failedFirst); });
+        connect(other.get(), &StationThread::polled, this,
+                [&](quint64, const std::optional<StatusReply>& s) {
+                    if (s)
+                        ++validOther;
+                });
+        first->setPolling(true, 20);
+        other->setPolling(true, 20);
+        QVERIFY(QTest::qWaitFor([&] { return validFirst >= 3 && validOther >= 3; }, 20000));
+
+        server->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        const int otherBefore = validOther;
+        QVERIFY(QTest::qWaitFor([&] { return failedFirst >= 3; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return validOther >= otherBefore + 3; }, 20000));
+
+        first->setPolling(false);
+        other->setPolling(false);
+        first.reset();
+        other.reset();
+        for (const QVector<QByteArray>& log :
+             {server->model().requestLog(), second.model().requestLog()}) {
+            QVERIFY(!log.isEmpty());
+            for (int code : codes(log))
+                QCOMPARE(code, int(Cmd::ReadStatus));
+        }
+    }
+
+    // Closing lets the request the operator already asked go out on the line.
+    void closingFinishesAskedRequests()
+    {
+        auto station = connected(*server);
+        QVERIFY(station);
+        station->setPolling(true, 20);
+        station->runControl(true);
+        station.reset();
+        QVERIFY(server->model().isRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(StationTest)
+#include "tst_station.moc"
