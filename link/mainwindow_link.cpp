@@ -25,26 +25,26 @@ constexpr int kLogDroppedLines = 1000;
 // The log's text for a reply; empty for a valid reply to a poll.
 QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
 {
-    const QString answer = QStringLiteral("Ответ:  ") + frameDump(buf);
+    const QString answer = MainWindow::tr("Ответ:  ") + frameDump(buf);
     switch (reply) {
     case ReplyVerdict::Valid:
         return buf[0] >= kFirstLoggedCode ? answer : QString();
     case ReplyVerdict::NoPort:
-        return QStringLiteral("Ошибка: Порт закрыт!!!\n");
+        return MainWindow::tr("Ошибка: Порт закрыт!!!\n");
     case ReplyVerdict::Short:
-        return answer + QStringLiteral("Ошибка: Сообщение неполное.\n");
+        return answer + MainWindow::tr("Ошибка: Сообщение неполное.\n");
     case ReplyVerdict::OtherCommand:
-        return answer + QStringLiteral("Ошибка: Ответ на другую команду.\n");
+        return answer + MainWindow::tr("Ошибка: Ответ на другую команду.\n");
     case ReplyVerdict::WrongLength:
-        return answer + QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
+        return answer + MainWindow::tr("Ошибка: Длина ответа %1 байт вместо %2.\n")
                             .arg(buf[1] + 3)
                             .arg(expectedLength);
     case ReplyVerdict::BadChecksum:
         break;
     }
     const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-    return answer + QStringLiteral("Ошибка: Контрольной суммы. ") +
-           QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
+    return answer + MainWindow::tr("Ошибка: Контрольной суммы. %1 \n")
+                        .arg(QString::number(crc8(buf, crcCount), 16));
 }
 
 // The log's lines for bytes on the line that were no part of a reply.
@@ -56,9 +56,9 @@ QString noiseLogText(const LineNoise& noise)
             text +=
                 what + bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
     };
-    add(QStringLiteral("Отброшено до запроса:"), noise.beforeRequest);
-    add(QStringLiteral("Пропущено перед ответом:"), noise.beforeReply);
-    add(QStringLiteral("Отброшено после ответа:"), noise.afterReply);
+    add(MainWindow::tr("Отброшено до запроса:"), noise.beforeRequest);
+    add(MainWindow::tr("Пропущено перед ответом:"), noise.beforeReply);
+    add(MainWindow::tr("Отброшено после ответа:"), noise.afterReply);
     return text;
 }
 
@@ -75,7 +75,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     const bool diagnostics = connectport.cBoxDiagn->isChecked();
     const quint8 requestCode = buf[0];
     if (diagnostics && requestCode >= kFirstLoggedCode)
-        logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
+        logText(QLatin1Char('\n') + tr("Запрос: ") + frameDump(buf));
     LineNoise noise;
     const int received = comTransact(buf, buf[1] + 3, expectedLength, &noise);
     lineGate.leave();
@@ -86,7 +86,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
             logText(text);
     }
     if (!verdict.valid())
-        ui->lCountError->setText(QStringLiteral("Не подключена"));
+        ui->lCountError->setText(tr("Не подключена"));
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
@@ -125,7 +125,7 @@ void MainWindow::restoreMode()
     // profile again at its next sample.
     if (paikaBusy || registratorBusy)
         runningProfileStale = true;
-    ui->lCountError->setText(QStringLiteral("Подключена"));
+    ui->lCountError->setText(tr("Подключена"));
     reportLinkBack();
     noteLinkBack();
 }
@@ -166,7 +166,7 @@ bool MainWindow::skipPollTick()
     if (!lineGate.exchanging())
         return false;
     if (connectport.cBoxDiagn->isChecked())
-        logText(QStringLiteral("Опрос пропущен: идёт обмен со станцией\n"));
+        logText(tr("Опрос пропущен: идёт обмен со станцией\n"));
     return true;
 }
 
@@ -180,17 +180,17 @@ void MainWindow::HandlerTimer()
 void MainWindow::connectToGit()
 {
     pollTimer->start();
-    ui->lCountError->setText(QStringLiteral("Подключена"));
+    ui->lCountError->setText(tr("Подключена"));
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle.
     comClose();
     portOpenResult = comOpen(name);
     if (portOpenResult != 0) {
-        logText(QStringLiteral("Подключиться к порту ") + name + QStringLiteral(" не удалось\n"));
+        logText(tr("Подключиться к порту %1 не удалось\n").arg(name));
         return;
     }
-    logText(QStringLiteral("Подключение к порту ") + name + QStringLiteral(" прошло удачно\n"));
+    logText(tr("Подключение к порту %1 прошло удачно\n").arg(name));
     connectport.pButtonConnect->setEnabled(false);
     connectport.pButtonDiConnect->setEnabled(true);
 }
@@ -198,11 +198,11 @@ void MainWindow::connectToGit()
 void MainWindow::diconnectToGit()
 {
     pollTimer->stop();
-    ui->lCountError->setText(QStringLiteral(" Не подключена"));
+    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
     comClose();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
-    logText(QStringLiteral("Соединение разорвано\n"));
+    logText(tr("Соединение разорвано\n"));
 }
 
 void MainWindow::Connect_port()
