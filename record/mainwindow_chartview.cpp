@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/savedialog.h"
 #include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "profile/profile.h"
 #include "record/chartexport.h"
 #include "record/chartstyle.h"
