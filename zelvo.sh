@@ -6,13 +6,15 @@
 #   ./zelvo.sh bench              run the benchmarks and print their table
 #   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
 #   ./zelvo.sh package            build the Debian package (.deb) in build-package/
+#   ./zelvo.sh tr                 update resources/translations/*.ts from the sources' texts
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
-# qttranslations5-l10n: Qt's Russian dialog texts; fonts-liberation: the interface font.
+# qttranslations5-l10n: Qt's Russian dialog texts; fonts-liberation: the interface font;
+# qttools5-dev(-tools): lupdate, which keeps the translation catalogue.
 BASE_PACKAGES=(cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
-    libqwt-qt5-dev qttranslations5-l10n fonts-liberation)
+    libqwt-qt5-dev qttranslations5-l10n fonts-liberation qttools5-dev qttools5-dev-tools)
 DEMO_PACKAGES=(xvfb xauth)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # cpack's Debian generator: dpkg-shlibdeps computes the package's dependencies, file finds the
@@ -136,6 +138,10 @@ package)
     # Made and checked (unpacked with dpkg -x, its --version run), then kept here.
     "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
     ;;
+tr)
+    TARGETS=(zelvo_lupdate)
+    build_in build
+    ;;
 fuzz)
     need_packages "${FUZZ_PACKAGES[@]}"
     TARGETS=(zelvo_fuzz)
@@ -144,6 +150,6 @@ fuzz)
     "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"
     ;;
 *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
     ;;
 esac

@@ -50,10 +50,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     probePorts();
     autoConnect();
 
-    ui->lCountError->setText(QStringLiteral(" Не подключена"));
-    ui->Termo_1->setText(QStringLiteral("Термодатчик:   ") + QStringLiteral("        °C"));
-    ui->Termo_2->setText(QStringLiteral("Н.нагреватель: ") + QStringLiteral("       °C"));
-    ui->Stat_7->setText(QStringLiteral("Откл."));
+    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+    ui->Termo_1->setText(tr("Термодатчик:   ") + QStringLiteral("        °C"));
+    ui->Termo_2->setText(tr("Н.нагреватель: ") + QStringLiteral("       °C"));
+    ui->Stat_7->setText(tr("Откл."));
 
     initialProfile();
 
@@ -121,18 +121,18 @@ void MainWindow::setupStatusBar()
     statusSpacer = new QLabel(this);
     statusSpacer->setFixedSize(scaled(45), scaled(20));
 
-    removeRowButton = new QPushButton(QStringLiteral("Удалить строку"), this);
+    removeRowButton = new QPushButton(tr("Удалить строку"), this);
     removeRowButton->setEnabled(false);
-    addRowButton = new QPushButton(QStringLiteral("Добавить строку"), this);
+    addRowButton = new QPushButton(tr("Добавить строку"), this);
     addRowButton->setEnabled(false);
 
-    profileNameLabel = new QLabel(QStringLiteral("Имя профиля"), this);
+    profileNameLabel = new QLabel(tr("Имя профиля"), this);
     profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
     profileNameEdit = new QLineEdit(this);
     profileNameEdit->setFixedSize(scaled(60), scaled(20));
     profileNameEdit->setEnabled(false);
 
-    reportStepLabel = new QLabel(QStringLiteral("Шаг отчета"), this);
+    reportStepLabel = new QLabel(tr("Шаг отчета"), this);
     reportStepLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
     reportStepCombo = new QComboBox(this);
     reportStepCombo->addItems({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("10")});
@@ -221,10 +221,9 @@ void MainWindow::makeConnections()
 
 void MainWindow::About()
 {
-    QMessageBox::about(
-        nullptr, QStringLiteral("О программе"),
-        QStringLiteral("Zelvo v2.0\n"
-                       "Управление инфракрасной паяльной станцией и регистрация термопрофилей.\n"
-                       "Версия 2.0. Распространяется по лицензии MIT.\n"
-                       "Справка: файл README.md, поставляемый с программой."));
+    QMessageBox::about(nullptr, tr("О программе"),
+                       tr("Zelvo v2.0\n"
+                          "Управление инфракрасной паяльной станцией и регистрация термопрофилей.\n"
+                          "Версия 2.0. Распространяется по лицензии MIT.\n"
+                          "Справка: файл README.md, поставляемый с программой."));
 }

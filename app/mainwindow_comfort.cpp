@@ -24,18 +24,21 @@
 namespace
 {
 
-const QString kWarningTitle = QStringLiteral("Предупреждение");
+constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("MainWindow", "Предупреждение");
 // Messages show beside the status bar's controls; none stays for good, and the link's reason
 // also stays in the link label's tooltip.
 constexpr int kConfirmationMs = 8000;
 constexpr int kLinkLossMs = 15000;
 
-const QString kRunningText = QStringLiteral("Станция выполняет профиль, запущенный из программы.");
-const QString kUnsavedText = QStringLiteral("Записанный процесс не сохранен в отчет.");
+constexpr char kRunningText[] =
+    QT_TRANSLATE_NOOP("MainWindow", "Станция выполняет профиль, запущенный из программы.");
+constexpr char kUnsavedText[] =
+    QT_TRANSLATE_NOOP("MainWindow", "Записанный процесс не сохранен в отчет.");
 
 bool askYesNo(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, kWarningTitle, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parent, MainWindow::tr(kWarningTitle), text,
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -134,7 +137,7 @@ void MainWindow::saveWindowSettings()
     FileSave::Error error;
     if (!FileSave::replaceIni(QString::fromLatin1(Ini::kFileName), Ini::kCodec, true, change,
                               &error))
-        QMessageBox::warning(this, kWarningTitle, error.text(), QMessageBox::Ok);
+        QMessageBox::warning(this, tr(kWarningTitle), error.text(), QMessageBox::Ok);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -160,20 +163,21 @@ bool MainWindow::confirmExit()
         return false;
     QStringList reasons;
     if (paikaBusy == 1 || (ui->paika->isChecked() && ui->PlayStop->isChecked()))
-        reasons << kRunningText;
+        reasons << tr(kRunningText);
     if (runUnsaved())
-        reasons << kUnsavedText;
+        reasons << tr(kUnsavedText);
     if (reasons.isEmpty())
         return true;
-    return askYesNo(this,
-                    reasons.join(QLatin1Char('\n')) + QStringLiteral("\nВыйти из программы?"));
+    return askYesNo(this, reasons.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                              tr("Выйти из программы?"));
 }
 
 bool MainWindow::confirmLeavingMode(QAction* mode)
 {
     if (!runUnsaved())
         return true;
-    if (askYesNo(this, kUnsavedText + QStringLiteral("\nВыйти из режима «%1»?").arg(mode->text())))
+    if (askYesNo(this, tr(kUnsavedText) + QLatin1Char('\n') +
+                           tr("Выйти из режима «%1»?").arg(mode->text())))
         return true;
     mode->setChecked(true);
     return false;
@@ -186,12 +190,11 @@ bool MainWindow::confirmProfileChanges()
     if (!profileChanged())
         return true;
     const QString name = profileNameEdit->text().trimmed();
-    const QString text = name.isEmpty()
-                             ? QStringLiteral("Сохранить изменения профиля?")
-                             : QStringLiteral("Сохранить изменения профиля «%1»?").arg(name);
+    const QString text = name.isEmpty() ? tr("Сохранить изменения профиля?")
+                                        : tr("Сохранить изменения профиля «%1»?").arg(name);
     const auto answer = QMessageBox::question(
-        this, kWarningTitle, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-        QMessageBox::Save);
+        this, tr(kWarningTitle), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)
@@ -204,7 +207,7 @@ bool MainWindow::confirmReplacing(const QString& question)
 {
     if (!confirmProfileChanges())
         return false;
-    return !runUnsaved() || askYesNo(this, kUnsavedText + QLatin1Char('\n') + question);
+    return !runUnsaved() || askYesNo(this, tr(kUnsavedText) + QLatin1Char('\n') + question);
 }
 
 bool MainWindow::confirmDelete()
@@ -214,13 +217,13 @@ bool MainWindow::confirmDelete()
     if (!listed)
         return true; // nothing will be deleted; the delete slot says so
     const QString name = ui->tableProf->item(selectedRow, 1)->text().trimmed();
-    return askYesNo(this, QStringLiteral("Удалить профиль «%1» из станции?").arg(name));
+    return askYesNo(this, tr("Удалить профиль «%1» из станции?").arg(name));
 }
 
 void MainWindow::reportLinkLoss(LinkFault fault)
 {
     linkLossText =
-        QStringLiteral("Нет связи со станцией с %1: %2")
+        tr("Нет связи со станцией с %1: %2")
             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
     statusBar()->showMessage(linkLossText, kLinkLossMs);
     feedback.silence();

@@ -177,8 +177,8 @@ void MainWindow::applyRedaktor(ModeCause cause)
 
 void MainWindow::resetReadoutsOffline()
 {
-    ui->Termo_1->setText(QStringLiteral("Термодатчик:    ") + QStringLiteral("       °C"));
-    ui->Termo_2->setText(QStringLiteral("Н.нагреватель:  ") + QStringLiteral("      °C"));
+    ui->Termo_1->setText(tr("Термодатчик:    ") + QStringLiteral("       °C"));
+    ui->Termo_2->setText(tr("Н.нагреватель:  ") + QStringLiteral("      °C"));
     ui->PwrTop->setValue(0);
     ui->PwrBot->setValue(0);
     for (int row = 1; row <= kStationListRows; ++row) {

@@ -89,10 +89,11 @@ bool replaceInPlace(const QString& path, const QByteArray& bytes, const QString&
 QString Error::text() const
 {
     if (noSpace)
-        return QStringLiteral("Недостаточно места на диске: файл не сохранен");
+        return QCoreApplication::translate("FileSave",
+                                           "Недостаточно места на диске: файл не сохранен");
     if (reason.isEmpty())
-        return QStringLiteral("Файл не сохранен");
-    return QStringLiteral("%1: файл не сохранен").arg(reason);
+        return QCoreApplication::translate("FileSave", "Файл не сохранен");
+    return QCoreApplication::translate("FileSave", "%1: файл не сохранен").arg(reason);
 }
 
 bool writeAll(QIODevice& out, const QByteArray& bytes, Error* error)

@@ -2,47 +2,60 @@
 
 #include "serialline.h"
 
+#include <QCoreApplication>
+
+namespace
+{
+
+// The log's texts are translated under one name of their own.
+class ExchangeLog
+{
+    Q_DECLARE_TR_FUNCTIONS(ExchangeLog)
+};
+
+} // namespace
+
 QString requestLogText(const quint8* buf)
 {
     if (buf[0] < kFirstLoggedCode)
         return {};
-    return QStringLiteral("\nЗапрос: ") + frameDump(buf);
+    return QLatin1Char('\n') + ExchangeLog::tr("Запрос: ") + frameDump(buf);
 }
 
 QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
 {
-    const QString answer = QStringLiteral("Ответ:  ") + frameDump(buf);
+    const QString answer = ExchangeLog::tr("Ответ:  ") + frameDump(buf);
     switch (reply) {
     case ReplyVerdict::Valid:
         return buf[0] >= kFirstLoggedCode ? answer : QString();
     case ReplyVerdict::NoPort:
-        return QStringLiteral("Ошибка: Порт закрыт!!!\n");
+        return ExchangeLog::tr("Ошибка: Порт закрыт!!!\n");
     case ReplyVerdict::Short:
-        return answer + QStringLiteral("Ошибка: Сообщение неполное.\n");
+        return answer + ExchangeLog::tr("Ошибка: Сообщение неполное.\n");
     case ReplyVerdict::OtherCommand:
-        return answer + QStringLiteral("Ошибка: Ответ на другую команду.\n");
+        return answer + ExchangeLog::tr("Ошибка: Ответ на другую команду.\n");
     case ReplyVerdict::WrongLength:
-        return answer + QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
+        return answer + ExchangeLog::tr("Ошибка: Длина ответа %1 байт вместо %2.\n")
                             .arg(buf[1] + 3)
                             .arg(expectedLength);
     case ReplyVerdict::BadChecksum:
         break;
     }
     const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-    return answer + QStringLiteral("Ошибка: Контрольной суммы. ") +
-           QString::number(crc8(buf, crcCount), 16) + QStringLiteral(" \n");
+    return answer +
+           ExchangeLog::tr("Ошибка: Контрольной суммы. %1 \n").arg(QString::number(crc8(buf, crcCount), 16));
 }
 
 QString noiseLogText(const LineNoise& noise)
 {
-    QString text;
-    auto add = [&text](const QString& what, const QByteArray& bytes) {
+    QString lines;
+    auto add = [&lines](const QString& what, const QByteArray& bytes) {
         if (!bytes.isEmpty())
-            text +=
-                what + bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
+            lines += what +
+                     bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
     };
-    add(QStringLiteral("Отброшено до запроса:"), noise.beforeRequest);
-    add(QStringLiteral("Пропущено перед ответом:"), noise.beforeReply);
-    add(QStringLiteral("Отброшено после ответа:"), noise.afterReply);
-    return text;
+    add(ExchangeLog::tr("Отброшено до запроса:"), noise.beforeRequest);
+    add(ExchangeLog::tr("Пропущено перед ответом:"), noise.beforeReply);
+    add(ExchangeLog::tr("Отброшено после ответа:"), noise.afterReply);
+    return lines;
 }

@@ -2,6 +2,8 @@
 
 #include "frame.h"
 
+#include <QCoreApplication>
+
 LinkFault classifyReply(int received, const quint8* buf)
 {
     if (received < 0)
@@ -36,17 +38,17 @@ QString linkFaultText(LinkFault fault)
     case LinkFault::None:
         break;
     case LinkFault::PortClosed:
-        return QStringLiteral("порт закрыт");
+        return QCoreApplication::translate("LinkFault", "порт закрыт");
     case LinkFault::NoAnswer:
-        return QStringLiteral("станция не отвечает");
+        return QCoreApplication::translate("LinkFault", "станция не отвечает");
     case LinkFault::Incomplete:
-        return QStringLiteral("неполный ответ");
+        return QCoreApplication::translate("LinkFault", "неполный ответ");
     case LinkFault::Checksum:
-        return QStringLiteral("ошибка контрольной суммы");
+        return QCoreApplication::translate("LinkFault", "ошибка контрольной суммы");
     case LinkFault::OtherCommand:
-        return QStringLiteral("ответ на другую команду");
+        return QCoreApplication::translate("LinkFault", "ответ на другую команду");
     case LinkFault::WrongLength:
-        return QStringLiteral("неверная длина ответа");
+        return QCoreApplication::translate("LinkFault", "неверная длина ответа");
     }
     return QString();
 }

@@ -24,7 +24,7 @@ void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision&
 {
     supervision = state;
     if (!verdict.valid())
-        ui->lCountError->setText(QStringLiteral("Не подключена"));
+        ui->lCountError->setText(tr("Не подключена"));
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
@@ -69,7 +69,7 @@ void MainWindow::restoreMode()
     // profile again at its next sample.
     if (paikaBusy || registratorBusy)
         runningProfileStale = true;
-    ui->lCountError->setText(QStringLiteral("Подключена"));
+    ui->lCountError->setText(tr("Подключена"));
     reportLinkBack();
     noteLinkBack();
 }
@@ -112,19 +112,17 @@ void MainWindow::HandlerTimer()
 
 void MainWindow::connectToGit()
 {
-    ui->lCountError->setText(QStringLiteral("Подключена"));
+    ui->lCountError->setText(tr("Подключена"));
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle.
     station->openPort(comDevicePath(name), [this, name](const bool& opened) {
         portOpenResult = opened ? 0 : -1;
         if (!opened) {
-            logText(QStringLiteral("Подключиться к порту ") + name +
-                    QStringLiteral(" не удалось\n"));
+            logText(tr("Подключиться к порту %1 не удалось\n").arg(name));
             return;
         }
-        logText(QStringLiteral("Подключение к порту ") + name +
-                QStringLiteral(" прошло удачно\n"));
+        logText(tr("Подключение к порту %1 прошло удачно\n").arg(name));
         connectport.pButtonConnect->setEnabled(false);
         connectport.pButtonDiConnect->setEnabled(true);
     });
@@ -134,11 +132,11 @@ void MainWindow::connectToGit()
 void MainWindow::diconnectToGit()
 {
     station->setPolling(false);
-    ui->lCountError->setText(QStringLiteral(" Не подключена"));
+    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
     station->closePort();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
-    logText(QStringLiteral("Соединение разорвано\n"));
+    logText(tr("Соединение разорвано\n"));
 }
 
 void MainWindow::Connect_port()

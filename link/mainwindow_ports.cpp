@@ -104,7 +104,7 @@ void MainWindow::autoConnect()
         }
         settings.endGroup();
     }
-    ui->lCountError->setText(QStringLiteral(" Не подключена"));
+    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
 }
 
 void MainWindow::comSelected(int n)
@@ -179,7 +179,7 @@ void MainWindow::savePort(int n)
     };
     FileSave::Error error;
     if (!FileSave::replaceIni(iniPath(), Ini::kCodec, true, change, &error))
-        QMessageBox::warning(this, QStringLiteral("Предупреждение"), error.text(), QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Предупреждение"), error.text(), QMessageBox::Ok);
 }
 
 void MainWindow::selectComAction(int n)

@@ -146,7 +146,7 @@ void LineEditM::set__text(int index)
         break;
     case ChoiceBoardTemp:
     case ChoiceBottomTemp:
-        showUnit(QStringLiteral("°C/сек"));
+        showUnit(tr("°C/сек"));
         break;
     default:
         break;

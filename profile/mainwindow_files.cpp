@@ -23,7 +23,7 @@ const QString kFilter = QStringLiteral("(*.prf)");
 
 void warn(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, MainWindow::tr("Предупреждение"), text, QMessageBox::Ok);
 }
 
 // The first six windows-1251 bytes of the profile name, as the file name a save starts with.
@@ -67,11 +67,11 @@ bool MainWindow::writeProfileFile(const QString& path)
     const quint8 crc = profileBlockCrc(); // reads the table into the profile
     FileSave::Error error;
     if (!ProfileFile::write(path, profileNameEdit->text(), *profile, crc, &error)) {
-        warn(this, error.notOpened ? QStringLiteral("Невозможно открыть профиль") : error.text());
+        warn(this, error.notOpened ? tr("Невозможно открыть профиль") : error.text());
         return false;
     }
     markProfileClean();
-    confirmDone(QStringLiteral("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    confirmDone(tr("Профиль сохранен в файл %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
@@ -79,15 +79,14 @@ void MainWindow::Load_File()
 {
     const QString folder = profileDialogFolder();
     const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Открыть профиль"), folder, kFilter);
+        QFileDialog::getOpenFileName(this, tr("Открыть профиль"), folder, kFilter);
     if (chosen.isEmpty()) {
         profileFilePath.clear(); // a cancelled open forgets the file, so Save asks for a name
         return;
     }
     rememberProfileFolder(chosen);
     // The editor's own file stays while the question may save the changes into it.
-    if (!confirmReplacing(
-            QStringLiteral("Открыть профиль «%1»?").arg(QFileInfo(chosen).completeBaseName())))
+    if (!confirmReplacing(tr("Открыть профиль «%1»?").arg(QFileInfo(chosen).completeBaseName())))
         return;
     profileFilePath = chosen;
 
@@ -114,7 +113,7 @@ void MainWindow::Load_File()
         }
     } else {
         skipNextRamLoad = 1;
-        warn(this, QStringLiteral("Ошибка контрольного кода"));
+        warn(this, tr("Ошибка контрольного кода"));
         updatePlayStop(PlayStopEvent::ProfileRefused);
     }
     // With a station mode on, the table shows what the station holds and is not edited.
@@ -130,7 +129,7 @@ void MainWindow::SaveAS_File()
                                                   : saveAsPath.section(QLatin1Char('/'), -1);
     const QString folder = profileDialogFolder();
     const QString path =
-        askSaveFileName(this, QStringLiteral("Сохранить профиль как..."),
+        askSaveFileName(this, tr("Сохранить профиль как..."),
                         proposal.isEmpty() ? folder : QDir(folder).filePath(proposal), kFilter);
     if (path.isEmpty()) {
         if (saveAsPath.isEmpty())

@@ -81,13 +81,11 @@ void MainWindow::setupStepTable()
     t->setFixedWidth(tableWidth);
     t->setMinimumHeight(2 * t->frameWidth() + 7 * t->verticalHeader()->defaultSectionSize());
 
-    const QStringList bottomModes = {QStringLiteral("Откл"), QStringLiteral("Деж"),
-                                     QStringLiteral("Фикс"), QStringLiteral("Tп"),
-                                     QStringLiteral("Tн"),   QStringLiteral("Удер")};
+    const QStringList bottomModes = {tr("Откл"), tr("Деж"), tr("Фикс"),
+                                     tr("Tп"),   tr("Tн"),  tr("Удер")};
     const QStringList topModes = bottomModes.mid(0, 4);
-    const QStringList fanStates = {QStringLiteral("Отк"), QStringLiteral("Вкл")};
-    const QStringList signalCodes = {QStringLiteral("Нет"), QStringLiteral("1д"),
-                                     QStringLiteral("1к"), QStringLiteral("2к")};
+    const QStringList fanStates = {tr("Отк"), tr("Вкл")};
+    const QStringList signalCodes = {tr("Нет"), tr("1д"), tr("1к"), tr("2к")};
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
     // Widgets are created in column order, so Tab walks a row from left to right. They are
@@ -148,7 +146,7 @@ void MainWindow::initialProfile()
         number->setFlags(number->flags() & ~Qt::ItemIsEditable);
         t->setItem(row, StepCol::Number, number);
         if (auto* unit = qobject_cast<QLineEdit*>(t->cellWidget(row, StepCol::DurationUnit))) {
-            unit->setText(QStringLiteral("сек"));
+            unit->setText(tr("сек"));
             unit->setCursorPosition(0);
         }
     }

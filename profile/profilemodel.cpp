@@ -1,5 +1,7 @@
 #include "profilemodel.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <tuple>
 
@@ -32,17 +34,17 @@ QString modeLabel(int code)
 {
     switch (code) {
     case Standby:
-        return QStringLiteral("Деж");
+        return QCoreApplication::translate("ProfileModel", "Деж");
     case FixedPower:
-        return QStringLiteral("Фикс");
+        return QCoreApplication::translate("ProfileModel", "Фикс");
     case BottomTemp:
-        return QStringLiteral("Tн");
+        return QCoreApplication::translate("ProfileModel", "Tн");
     case BoardTemp:
-        return QStringLiteral("Tп");
+        return QCoreApplication::translate("ProfileModel", "Tп");
     case Hold:
-        return QStringLiteral("Удер");
+        return QCoreApplication::translate("ProfileModel", "Удер");
     default:
-        return QStringLiteral("Откл");
+        return QCoreApplication::translate("ProfileModel", "Откл");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "record/reportfile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSize>
 #include <cmath>
@@ -34,8 +35,9 @@ QString chartImageName(const QString& profileName, const QDateTime& runStart)
 
 QString chartTitleLine(const QString& profileName, const QDateTime& runStart)
 {
-    const QString name =
-        profileName.trimmed().isEmpty() ? QStringLiteral("Без имени") : profileName.trimmed();
+    const QString name = profileName.trimmed().isEmpty()
+                             ? QCoreApplication::translate("ChartExport", "Без имени")
+                             : profileName.trimmed();
     if (!runStart.isValid())
         return name;
     return name + QStringLiteral(", ") + runStart.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));

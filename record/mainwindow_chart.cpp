@@ -98,8 +98,8 @@ void MainWindow::appendSample(const StatusReply& status)
         recordFullReported = false;
     } else if (!recordFullReported) {
         recordFullReported = true;
-        const QString text = QStringLiteral("Запись заполнена (%1 отсчетов): новые отсчеты "
-                                            "заменяют последний")
+        const QString text = tr("Запись заполнена (%1 отсчетов): новые отсчеты "
+                                "заменяют последний")
                                  .arg(kMaxSample);
         logText(text + QLatin1Char('\n'));
         statusBar()->showMessage(text, 15000);

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/savedialog.h"
 #include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "profile/profile.h"
 #include "record/chartexport.h"
 #include "record/chartstyle.h"
@@ -63,7 +64,7 @@ constexpr int kReferenceNameChars = 18;
 
 void warn(const QString& text)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
+    QMessageBox::warning(nullptr, MainWindow::tr("Предупреждение"), text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void MainWindow::setupChartTools()
     magnifier->setAxisEnabled(QwtPlot::xTop, false);
 
     plot->setAxisTitle(QwtPlot::yLeft, smallText(QStringLiteral("°C")));
-    plot->setAxisTitle(QwtPlot::xBottom, smallText(QStringLiteral("с")));
+    plot->setAxisTitle(QwtPlot::xBottom, smallText(tr("с", "time axis: seconds")));
 
     // The legend lies on the canvas, top left where a run starts cold, so the chart keeps its
     // size. The live curves, the step segments and the report's segments keep their empty
@@ -138,13 +139,13 @@ void MainWindow::setupChartTools()
     keepOutOfLegend(reportBoardCurves);
     keepOutOfLegend(reportBottomCurves);
     const std::pair<const char*, QPen> entries[] = {
-        {"Термодатчик", chartPen(Qt::black, 2)},
-        {"Н.нагреватель", chartPen(Qt::magenta, 2)},
-        {"Задание Tп", chartPen(Qt::red, 3)},
-        {"Задание Тн", chartPen(Qt::blue, 3)},
+        {QT_TR_NOOP("Термодатчик"), chartPen(Qt::black, 2)},
+        {QT_TR_NOOP("Н.нагреватель"), chartPen(Qt::magenta, 2)},
+        {QT_TR_NOOP("Задание Tп"), chartPen(Qt::red, 3)},
+        {QT_TR_NOOP("Задание Тн"), chartPen(Qt::blue, 3)},
     };
     for (const auto& entry : entries)
-        (new LegendEntry(QString::fromUtf8(entry.first), entry.second))->attach(plot);
+        (new LegendEntry(tr(entry.first), entry.second))->attach(plot);
 
     referenceBoardCurve = new QwtPlotCurve;
     referenceBoardCurve->setPen(referencePen(QColor(140, 140, 140)));
@@ -183,11 +184,11 @@ void MainWindow::showChartView(double xMax, ChartView how)
 
 void MainWindow::setupChartActions()
 {
-    saveChartImageAction = new QAction(QStringLiteral("Сохранить график как изображение..."), this);
+    saveChartImageAction = new QAction(tr("Сохранить график как изображение..."), this);
     saveChartImageAction->setObjectName(QStringLiteral("saveChartImage"));
-    openReferenceAction = new QAction(QStringLiteral("Открыть эталонный отчет..."), this);
+    openReferenceAction = new QAction(tr("Открыть эталонный отчет..."), this);
     openReferenceAction->setObjectName(QStringLiteral("openReference"));
-    removeReferenceAction = new QAction(QStringLiteral("Убрать эталон"), this);
+    removeReferenceAction = new QAction(tr("Убрать эталон"), this);
     removeReferenceAction->setObjectName(QStringLiteral("removeReference"));
     removeReferenceAction->setEnabled(false);
 
@@ -285,18 +286,18 @@ void MainWindow::saveChartImage()
     const QString suggestion =
         QDir(folder).filePath(chartImageName(profileNameEdit->text(), start));
     const QString path =
-        askSaveFileName(nullptr, QStringLiteral("Сохранить график как изображение"), suggestion,
-                        QStringLiteral("Изображение PNG (*.png);;Изображение SVG (*.svg);;"
-                                       "Документ PDF (*.pdf)"));
+        askSaveFileName(nullptr, tr("Сохранить график как изображение"), suggestion,
+                        tr("Изображение PNG (*.png);;Изображение SVG (*.svg);;"
+                           "Документ PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (chartImageFormat(path) == ChartImageFormat::Unknown) {
-        warn(QStringLiteral("Формат изображения задается расширением файла: .png, .svg или "
-                            ".pdf"));
+        warn(tr("Формат изображения задается расширением файла: .png, .svg или "
+                ".pdf"));
         return;
     }
     if (!writeChartImage(path))
-        warn(QStringLiteral("Невозможно сохранить изображение графика"));
+        warn(tr("Невозможно сохранить изображение графика"));
 }
 
 // The picture is made in memory and written through a temporary file that replaces the target
@@ -378,8 +379,8 @@ bool MainWindow::writeChartImage(const QString& path)
 void MainWindow::openReference()
 {
     const QString folder = reportsFolder();
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Открыть эталонный отчет"), folder, QStringLiteral("(*.csv)"));
+    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Открыть эталонный отчет"),
+                                                      folder, QStringLiteral("(*.csv)"));
     if (!path.isEmpty())
         loadReference(path);
 }
@@ -390,16 +391,15 @@ bool MainWindow::loadReference(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("Невозможно открыть отчет"));
+        warn(tr("Невозможно открыть отчет"));
         return false;
     }
     std::vector<ReportRow> rows(kReportRows);
     const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
     if (!read.headerFound || read.rowCount == 0) {
-        warn(QStringLiteral("Файл %1 не является отчетом: в нем нет строки заголовка "
-                            "Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top и строк с данными")
-                 .arg(QFileInfo(path).fileName()));
+        warn(tr("Файл %1 не является отчетом: в нем нет строки заголовка %2 и строк с данными")
+                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(Report::kHeaderLine)));
         return false;
     }
 
@@ -417,8 +417,8 @@ bool MainWindow::loadReference(const QString& path)
     const QFontMetrics metrics(chartLegend->font());
     const QString shown =
         metrics.elidedText(name, Qt::ElideMiddle, kReferenceNameChars * metrics.averageCharWidth());
-    const QString boardTitle = QStringLiteral("Эталон %1: Tп");
-    const QString bottomTitle = QStringLiteral("Эталон %1: Тн");
+    const QString boardTitle = tr("Эталон %1: Tп");
+    const QString bottomTitle = tr("Эталон %1: Тн");
     referenceBoardCurve->setTitle(boardTitle.arg(shown));
     referenceBottomCurve->setTitle(bottomTitle.arg(shown));
     legendTips->setFullTitle(referenceBoardCurve, boardTitle.arg(name));

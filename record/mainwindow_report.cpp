@@ -23,12 +23,12 @@ namespace
 
 void warnReport(const QString& text)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
+    QMessageBox::warning(nullptr, MainWindow::tr("Предупреждение"), text, QMessageBox::Ok);
 }
 
 void cannotOpenReport()
 {
-    warnReport(QStringLiteral("Невозможно открыть отчет"));
+    warnReport(MainWindow::tr("Невозможно открыть отчет"));
 }
 
 QString refusalText(const ReportReadResult& read)
@@ -36,21 +36,21 @@ QString refusalText(const ReportReadResult& read)
     QString why;
     switch (read.problem) {
     case ReportProblem::NoHeader:
-        why = QStringLiteral("в нем нет строки заголовка %1")
+        why = MainWindow::tr("в нем нет строки заголовка %1")
                   .arg(QString::fromUtf8(Report::kHeaderLine));
         break;
     case ReportProblem::LongLine:
-        why = QStringLiteral("строка %1 длиннее %2 байт")
+        why = MainWindow::tr("строка %1 длиннее %2 байт")
                   .arg(read.problemLine)
                   .arg(kReportMaxLineBytes);
         break;
     case ReportProblem::NotNumbers:
-        why = QStringLiteral("в строке %1 не только числа").arg(read.problemLine);
+        why = MainWindow::tr("в строке %1 не только числа").arg(read.problemLine);
         break;
     case ReportProblem::None:
         break;
     }
-    return QStringLiteral("Файл не является отчетом: %1").arg(why);
+    return MainWindow::tr("Файл не является отчетом: %1").arg(why);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ bool MainWindow::writeReport(const QString& path)
         return false;
     }
     savedAppendCount = record.appendCount;
-    confirmDone(QStringLiteral("Отчет сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    confirmDone(tr("Отчет сохранен в файл %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
@@ -99,8 +99,8 @@ void MainWindow::SaveAS_graph()
     const QDateTime start = runStartedAt.isValid() ? runStartedAt : QDateTime::currentDateTime();
     const QString suggestion =
         QDir(folder).filePath(suggestedReportName(profileNameEdit->text(), start));
-    const QString path = askSaveFileName(nullptr, QStringLiteral("Сохранить отчет  как..."),
-                                         suggestion, QStringLiteral("(*.csv)"));
+    const QString path = askSaveFileName(nullptr, tr("Сохранить отчет  как..."), suggestion,
+                                         QStringLiteral("(*.csv)"));
     if (path.isEmpty())
         return;
     rememberReportFolder(path);
@@ -112,8 +112,8 @@ void MainWindow::Open_graph()
 {
     const QString folder = reportDialogFolder();
     const QString previousPath = openedReportPath;
-    openedReportPath = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Открыть отчет"),
-                                                    folder, QStringLiteral("(*.csv)"));
+    openedReportPath = QFileDialog::getOpenFileName(nullptr, tr("Открыть отчет"), folder,
+                                                    QStringLiteral("(*.csv)"));
     if (openedReportPath.isEmpty())
         return;
     rememberReportFolder(openedReportPath);
@@ -176,10 +176,9 @@ void MainWindow::Open_graph()
 
     QStringList notes;
     if (read.moreRows)
-        notes << QStringLiteral("Отчет длиннее %1 строк: показаны первые %1").arg(kReportRows - 1);
+        notes << tr("Отчет длиннее %1 строк: показаны первые %1").arg(kReportRows - 1);
     if (segmentsCut)
-        notes << QStringLiteral("В отчете больше %1 участков задания: показаны первые %1")
-                     .arg(kOverlaySteps);
+        notes << tr("В отчете больше %1 участков задания: показаны первые %1").arg(kOverlaySteps);
     for (const QString& note : notes)
         logText(note + QLatin1Char('\n'));
     if (!notes.isEmpty())

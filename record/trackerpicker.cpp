@@ -1,5 +1,6 @@
 #include "trackerpicker.h"
 
+#include <QCoreApplication>
 #include <qwt_text.h>
 
 QString TrackerPicker::textFor(RubberBand band, const QPointF& pos)
@@ -10,9 +11,11 @@ QString TrackerPicker::textFor(RubberBand band, const QPointF& pos)
     case HLineRubberBand:
         return QStringLiteral("%1°C").arg(temperature);
     case VLineRubberBand:
-        return QStringLiteral("%1cek").arg(seconds);
+        return QCoreApplication::translate("TrackerPicker", "%1cek").arg(seconds);
     default:
-        return QStringLiteral("%1°C, %2cek").arg(temperature).arg(seconds);
+        return QCoreApplication::translate("TrackerPicker", "%1°C, %2cek")
+            .arg(temperature)
+            .arg(seconds);
     }
 }
 

@@ -18,7 +18,7 @@ namespace
 
 constexpr int kNoSlot = -1; // a list row whose entry was not received names no slot
 
-const QString kWarningTitle = QStringLiteral("Предупреждение");
+constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("MainWindow", "Предупреждение");
 
 // A row the latest refresh filled from the station; only such a row names a slot.
 bool isListedRow(int row, int lastRow, const int* slotTable)
@@ -102,7 +102,7 @@ void MainWindow::refreshStationDirectory()
     const int listed = qMin(stationProfileCount, kStationListRows);
     if (stationProfileCount > kStationListRows) {
         if (!listOverflowLogged) {
-            logText(QStringLiteral("В станции %1 профилей, в списке показаны первые %2\n")
+            logText(tr("В станции %1 профилей, в списке показаны первые %2\n")
                         .arg(stationProfileCount)
                         .arg(kStationListRows));
             listOverflowLogged = true;
@@ -111,7 +111,7 @@ void MainWindow::refreshStationDirectory()
         listOverflowLogged = false;
     }
 
-    OperationScope busy(feedback, QStringLiteral("Чтение списка профилей"));
+    OperationScope busy(feedback, tr("Чтение списка профилей"));
     for (int p = 1; p <= listed; ++p) {
         feedback.step(p, listed);
         const std::optional<StationListEntry> entry = station.readListEntry(p);
@@ -139,8 +139,8 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
     const int chosen = row > lastListedRow ? 100 : row;
     // The profile read replaces the editor's and the recording: the operator may keep them.
     if (isListedRow(chosen, lastListedRow, slotNumbers) &&
-        !confirmReplacing(QStringLiteral("Загрузить профиль «%1»?")
-                              .arg(ui->tableProf->item(chosen, 1)->text().trimmed()))) {
+        !confirmReplacing(
+            tr("Загрузить профиль «%1»?").arg(ui->tableProf->item(chosen, 1)->text().trimmed()))) {
         showTiedRow();
         return true;
     }
@@ -155,7 +155,7 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         profileIsNew = 0;
         ui->save_prof->setEnabled(true);
 
-        OperationScope busy(feedback, QStringLiteral("Чтение профиля"));
+        OperationScope busy(feedback, tr("Чтение профиля"));
         ok = station.selectStored(slotNumbers[selectedRow]) &&
              station.readProfile(
                  *profile, FailedStep::EndsRead,
@@ -199,11 +199,11 @@ bool MainWindow::Clear_Data_Prof()
     directoryRefreshPending = 1;
     ui->remove_prof->setEnabled(false);
     if (!isListedRow(selectedRow, lastListedRow, slotNumbers)) {
-        QMessageBox::warning(nullptr, kWarningTitle, QStringLiteral("Нет профиля для удаления"),
+        QMessageBox::warning(nullptr, tr(kWarningTitle), tr("Нет профиля для удаления"),
                              QMessageBox::Ok);
         return false;
     }
-    OperationScope busy(feedback, QStringLiteral("Удаление профиля из станции"));
+    OperationScope busy(feedback, tr("Удаление профиля из станции"));
     station.remove(slotNumbers[selectedRow]);
     if (!overwriteConfirmed)
         NewProf();
@@ -226,7 +226,7 @@ bool MainWindow::SaveProf()
         warnCheckCode();
     } else if (!profileIsNew && !isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         // Without a listed row no slot is known to hold this profile: refuse rather than guess.
-        QMessageBox::warning(nullptr, kWarningTitle, QStringLiteral("Не выбран профиль станции"),
+        QMessageBox::warning(nullptr, tr(kWarningTitle), tr("Не выбран профиль станции"),
                              QMessageBox::Ok);
     } else if (isBlankName(profileNameEdit->text())) {
         warnBlankName();
@@ -251,7 +251,7 @@ void MainWindow::storeInSlot(int slot)
     bool sent = false;
     bool stored = false;
     do {
-        OperationScope busy(feedback, QStringLiteral("Запись профиля в станцию"));
+        OperationScope busy(feedback, tr("Запись профиля в станцию"));
         sent = sendProfileBlocks(&blocksTaken);
         stored = sent && station.store(targetSlot);
     } while (!sent && askSendAgain(blocksTaken));
@@ -260,8 +260,7 @@ void MainWindow::storeInSlot(int slot)
     if (stored) {
         ui->remove_prof->setEnabled(true);
         markProfileClean();
-        confirmDone(
-            QStringLiteral("Профиль «%1» сохранен в станции, ячейка %2").arg(name).arg(slot));
+        confirmDone(tr("Профиль «%1» сохранен в станции, ячейка %2").arg(name).arg(slot));
     } else if (sent) {
         // The station took every block; only the store's answer is missing, so the slot may
         // well hold the profile.
@@ -295,10 +294,10 @@ void MainWindow::SaveAsProfStan()
         // The row asked about names this slot now; a refresh during the question may give the
         // row to another profile.
         const int slot = slotNumbers[r];
-        const auto answer = QMessageBox::question(
-            this, kWarningTitle,
-            QStringLiteral("Профиль с таким именем уже существует.\nПерезаписать его?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto answer =
+            QMessageBox::question(this, tr(kWarningTitle),
+                                  tr("Профиль с таким именем уже существует.\nПерезаписать его?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             overwriteConfirmed = 1;
             chosenSlot = slot;
@@ -322,8 +321,8 @@ void MainWindow::SaveAsProfStan()
 
 void MainWindow::warnBlankName()
 {
-    QMessageBox::warning(this, kWarningTitle,
-                         QStringLiteral("Профиль без имени не записан в станцию"), QMessageBox::Ok);
+    QMessageBox::warning(this, tr(kWarningTitle), tr("Профиль без имени не записан в станцию"),
+                         QMessageBox::Ok);
 }
 
 void MainWindow::NewProfStan() {}

@@ -26,14 +26,14 @@ bool MainWindow::sendProfileBlocks(int* blocksTaken)
 
 void MainWindow::warnNotWritten()
 {
-    QMessageBox::warning(this, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Профиль не записан в станцию"), QMessageBox::Ok);
+    QMessageBox::warning(this, tr("Предупреждение"), tr("Профиль не записан в станцию"),
+                         QMessageBox::Ok);
 }
 
 void MainWindow::warnCheckCode()
 {
-    QMessageBox::warning(this, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Ошибка контрольного кода"), QMessageBox::Ok);
+    QMessageBox::warning(this, tr("Предупреждение"), tr("Ошибка контрольного кода"),
+                         QMessageBox::Ok);
 }
 
 bool MainWindow::RAM_prof_load()
@@ -53,10 +53,10 @@ bool MainWindow::loadWorkingProfile()
     int blocksTaken = 0;
     for (;;) {
         {
-            OperationScope busy(feedback, QStringLiteral("Загрузка профиля в станцию"));
+            OperationScope busy(feedback, tr("Загрузка профиля в станцию"));
             if (sendProfileBlocks(&blocksTaken)) {
-                confirmDone(QStringLiteral("Профиль «%1» загружен в станцию")
-                                .arg(profileNameEdit->text().trimmed()));
+                confirmDone(
+                    tr("Профиль «%1» загружен в станцию").arg(profileNameEdit->text().trimmed()));
                 return true;
             }
         }
@@ -94,11 +94,11 @@ bool MainWindow::Play_Stop()
     if (start) {
         runEndBanner->hide();
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-        ui->PlayStop->setText(QStringLiteral("Остановить"));
+        ui->PlayStop->setText(tr("Остановить"));
     } else {
         setRowHighlight(highlightRow, false);
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
-        ui->PlayStop->setText(QStringLiteral("Выполнить"));
+        ui->PlayStop->setText(tr("Выполнить"));
     }
     if (station.runControl(start))
         return true;
@@ -106,7 +106,7 @@ bool MainWindow::Play_Stop()
         // The stop did not reach the station, so the run goes on: Stop stays to be pressed again.
         ui->PlayStop->setChecked(true);
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
-        ui->PlayStop->setText(QStringLiteral("Остановить"));
+        ui->PlayStop->setText(tr("Остановить"));
         updatePlayStop(PlayStopEvent::RunGoing);
     }
     return false;

@@ -28,7 +28,7 @@ bool MainWindow::GetStat()
     ui->Termo_2->setText(bottomTempText(status.bottomTemp));
     setBar(ui->PwrTop, powerPercent(status.topPowerRaw));
     setBar(ui->PwrBot, powerPercent(status.bottomPowerRaw));
-    ui->Stat_7->setText(status.fanOn() ? QStringLiteral("Вкл.") : QStringLiteral("Откл."));
+    ui->Stat_7->setText(status.fanOn() ? tr("Вкл.") : tr("Откл."));
 
     currentStep = status.currentStep();
     stepRunning = status.stepRunning();

@@ -14,34 +14,32 @@
 namespace
 {
 
-const QString kWarningTitle = QStringLiteral("Предупреждение");
+constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("MainWindow", "Предупреждение");
 
 } // namespace
 
 bool MainWindow::askSendAgain(int blocksTaken)
 {
-    const QString where =
-        blocksTaken == 0
-            ? QStringLiteral("Станция не подтвердила заголовок профиля: профиль в ее рабочей "
-                             "памяти может быть неполным.")
-            : QStringLiteral("Связь прервалась при передаче шага %1 из %2: профиль в рабочей "
-                             "памяти станции неполный.")
-                  .arg(blocksTaken)
-                  .arg(qMin<int>(profile->stepCount, kMaxSteps));
-    const auto answer =
-        QMessageBox::question(this, kWarningTitle,
-                              QStringLiteral("Профиль не записан в станцию.\n") + where +
-                                  QStringLiteral("\nОтправить профиль снова?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QString where = blocksTaken == 0
+                              ? tr("Станция не подтвердила заголовок профиля: профиль в ее рабочей "
+                                   "памяти может быть неполным.")
+                              : tr("Связь прервалась при передаче шага %1 из %2: профиль в рабочей "
+                                   "памяти станции неполный.")
+                                    .arg(blocksTaken)
+                                    .arg(qMin<int>(profile->stepCount, kMaxSteps));
+    const auto answer = QMessageBox::question(
+        this, tr(kWarningTitle),
+        tr("Профиль не записан в станцию.\n%1\nОтправить профиль снова?").arg(where),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     return answer == QMessageBox::Yes;
 }
 
 void MainWindow::warnStoreUnconfirmed()
 {
-    QMessageBox::warning(this, kWarningTitle,
-                         QStringLiteral("Станция не подтвердила запись профиля «%1» в ячейку %2.\n"
-                                        "Когда связь восстановится, программа проверит, что "
-                                        "хранится в ячейке.")
+    QMessageBox::warning(this, tr(kWarningTitle),
+                         tr("Станция не подтвердила запись профиля «%1» в ячейку %2.\n"
+                            "Когда связь восстановится, программа проверит, что "
+                            "хранится в ячейке.")
                              .arg(unconfirmedStore->name)
                              .arg(unconfirmedStore->slot),
                          QMessageBox::Ok);
@@ -72,14 +70,14 @@ void MainWindow::checkUnconfirmedStore()
     QString text;
     if (row == 0 && stationProfileCount > kStationListRows) {
         // Slots past the listed rows are never read: the list cannot tell.
-        text = QStringLiteral("Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 "
-                              "не удалось: в станции больше %3 профилей.")
+        text = tr("Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 "
+                  "не удалось: в станции больше %3 профилей.")
                    .arg(store.name)
                    .arg(store.slot)
                    .arg(kStationListRows);
     } else if (row == 0) {
-        text = QStringLiteral("Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 "
-                              "пуста.")
+        text = tr("Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 "
+                  "пуста.")
                    .arg(store.name)
                    .arg(store.slot);
     } else {
@@ -95,18 +93,16 @@ void MainWindow::checkUnconfirmedStore()
         const bool sameName =
             listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
         if (stored)
-            text = QStringLiteral("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
+            text = tr("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
                        .arg(store.name)
                        .arg(store.slot);
         else
-            text =
-                QStringLiteral("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
-                               "%2 хранится %3 «%4», шагов: %5.")
-                    .arg(store.name)
-                    .arg(store.slot)
-                    .arg(sameName ? QStringLiteral("прежняя версия профиля")
-                                  : QStringLiteral("профиль"))
-                    .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
+            text = tr("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
+                      "%2 хранится %3 «%4», шагов: %5.")
+                       .arg(store.name)
+                       .arg(store.slot)
+                       .arg(sameName ? tr("прежняя версия профиля") : tr("профиль"))
+                       .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
     }
     unconfirmedStore.reset();
 
@@ -117,10 +113,9 @@ void MainWindow::checkUnconfirmedStore()
         this,
         [this, stored, text] {
             if (stored)
-                QMessageBox::information(this, QStringLiteral("Запись профиля"), text,
-                                         QMessageBox::Ok);
+                QMessageBox::information(this, tr("Запись профиля"), text, QMessageBox::Ok);
             else
-                QMessageBox::warning(this, kWarningTitle, text, QMessageBox::Ok);
+                QMessageBox::warning(this, tr(kWarningTitle), text, QMessageBox::Ok);
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "runprogress.h"
 
+#include <QCoreApplication>
+
 QString clockText(int seconds)
 {
     const int s = qMax(0, seconds);
@@ -8,18 +10,22 @@ QString clockText(int seconds)
 
 QString runProgressText(int step, int stepCount, int runSeconds, int stepLeft)
 {
-    QString text = QStringLiteral("Шаг %1").arg(step);
-    if (stepCount >= step)
-        text += QStringLiteral(" из %1").arg(stepCount);
-    text += QStringLiteral(", ") + clockText(runSeconds);
+    QString text =
+        stepCount >= step
+            ? QCoreApplication::translate("RunProgress", "Шаг %1 из %2, %3")
+                  .arg(QString::number(step), QString::number(stepCount), clockText(runSeconds))
+            : QCoreApplication::translate("RunProgress", "Шаг %1, %2")
+                  .arg(QString::number(step), clockText(runSeconds));
     if (stepLeft >= 0)
-        text += QStringLiteral(", до конца шага ") + clockText(stepLeft);
+        text += QCoreApplication::translate("RunProgress", ", до конца шага %1")
+                    .arg(clockText(stepLeft));
     return text;
 }
 
 QString runFinishedText(int runSeconds)
 {
-    return QStringLiteral("Профиль выполнен за ") + clockText(runSeconds);
+    return QCoreApplication::translate("RunProgress", "Профиль выполнен за %1")
+        .arg(clockText(runSeconds));
 }
 
 namespace
@@ -27,10 +33,11 @@ namespace
 
 QString stepOfCount(int step, int stepCount)
 {
-    QString text = QStringLiteral("на шаге %1").arg(step);
     if (stepCount >= step)
-        text += QStringLiteral(" из %1").arg(stepCount);
-    return text;
+        return QCoreApplication::translate("RunProgress", "на шаге %1 из %2")
+            .arg(step)
+            .arg(stepCount);
+    return QCoreApplication::translate("RunProgress", "на шаге %1").arg(step);
 }
 
 } // namespace
@@ -50,11 +57,12 @@ QString runEndText(const RunFacts& run)
     case RunEnd::Finished:
         break;
     case RunEnd::Stopped:
-        return QStringLiteral("Процесс остановлен ") + stepOfCount(run.lastStep, run.stepCount) +
-               QStringLiteral(", ") + clockText(run.runSeconds);
+        return QCoreApplication::translate("RunProgress", "Процесс остановлен %1, %2")
+            .arg(stepOfCount(run.lastStep, run.stepCount), clockText(run.runSeconds));
     case RunEnd::LinkLost:
-        return QStringLiteral("Связь прервана ") + stepOfCount(run.lastStep, run.stepCount) +
-               QStringLiteral("; процесс закончился без связи");
+        return QCoreApplication::translate("RunProgress",
+                                           "Связь прервана %1; процесс закончился без связи")
+            .arg(stepOfCount(run.lastStep, run.stepCount));
     }
     return runFinishedText(run.runSeconds);
 }

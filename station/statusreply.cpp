@@ -1,5 +1,7 @@
 #include "statusreply.h"
 
+#include <QCoreApplication>
+
 StatusReply decodeStatus(const quint8* f)
 {
     StatusReply s;
@@ -14,12 +16,14 @@ StatusReply decodeStatus(const quint8* f)
 
 QString boardTempText(int degrees)
 {
-    return QStringLiteral("Термодатчик:    ") + QString::number(degrees) +
+    return QCoreApplication::translate("StatusReply", "Термодатчик:    ") +
+           QString::number(degrees) +
            (degrees < 100 ? QStringLiteral("    °C") : QStringLiteral("  °C"));
 }
 
 QString bottomTempText(int degrees)
 {
-    return QStringLiteral("Н.нагреватель:  ") + QString::number(degrees) +
+    return QCoreApplication::translate("StatusReply", "Н.нагреватель:  ") +
+           QString::number(degrees) +
            (degrees < 100 ? QStringLiteral("   °C") : QStringLiteral(" °C"));
 }
