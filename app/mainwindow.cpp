@@ -207,8 +207,12 @@ void MainWindow::makeConnections()
             });
     connect(station, &StationThread::judged, this, &MainWindow::applyVerdict);
     connect(station, &StationThread::logText, this, &MainWindow::logText);
-    connect(station, &StationThread::progress, this,
-            [this](StationWork, int k, int n) { feedback.step(k, n); });
+    connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
+        // The tick reads the entries only when the list changed: the operation shows then.
+        if (work == StationWork::ListRead && !listReadScope)
+            listReadScope = std::make_unique<OperationScope>(feedback, tr("Чтение списка профилей"));
+        feedback.step(k, n);
+    });
     connect(connectport.cBoxDiagn, &QCheckBox::toggled, station, &StationThread::setDiagnostics);
     station->setDiagnostics(connectport.cBoxDiagn->isChecked());
     station->setMaxListEntries(kStationListRows);

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qwt_plot_curve.h>
 
@@ -170,7 +171,8 @@ private:
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
     quint8 profileBlockCrc();  // readFromTable, then the check code of the block
-    void loadWorkingProfile(); // RAM_prof_load's work: blocks sent again while the operator asks
+    // RAM_prof_load's work: the blocks, sent again while the operator asks; then after(loaded).
+    void loadWorkingProfile(std::function<void(bool loaded)> after = {});
     // Blocks, then 0x29 into that slot (0: a new one the station gives); warns when not written.
     void storeInSlot(int slot);
     void applyStore(const StationProfileWrite& write, const StepBytes& header);
@@ -179,7 +181,8 @@ private:
     bool askSendAgain(int blocksTaken); // the working profile is incomplete: true to send again
     void warnStoreUnconfirmed();
     void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
-    void tellStoreCheck(int row, const std::optional<StepBytes>& header);
+    void compareStoredHeader(int row, const StepBytes& header); // the slot's header, read back
+    void tellStoreCheck(bool stored, const QString& text);
     void warnNotWritten();
     void warnCheckCode();
     void warnBlankName();
@@ -347,6 +350,7 @@ private:
     } atLinkLoss;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
+    std::unique_ptr<OperationScope> listReadScope; // while the tick reads the list's entries
     QString rememberedProfilesFolder; // empty: the default folder
     QString rememberedReportsFolder;
     quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run

@@ -105,9 +105,10 @@ void MainWindow::Load_File()
         ui->SaveAS_File->setEnabled(true);
         ui->Save_File->setEnabled(true);
         if (supervision.linkUp) {
-            const bool loaded = loadWorkingProfile();
-            if (loaded)
-                updatePlayStop(PlayStopEvent::ProfileLoaded);
+            loadWorkingProfile([this](bool loaded) {
+                if (loaded)
+                    updatePlayStop(PlayStopEvent::ProfileLoaded);
+            });
             if (ui->redaktor->isChecked())
                 ui->save_prof->setEnabled(true);
         }

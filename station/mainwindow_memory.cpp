@@ -4,6 +4,7 @@
 #include "profile/profile.h"
 #include "station/profileblock.h"
 #include "station/stationlistkeys.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QHeaderView>
@@ -75,19 +76,36 @@ void MainWindow::setupStationList()
     });
 }
 
+// The tick's last station work: the list check, then what the list tells, then the tick ends.
 void MainWindow::refreshStationDirectory()
 {
-    const std::optional<quint16> listVariable = station.readVariable(StationVar::ProfileList);
-    if (!listVariable)
-        return;
-    stationProfileCount = *listVariable & 0xFF;
-    const int listState = *listVariable >> 8;
+    station->checkList(StationThread::Lane::Tick, directoryRefreshPending != 0,
+                       [this](const StationListCheck& check) {
+                           applyStationList(check);
+                           if (stationProfileLoaded == 1 && ui->redaktor->isChecked()) {
+                               for (QAction* action : {ui->save_prof, ui->remove_prof,
+                                                       ui->SaveAS_File, ui->Save_File})
+                                   action->setEnabled(true);
+                               savedReportPath.clear();
+                               stationProfileLoaded = 0;
+                           }
+                           if (stationProfileLoaded == 1 && ui->paika->isChecked()) {
+                               ui->SaveAS_File->setEnabled(true);
+                               ui->Save_File->setEnabled(true);
+                               stationProfileLoaded = 0;
+                           }
+                           checkUnconfirmedStore();
+                           HandlerTimer();
+                       });
+}
 
-    // State 1: the station changed its list; 2 and 3: it is busy with it, so even a pending
-    // refresh waits.
-    const bool reread =
-        listState == 1 || (directoryRefreshPending && listState != 2 && listState != 3);
-    if (!reread)
+void MainWindow::applyStationList(const StationListCheck& check)
+{
+    listReadScope.reset();
+    if (!check.answered)
+        return;
+    stationProfileCount = check.count;
+    if (!check.reread)
         return;
 
     directoryRefreshPending = 0;
@@ -99,7 +117,6 @@ void MainWindow::refreshStationDirectory()
     }
     lastListedRow = 0;
 
-    const int listed = qMin(stationProfileCount, kStationListRows);
     if (stationProfileCount > kStationListRows) {
         if (!listOverflowLogged) {
             logText(tr("В станции %1 профилей, в списке показаны первые %2\n")
@@ -111,10 +128,9 @@ void MainWindow::refreshStationDirectory()
         listOverflowLogged = false;
     }
 
-    OperationScope busy(feedback, tr("Чтение списка профилей"));
+    const int listed = qMin(int(check.entries.size()), kStationListRows);
     for (int p = 1; p <= listed; ++p) {
-        feedback.step(p, listed);
-        const std::optional<StationListEntry> entry = station.readListEntry(p);
+        const std::optional<StationListEntry>& entry = check.entries.at(p - 1);
         if (!entry)
             continue;
         table->item(p, 0)->setText(QString::number(p));
@@ -127,8 +143,6 @@ void MainWindow::refreshStationDirectory()
             profileIsNew = 0;
         }
     }
-
-    station.writeVariable(StationVar::ProfileList, 0);
     showTiedRow();
 }
 
@@ -146,7 +160,6 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
     }
     selectedRow = chosen;
 
-    bool ok = true;
     if (isListedRow(selectedRow, lastListedRow, slotNumbers)) {
         NewProf();
         discardRecording();
@@ -155,26 +168,28 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         profileIsNew = 0;
         ui->save_prof->setEnabled(true);
 
-        OperationScope busy(feedback, tr("Чтение профиля"));
-        ok = station.selectStored(slotNumbers[selectedRow]) &&
-             station.readProfile(
-                 *profile, FailedStep::EndsRead,
-                 [this](const QString& name) { profileNameEdit->setText(name); },
-                 [this](int k, int n) { feedback.step(k, n); });
-
-        if (ok) {
-            profile->refreshRows();
-            profile->writeToTable();
-            GraphProf();
-        } else {
-            profile->readFromTable();
-        }
-        markProfileClean();
+        auto busy = std::make_shared<OperationScope>(feedback, tr("Чтение профиля"));
+        station->readStoredProfile(
+            slotNumbers[selectedRow], *profile, [this, busy](const StationProfileRead& read) {
+                if (read.named)
+                    profileNameEdit->setText(read.name);
+                if (read.complete) {
+                    static_cast<ProfileData&>(*profile) = read.profile;
+                    profile->refreshRows();
+                    profile->writeToTable();
+                    GraphProf();
+                } else {
+                    profile->readFromTable();
+                }
+                markProfileClean();
+                if (!ui->redaktor->isChecked())
+                    setStepCellsEnabled(false);
+            });
     }
 
     if (!ui->redaktor->isChecked())
         setStepCellsEnabled(false);
-    return ok;
+    return true;
 }
 
 void MainWindow::RemoveProfStan()
@@ -203,8 +218,8 @@ bool MainWindow::Clear_Data_Prof()
                              QMessageBox::Ok);
         return false;
     }
-    OperationScope busy(feedback, tr("Удаление профиля из станции"));
-    station.remove(slotNumbers[selectedRow]);
+    auto busy = std::make_shared<OperationScope>(feedback, tr("Удаление профиля из станции"));
+    station->removeStored(slotNumbers[selectedRow], [busy](const bool&) {});
     if (!overwriteConfirmed)
         NewProf();
     overwriteConfirmed = 0;
@@ -231,10 +246,7 @@ bool MainWindow::SaveProf()
     } else if (isBlankName(profileNameEdit->text())) {
         warnBlankName();
     } else if (profileIsNew) {
-        if (const std::optional<int> slot = station.newSlot())
-            storeInSlot(*slot);
-        else
-            warnNotWritten();
+        storeInSlot(0); // the station gives the slot
     } else {
         storeInSlot(slotNumbers[selectedRow]);
     }
@@ -245,31 +257,43 @@ bool MainWindow::SaveProf()
 
 void MainWindow::storeInSlot(int slot)
 {
-    targetSlot = slot;
+    if (slot != 0)
+        targetSlot = slot;
     unconfirmedStore.reset();
-    int blocksTaken = 0;
-    bool sent = false;
-    bool stored = false;
-    do {
-        OperationScope busy(feedback, tr("Запись профиля в станцию"));
-        sent = sendProfileBlocks(&blocksTaken);
-        stored = sent && station.store(targetSlot);
-    } while (!sent && askSendAgain(blocksTaken));
+    const quint8 checkCode = profileBlockCrc();
+    const QByteArray name6 = nameBytes6(profileNameEdit->text());
+    const StepBytes header = profileHeaderBlock(profile->stepCount, name6, checkCode);
+    auto busy = std::make_shared<OperationScope>(feedback, tr("Запись профиля в станцию"));
+    station->storeProfile(slot, *profile, name6, checkCode,
+                          [this, busy, header](const StationProfileWrite& write) mutable {
+                              busy.reset(); // before any question
+                              applyStore(write, header);
+                          });
+}
 
+void MainWindow::applyStore(const StationProfileWrite& write, const StepBytes& header)
+{
+    if (write.slot == 0) {
+        warnNotWritten(); // no slot was given for a new profile
+        return;
+    }
+    targetSlot = write.slot;
+    if (!write.sent) {
+        if (askSendAgain(write.blocksTaken))
+            storeInSlot(write.slot);
+        return;
+    }
     const QString name = profileNameEdit->text().trimmed();
-    if (stored) {
+    if (write.stored) {
         ui->remove_prof->setEnabled(true);
         markProfileClean();
-        confirmDone(tr("Профиль «%1» сохранен в станции, ячейка %2").arg(name).arg(slot));
-    } else if (sent) {
-        // The station took every block; only the store's answer is missing, so the slot may
-        // well hold the profile.
-        const quint8 checkCode = profileBlockCrc();
-        unconfirmedStore = UnconfirmedStore{
-            slot, name,
-            profileHeaderBlock(profile->stepCount, nameBytes6(profileNameEdit->text()), checkCode)};
-        warnStoreUnconfirmed();
+        confirmDone(tr("Профиль «%1» сохранен в станции, ячейка %2").arg(name).arg(write.slot));
+        return;
     }
+    // The station took every block; only the store's answer is missing, so the slot may well
+    // hold the profile.
+    unconfirmedStore = UnconfirmedStore{write.slot, name, header};
+    warnStoreUnconfirmed();
 }
 
 void MainWindow::SaveAsProfStan()

@@ -5,6 +5,7 @@
 #include "profile/profile.h"
 #include "station/profileblock.h"
 #include "station/runmonitor.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QBrush>
@@ -89,36 +90,43 @@ void MainWindow::followRun(const StatusReply& status, RunMonitor::Mode mode)
     if (next.readRunningProfile)
         readRunningProfile();
     if (next.askStepTimeLeft) {
-        if (const std::optional<quint16> left = station.readVariable(StationVar::StepTimeLeft)) {
-            if (const std::optional<int> elapsed =
-                    RunMonitor::elapsedInStep(*profile, currentStep, *left))
-                stepElapsed = *elapsed;
-        }
+        station->readVariable(StationThread::Lane::Tick, StationVar::StepTimeLeft,
+                              [this](const std::optional<quint16>& left) {
+                                  if (!left)
+                                      return;
+                                  if (const std::optional<int> elapsed =
+                                          RunMonitor::elapsedInStep(*profile, currentStep, *left))
+                                      stepElapsed = *elapsed;
+                              });
     }
-    if (next.resetStepElapsed)
-        stepElapsed = 0;
-    if (next.recordSetpoints)
-        record.takeSetpoints(*profile, activeStepIndex);
-    if (next.drawOverlay)
-        drawProfileOverlay();
-    if (next.replot)
-        ui->myPlot->replot();
-    if (next.showStopAgain)
-        ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+    // The rest once the read-back and the time left are in.
+    afterTickWork([this, next] {
+        if (next.resetStepElapsed)
+            stepElapsed = 0;
+        if (next.recordSetpoints)
+            record.takeSetpoints(*profile, activeStepIndex);
+        if (next.drawOverlay)
+            drawProfileOverlay();
+        if (next.replot)
+            ui->myPlot->replot();
+        if (next.showStopAgain)
+            ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
+    });
 }
 
 void MainWindow::readRunningProfile()
 {
     runningProfileStale = false;
     skipNextRamLoad = 0; // the editor no longer shows the profile of a damaged file
-    // A step that does not arrive is skipped: the rest of the running profile still shows.
     // The station keeps six bytes of a name: the longer name they begin stays whole.
-    station.readProfile(*profile, FailedStep::Skipped, [this](const QString& name) {
-        if (nameBytes6(name) != nameBytes6(profileNameEdit->text()))
-            profileNameEdit->setText(name);
-    });
-    profile->refreshRows();
-    profile->writeToTable();
-    setStepCellsEnabled(false);
-    markProfileClean();
+    station->readWorkingProfile(
+        StationThread::Lane::Tick, *profile, [this](const StationProfileRead& read) {
+            if (read.named && nameBytes6(read.name) != nameBytes6(profileNameEdit->text()))
+                profileNameEdit->setText(read.name);
+            static_cast<ProfileData&>(*profile) = read.profile;
+            profile->refreshRows();
+            profile->writeToTable();
+            setStepCellsEnabled(false);
+            markProfileClean();
+        });
 }

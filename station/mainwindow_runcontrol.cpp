@@ -4,6 +4,7 @@
 #include "profile/profile.h"
 #include "station/profileblock.h"
 #include "station/runendbanner.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QIcon>
@@ -14,14 +15,6 @@ quint8 MainWindow::profileBlockCrc()
 {
     profile->readFromTable();
     return profileBlockChecksum(*profile, profileNameEdit->text());
-}
-
-bool MainWindow::sendProfileBlocks(int* blocksTaken)
-{
-    const quint8 crc = profileBlockCrc();
-    return station.writeProfile(
-        *profile, nameBytes6(profileNameEdit->text()), crc,
-        [this](int k, int n) { feedback.step(k, n); }, blocksTaken);
 }
 
 void MainWindow::warnNotWritten()
@@ -42,29 +35,36 @@ bool MainWindow::RAM_prof_load()
     return false;
 }
 
-bool MainWindow::loadWorkingProfile()
+void MainWindow::loadWorkingProfile(std::function<void(bool loaded)> after)
 {
     profile->readFromTable();
     if (skipNextRamLoad) {
         skipNextRamLoad = 0;
         warnCheckCode();
-        return false;
+        if (after)
+            after(false);
+        return;
     }
-    int blocksTaken = 0;
-    for (;;) {
-        {
-            OperationScope busy(feedback, tr("Загрузка профиля в станцию"));
-            if (sendProfileBlocks(&blocksTaken)) {
-                confirmDone(
-                    tr("Профиль «%1» загружен в станцию").arg(profileNameEdit->text().trimmed()));
-                return true;
+    const quint8 checkCode = profileBlockCrc();
+    const QString name = profileNameEdit->text().trimmed();
+    auto busy = std::make_shared<OperationScope>(feedback, tr("Загрузка профиля в станцию"));
+    station->writeWorkingProfile(
+        *profile, nameBytes6(profileNameEdit->text()), checkCode,
+        [this, busy, name, after](const StationProfileWrite& write) mutable {
+            busy.reset(); // before any question
+            if (write.sent) {
+                confirmDone(tr("Профиль «%1» загружен в станцию").arg(name));
+                if (after)
+                    after(true);
+                return;
             }
-        }
-        // The station's working memory holds a broken profile: nothing may start it.
-        updatePlayStop(PlayStopEvent::ProfileRefused);
-        if (!askSendAgain(blocksTaken))
-            return false;
-    }
+            // The station's working memory holds a broken profile: nothing may start it.
+            updatePlayStop(PlayStopEvent::ProfileRefused);
+            if (askSendAgain(write.blocksTaken))
+                loadWorkingProfile(after);
+            else if (after)
+                after(false);
+        });
 }
 
 // PlayStop starts a run of the working profile in soldering mode, so it comes on only for a
@@ -100,14 +100,14 @@ bool MainWindow::Play_Stop()
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Play.png")));
         ui->PlayStop->setText(tr("Выполнить"));
     }
-    if (station.runControl(start))
-        return true;
-    if (!start) {
+    station->runControl(start, [this, start](const bool& done) {
+        if (done || start)
+            return;
         // The stop did not reach the station, so the run goes on: Stop stays to be pressed again.
         ui->PlayStop->setChecked(true);
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
         ui->PlayStop->setText(tr("Остановить"));
         updatePlayStop(PlayStopEvent::RunGoing);
-    }
-    return false;
+    });
+    return true;
 }

@@ -1,6 +1,7 @@
 // The once-a-second status poll: readouts, run fields, then the mode's run monitor and the
 // station list check.
 #include "app/mainwindow.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 namespace
@@ -15,15 +16,18 @@ void setBar(QProgressBar* bar, int percent)
 
 } // namespace
 
+// The station's poll timer drives the ticks; a call asks for one at the station's next turn.
 bool MainWindow::GetStat()
 {
-    if (skipPollTick())
-        return false;
-    const std::optional<StatusReply> reply = station.readStatus();
-    if (!reply)
-        return false;
-    const StatusReply& status = *reply;
+    station->pollNow();
+    return true;
+}
 
+// A valid poll: the readouts and run fields, the mode's run monitor, then the list check. The
+// tick is held meanwhile, so its follow-ups reach the line before any command of the operator.
+void MainWindow::applyStatus(quint64 tick, const StatusReply& status)
+{
+    heldTick = tick;
     ui->Termo_1->setText(boardTempText(status.boardTemp));
     ui->Termo_2->setText(bottomTempText(status.bottomTemp));
     setBar(ui->PwrTop, powerPercent(status.topPowerRaw));
@@ -45,22 +49,10 @@ bool MainWindow::GetStat()
         followRun(status, RunMonitor::Mode::Registrator);
     else if (ui->paika->isChecked())
         followRun(status, RunMonitor::Mode::Paika);
-    showRunProgress();
-
-    ui->myPlot->replot();
-    updateChartActions();
-    refreshStationDirectory();
-    if (stationProfileLoaded == 1 && ui->redaktor->isChecked()) {
-        for (QAction* action : {ui->save_prof, ui->remove_prof, ui->SaveAS_File, ui->Save_File})
-            action->setEnabled(true);
-        savedReportPath.clear();
-        stationProfileLoaded = 0;
-    }
-    if (stationProfileLoaded == 1 && ui->paika->isChecked()) {
-        ui->SaveAS_File->setEnabled(true);
-        ui->Save_File->setEnabled(true);
-        stationProfileLoaded = 0;
-    }
-    checkUnconfirmedStore();
-    return true;
+    afterTickWork([this] {
+        showRunProgress();
+        ui->myPlot->replot();
+        updateChartActions();
+        refreshStationDirectory();
+    });
 }

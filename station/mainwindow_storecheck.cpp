@@ -4,6 +4,7 @@
 
 #include "profile/profile.h"
 #include "station/profileblock.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -83,27 +84,40 @@ void MainWindow::checkUnconfirmedStore()
     } else {
         // The list shows name and step count only; the header block's check code tells the
         // profile sent from an older one of the same name.
-        if (!station.selectStored(store.slot))
-            return;
-        const std::optional<StepBytes> header = station.readBlock(0);
-        if (!header)
-            return;
-        stored = *header == store.header;
-        const QString listedName = ui->tableProf->item(row, 1)->text().trimmed();
-        const bool sameName =
-            listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
-        if (stored)
-            text = tr("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
-                       .arg(store.name)
-                       .arg(store.slot);
-        else
-            text = tr("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
-                      "%2 хранится %3 «%4», шагов: %5.")
-                       .arg(store.name)
-                       .arg(store.slot)
-                       .arg(sameName ? tr("прежняя версия профиля") : tr("профиль"))
-                       .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
+        station->readStoredHeader(StationThread::Lane::Tick, store.slot,
+                                  [this, row](const std::optional<StepBytes>& header) {
+                                      if (header && unconfirmedStore)
+                                          compareStoredHeader(row, *header);
+                                  });
+        return;
     }
+    tellStoreCheck(stored, text);
+}
+
+void MainWindow::compareStoredHeader(int row, const StepBytes& header)
+{
+    const UnconfirmedStore store = *unconfirmedStore;
+    const bool stored = header == store.header;
+    const QString listedName = ui->tableProf->item(row, 1)->text().trimmed();
+    const bool sameName =
+        listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
+    QString text;
+    if (stored)
+        text = tr("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
+                   .arg(store.name)
+                   .arg(store.slot);
+    else
+        text = tr("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
+                  "%2 хранится %3 «%4», шагов: %5.")
+                   .arg(store.name)
+                   .arg(store.slot)
+                   .arg(sameName ? tr("прежняя версия профиля") : tr("профиль"))
+                   .arg(listedName, ui->tableProf->item(row, 2)->text().trimmed());
+    tellStoreCheck(stored, text);
+}
+
+void MainWindow::tellStoreCheck(bool stored, const QString& text)
+{
     unconfirmedStore.reset();
 
     if (stored && ui->redaktor->isChecked())

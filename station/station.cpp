@@ -47,11 +47,6 @@ void Station::runNext()
         holdLimit->stop();
         request = std::move(tickQueue.front());
         tickQueue.pop_front();
-    } else if (pollDue && !shuttingDown) {
-        pollDue = false;
-        poll();
-        schedule();
-        return;
     } else if (!tickQueue.empty()) {
         // Follow-ups of a tick that has ended already: they still run, ahead of the rest.
         request = std::move(tickQueue.front());
@@ -88,6 +83,7 @@ void Station::setPolling(bool on, int intervalMs)
     }
     pollTimer->stop();
     pollDue = false;
+    ++pollEpoch;
 }
 
 void Station::resetLink()
@@ -95,10 +91,18 @@ void Station::resetLink()
     link.stop();
 }
 
+// A tick takes its turn among the operator's requests; ticks due while it waits are one tick.
 void Station::pollNow()
 {
+    if (pollDue || shuttingDown)
+        return;
     pollDue = true;
-    schedule();
+    submit(Lane::Operator, [this, epoch = pollEpoch] {
+        if (epoch != pollEpoch || shuttingDown)
+            return; // the poll was switched off meanwhile
+        pollDue = false;
+        poll();
+    });
 }
 
 void Station::setHoldTicks(bool on)
@@ -151,7 +155,6 @@ void Station::shutDown()
     shuttingDown = true;
     if (pollTimer)
         pollTimer->stop();
-    pollDue = false;
     tickOpen = false;
     while (!tickQueue.empty() || !operatorQueue.empty()) {
         auto& queue = tickQueue.empty() ? operatorQueue : tickQueue;

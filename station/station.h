@@ -126,7 +126,8 @@ private:
     std::deque<std::function<void()>> operatorQueue;
     std::deque<std::function<void()>> tickQueue;
     bool scheduled = false;
-    bool pollDue = false;
+    bool pollDue = false; // a tick waits its turn in the queue
+    int pollEpoch = 0;    // moves on when the poll is switched off: a waiting tick is dropped
     bool holdTicks = false;
     bool tickOpen = false;
     bool shuttingDown = false;

@@ -49,6 +49,16 @@ void StationThread::post(std::function<void()> call)
     QMetaObject::invokeMethod(station, std::move(call), Qt::QueuedConnection);
 }
 
+void StationThread::deliver(quint64 id, const std::any& result)
+{
+    const auto found = pending.find(id);
+    if (found == pending.end())
+        return;
+    const std::function<void(const std::any&)> done = std::move(found->second);
+    pending.erase(found);
+    done(result);
+}
+
 void StationThread::openPort(const QString& device, Done<bool> done)
 {
     run<bool>(
@@ -94,6 +104,11 @@ void StationThread::endTick(quint64 tick)
 void StationThread::setDiagnostics(bool on)
 {
     post([s = station, on] { s->setDiagnostics(on); });
+}
+
+void StationThread::setMaxListEntries(int n)
+{
+    post([s = station, n] { s->setMaxListEntries(n); });
 }
 
 void StationThread::readStatus(Lane lane, Done<std::optional<StatusReply>> done)

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QThread>
+#include <any>
 #include <functional>
+#include <map>
 
 // One Station on a thread of its own, reached from the thread that made this object (the
 // window's): every call returns at once, the work is queued on the station's thread, and its
@@ -30,18 +32,25 @@ public:
     template <class R>
     void run(Lane lane, std::function<R(Station&)> work, Done<R> done = {})
     {
-        post([this, lane, work = std::move(work), done = std::move(done)] {
-            station->submit(lane, [this, work, done] {
-                R result = work(*station);
-                if (!done)
-                    return;
-                // This object outlives its thread, so home is still there to post to.
+        // The result travels as a copy; done itself never leaves this thread, so whatever it
+        // holds (a busy cursor's scope, widgets) ends here too.
+        const quint64 id = ++lastRequest;
+        pending.emplace(id, [done = std::move(done)](const std::any& result) {
+            if (done)
+                done(std::any_cast<const R&>(result));
+        });
+        post([this, lane, work = std::move(work), id] {
+            station->submit(lane, [this, work, id] {
+                std::any result = work(*station);
                 QMetaObject::invokeMethod(
-                    this, [done, result = std::move(result)] { done(result); },
+                    this, [this, id, result = std::move(result)] { deliver(id, result); },
                     Qt::QueuedConnection);
             });
         });
     }
+
+    // Requests asked whose results have not come back yet.
+    int pendingRequests() const { return int(pending.size()); }
 
     void openPort(const QString& device, Done<bool> done = {});
     void closePort(Done<bool> done = {});
@@ -51,6 +60,7 @@ public:
     void setHoldTicks(bool on);
     void endTick(quint64 tick);
     void setDiagnostics(bool on);
+    void setMaxListEntries(int n);
 
     void readStatus(Lane lane, Done<std::optional<StatusReply>> done);
     void readVariable(Lane lane, quint16 number, Done<std::optional<quint16>> done);
@@ -76,7 +86,10 @@ signals:
 
 private:
     void post(std::function<void()> call); // runs call on the station's thread
+    void deliver(quint64 id, const std::any& result);
 
     QThread thread;
     Station* station = nullptr;
+    quint64 lastRequest = 0;
+    std::map<quint64, std::function<void(const std::any&)>> pending;
 };

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "link/frame.h"
 #include "simfixture.h"
+#include "station/stationthread.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -34,13 +35,14 @@ inline QVector<QPointF> points(const QwtPlotCurve& curve)
 class WindowFixture
 {
 public:
+    static constexpr int kWaitMs = 20000; // far beyond any station work: a hang fails
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w; // declared last: goes first, closing the port in time
-    QTimer* pollTimer = nullptr;   // the window's, found by start()
+    StationThread* station = nullptr; // the window's, found by start()
 
     // The station, answering at once with its clock standing still (it moves only when a test
-    // says so), then the window with its poll timer stopped, so every request in the station's
-    // log belongs to a call the test made. selectPort: "Port" = 1 in "Zelvo.ini", so the window
+    // says so), then the window with the station's poll timer stopped, so every request in the
+    // station's log belongs to a call the test made. selectPort: "Port" = 1 in "Zelvo.ini", so the window
     // connects at start; fast = false: the station answers at 9600-baud line timing.
     // errorString() tells why it failed.
     bool start(bool selectPort = true, bool fast = true)
@@ -57,14 +59,13 @@ public:
             return false;
         }
         w = std::make_unique<MainWindow>();
-        // The window's only timer of its own is the poll timer.
-        const auto timers = w->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-        if (timers.size() != 1) {
-            m_error = QStringLiteral("the window has %1 timers, not one").arg(timers.size());
+        station = w->findChild<StationThread*>();
+        if (!station) {
+            m_error = QStringLiteral("the window has no station");
             return false;
         }
-        pollTimer = timers.first();
-        pollTimer->stop();
+        station->setPolling(false);
+        settle();
         return true;
     }
 
@@ -83,26 +84,41 @@ public:
         return true;
     }
 
-    // One tick of the poll timer: the status poll, then the tick counter. True when the poll
-    // got a valid reply.
+    // One tick of the station's poll, as its timer makes it, and everything the window does
+    // with it: the status, the run monitor's follow-ups, the list check, the tick's end. True
+    // when the poll got a valid reply.
     bool tick()
     {
-        bool ok = false;
-        QMetaObject::invokeMethod(w.get(), "GetStat", Q_RETURN_ARG(bool, ok));
-        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
-        return ok;
+        std::optional<bool> valid;
+        const auto polled =
+            QObject::connect(station, &StationThread::polled,
+                             [&valid](quint64, const std::optional<StatusReply>& status) {
+                                 valid = status.has_value();
+                             });
+        bool ended = false;
+        const auto end =
+            QObject::connect(station, &StationThread::tickEnded, [&ended](quint64) { ended = true; });
+        station->pollNow();
+        QTest::qWaitFor([&ended] { return ended; }, kWaitMs);
+        QObject::disconnect(polled);
+        QObject::disconnect(end);
+        settle();
+        return valid.value_or(false);
     }
 
-    // One timeout of the poll timer found by start(), so the tick runs through the window's own
-    // connections, after the station's clock moved on by stationMs.
+    // tick(), after the station's clock moved on by stationMs.
     void timerTick(qint64 stationMs = 0)
     {
         if (stationMs > 0)
             fx->model().advance(stationMs);
-        QMetaObject::invokeMethod(pollTimer, "timeout");
-        // A real tick ends in the event loop, where the calls it queued run (among them the
-        // line gate's check that the station work is over): so do they here.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        tick();
+    }
+
+    // Waits until every request the window asked of the station has come back and been
+    // applied (the window's commands return before their station work is done).
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return station->pendingRequests() == 0; }, kWaitMs);
     }
 
     // Closes the window, and with it the port, before the station goes away.
@@ -110,7 +126,7 @@ public:
     {
         w.reset();
         fx.reset();
-        pollTimer = nullptr;
+        station = nullptr;
     }
 
     QString linkText() const

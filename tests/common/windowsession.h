@@ -69,6 +69,7 @@ protected:
     {
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         action->trigger();
+        QVERIFY(app.settle());
     }
 
     void useWithFile(QAction* action, const QString& path)

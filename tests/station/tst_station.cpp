@@ -217,13 +217,26 @@ private slots:
         QVERIFY(!verdicts.at(1).fallBack);
         QCOMPARE(verdicts.at(1).fault, LinkFault::NoAnswer);
 
-        QVERIFY(tickOnce()); // valid, at tick count 0: no restore yet
-        QVERIFY(tickOnce()); // valid at tick count 1: the mode comes back
+        // A failed poll's tick still counts: the next valid poll finds 1 and the mode comes back.
         QVERIFY(tickOnce());
-        QCOMPARE(verdicts.size(), 5);
-        QVERIFY(verdicts.at(2).valid() && !verdicts.at(2).restore);
-        QVERIFY(verdicts.at(3).restore);
-        QVERIFY(!verdicts.at(4).restore);
+        QVERIFY(tickOnce());
+        QCOMPARE(verdicts.size(), 4);
+        QVERIFY(verdicts.at(2).valid() && verdicts.at(2).restore);
+        QVERIFY(!verdicts.at(3).restore);
+
+        // A request between two ticks that fails leaves the count at 0: the poll after it finds
+        // 0, and only the one after that restores.
+        server->model().setFault(Fault::Silence, 1);
+        Result<bool> started;
+        station->runControl(true, started.done());
+        QVERIFY(started.wait());
+        QVERIFY(!*started.value);
+        QVERIFY(tickOnce());
+        QVERIFY(tickOnce());
+        QCOMPARE(verdicts.size(), 7);
+        QVERIFY(verdicts.at(4).fallBack);
+        QVERIFY(verdicts.at(5).valid() && !verdicts.at(5).restore);
+        QVERIFY(verdicts.at(6).restore);
 
         station->closePort();
         QVERIFY(tickOnce());
