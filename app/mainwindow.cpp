@@ -2,7 +2,6 @@
 
 #include "app/appearance.h"
 
-#include "link/serialport.h"
 #include "profile/profile.h"
 #include "ui_mainwindow.h"
 
@@ -78,7 +77,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
 MainWindow::~MainWindow()
 {
-    comClose();
+    line.close();
     delete profile;
     delete ui;
 }
@@ -88,7 +87,7 @@ MainWindow::~MainWindow()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     pollTimer->stop();
-    comClose();
+    line.close();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
             window->close();

@@ -4,6 +4,7 @@
 #include "link/frame.h"
 #include "link/linegate.h"
 #include "link/linksupervision.h"
+#include "link/serialline.h"
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
@@ -226,6 +227,7 @@ private:
     // 2. the connection dialog
     Connectport connectport;
     // 3. link state
+    SerialLine line; // the port to the station, used on the GUI thread
     int portOpenResult = -1;
     LinkSupervision supervision;      // linkUp, linkFailCount, tickCount and the restore-once flag
     bool runningProfileStale = false; // show the station's running profile again at next sample

@@ -2,7 +2,7 @@
 // the frames and applies the link supervision's verdict on the reply.
 #include "app/mainwindow.h"
 #include "link/frame.h"
-#include "link/serialport.h"
+#include "link/portnames.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -77,7 +77,7 @@ bool MainWindow::exchange(quint8* buf, int expectedLength)
     if (diagnostics && requestCode >= kFirstLoggedCode)
         logText(QStringLiteral("\nЗапрос: ") + frameDump(buf));
     LineNoise noise;
-    const int received = comTransact(buf, buf[1] + 3, expectedLength, &noise);
+    const int received = line.transact(buf, buf[1] + 3, &noise);
     lineGate.leave();
     const LinkVerdict verdict = supervision.judge(buf, received, requestCode, expectedLength);
     if (diagnostics) {
@@ -184,8 +184,8 @@ void MainWindow::connectToGit()
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle.
-    comClose();
-    portOpenResult = comOpen(name);
+    line.close();
+    portOpenResult = line.open(comDevicePath(name)) ? 0 : -1;
     if (portOpenResult != 0) {
         logText(QStringLiteral("Подключиться к порту ") + name + QStringLiteral(" не удалось\n"));
         return;
@@ -199,7 +199,7 @@ void MainWindow::diconnectToGit()
 {
     pollTimer->stop();
     ui->lCountError->setText(QStringLiteral(" Не подключена"));
-    comClose();
+    line.close();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
     logText(QStringLiteral("Соединение разорвано\n"));

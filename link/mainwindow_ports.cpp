@@ -3,7 +3,6 @@
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/portnames.h"
-#include "link/serialport.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -55,13 +54,13 @@ void MainWindow::probePorts()
         const QString device = comDeviceText(devices.at(n - 1));
         comAction(ui, n)->setToolTip(device);
         comAction(ui, n)->setStatusTip(device);
-        portOpenResult = comOpenDevice(devices.at(n - 1).device);
+        portOpenResult = line.open(devices.at(n - 1).device) ? 0 : -1;
         if (portOpenResult != 0)
             continue;
         ++portsFound;
         connectport.cBoxSelectPort->addItem(name);
         comAction(ui, n)->setEnabled(true);
-        comClose();
+        line.close();
     }
     showChosenDevice(connectport);
     connect(connectport.cBoxSelectPort, &QComboBox::currentTextChanged, this,
@@ -83,7 +82,7 @@ void MainWindow::autoConnect()
         // no port stored.
         if (!isNumber || comPortName(port).isEmpty())
             port = Ini::kNoPort;
-        if (port == Ini::kNoPort || comOpen(comPortName(port)) != 0) {
+        if (port == Ini::kNoPort || !line.open(comDevicePath(comPortName(port)))) {
             Redaktor();
         } else {
             ExchangeOn();
@@ -99,9 +98,9 @@ void MainWindow::comSelected(int n)
 {
     if (portOpenResult == 0) {
         ExchangeOff();
-        comClose();
+        line.close();
     }
-    portOpenResult = comOpen(comPortName(n));
+    portOpenResult = line.open(comDevicePath(comPortName(n))) ? 0 : -1;
     savePort(n);
     ExchangeOn();
     selectComAction(n);

@@ -1,7 +1,6 @@
-#include "serialport.h"
+#include "serialline.h"
 
 #include "frame.h"
-#include "portnames.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -30,10 +29,6 @@ constexpr int kTotalMs = kIntervalMs + kFrameBufSize * 1;
 constexpr int kWriteBaseMs = 50;
 constexpr int kWritePerByteMs = 50;
 
-QSerialPort* portHandle = nullptr;
-bool endOnCompleteFrame = true;
-bool blockingWait = false;
-
 // Raise RTS only while sending, for RS-485 adapters that switch direction on it. Drivers
 // and devices without the feature refuse; the line works without it.
 void setRtsToggle(QSerialPort& port)
@@ -58,7 +53,7 @@ void setRtsToggle(QSerialPort& port)
 #endif
 }
 
-QSerialPort* openConfigured(const QString& device)
+std::unique_ptr<QSerialPort> openConfigured(const QString& device)
 {
     if (device.isEmpty())
         return nullptr;
@@ -68,51 +63,95 @@ QSerialPort* openConfigured(const QString& device)
     if (!QFileInfo::exists(device))
         return nullptr;
 #endif
-    auto* port = new QSerialPort(device);
+    auto port = std::make_unique<QSerialPort>(device);
     // The settings are applied on open; QSerialPort also takes the port exclusively.
     port->setBaudRate(QSerialPort::Baud9600);
     port->setDataBits(QSerialPort::Data8);
     port->setParity(QSerialPort::NoParity);
     port->setStopBits(QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!port->open(QIODevice::ReadWrite)) {
-        delete port;
+    if (!port->open(QIODevice::ReadWrite))
         return nullptr;
-    }
     port->setDataTerminalReady(false);
     setRtsToggle(*port);
     port->clearError();
     return port;
 }
 
-enum class Wait { Arrived, TimedOut, LineError };
+} // namespace
 
-// Waits up to ms for more bytes. The thread's event loop runs meanwhile, so the window keeps
+SerialLine::SerialLine() = default;
+
+SerialLine::~SerialLine()
+{
+    close();
+}
+
+bool SerialLine::open(const QString& device)
+{
+    // A new open never leaves the previous port held: it is released whatever the outcome,
+    // so a failed open also leaves no port open. Opening the port that is already open fails,
+    // as the old handle still holds it.
+    std::unique_ptr<QSerialPort> opened = openConfigured(device);
+    serial = std::move(opened);
+    openDevice = serial ? device : QString();
+    return isOpen();
+}
+
+void SerialLine::close()
+{
+    serial.reset();
+    openDevice.clear();
+}
+
+bool SerialLine::isOpen() const
+{
+    return serial != nullptr;
+}
+
+QString SerialLine::device() const
+{
+    return openDevice;
+}
+
+void SerialLine::setEndOnCompleteFrame(bool on)
+{
+    endOnCompleteFrame = on;
+}
+
+void SerialLine::setWait(Wait wait)
+{
+    waitMode = wait;
+}
+
+// Waits up to ms for more bytes. Blocking (or on a thread without an event dispatcher) it waits
+// in the port alone. Otherwise the thread's event loop runs meanwhile, so the window keeps
 // painting and timers and the port's own notifications go on; user input stays queued until
 // the caller's work is done. The loop is turned by hand rather than with exec(), which a
 // quit() would end at once and which refuses to start after one: the reply is still waited
 // for, and the program ends when the operation is over.
-Wait waitForBytes(QSerialPort& port, int ms)
+SerialLine::Wakeup SerialLine::waitForBytes(int ms)
 {
+    QSerialPort& port = *serial;
     if (port.error() != QSerialPort::NoError)
-        return Wait::LineError; // the write already found the line dead
-    if (blockingWait || !QAbstractEventDispatcher::instance()) {
+        return Wakeup::LineError; // the write already found the line dead
+    if (waitMode == Wait::Blocking || !QAbstractEventDispatcher::instance()) {
         if (port.waitForReadyRead(ms))
-            return Wait::Arrived;
-        return port.error() == QSerialPort::TimeoutError ? Wait::TimedOut : Wait::LineError;
+            return Wakeup::Arrived;
+        return port.error() == QSerialPort::TimeoutError ? Wakeup::TimedOut : Wakeup::LineError;
     }
     QEventLoop loop;
-    Wait outcome = Wait::TimedOut;
+    Wakeup outcome = Wakeup::TimedOut;
     bool done = false;
     QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
-        outcome = Wait::Arrived;
+        outcome = Wakeup::Arrived;
         done = true;
     });
     QObject::connect(&port, &QSerialPort::errorOccurred, &loop,
                      [&](QSerialPort::SerialPortError error) {
                          if (error == QSerialPort::NoError)
                              return;
-                         outcome = Wait::LineError;
+                         outcome = Wakeup::LineError;
                          done = true;
                      });
     QTimer limit;
@@ -125,49 +164,13 @@ Wait waitForBytes(QSerialPort& port, int ms)
     return outcome;
 }
 
-} // namespace
-
-int comOpen(const QString& name)
+int SerialLine::transact(quint8* buf, int requestLength, LineNoise* noise)
 {
-    return comOpenDevice(comDevicePath(name));
-}
-
-int comOpenDevice(const QString& device)
-{
-    // A new open never leaves the previous port held: it is released whatever the outcome,
-    // so a failed open also leaves no port open. Opening the port that is already open fails,
-    // as the old handle still holds it.
-    QSerialPort* opened = openConfigured(device);
-    delete portHandle;
-    portHandle = opened;
-    return portHandle ? 0 : -1;
-}
-
-int comClose()
-{
-    delete portHandle;
-    portHandle = nullptr;
-    return 0;
-}
-
-void comSetEndOnCompleteFrame(bool on)
-{
-    endOnCompleteFrame = on;
-}
-
-void comSetBlockingWait(bool on)
-{
-    blockingWait = on;
-}
-
-int comTransact(quint8* buf, int requestLength, int expectedLength, LineNoise* noise)
-{
-    Q_UNUSED(expectedLength)
     if (noise)
         *noise = LineNoise();
-    if (!portHandle)
+    if (!serial)
         return -1;
-    QSerialPort& port = *portHandle;
+    QSerialPort& port = *serial;
     requestLength = qBound(0, requestLength, kFrameBufSize);
     const quint8 code = buf[0];
     LineNoise dropped;
@@ -206,8 +209,8 @@ int comTransact(quint8* buf, int requestLength, int expectedLength, LineNoise* n
         qint64 wait = kTotalMs - now;
         if (count > 0)
             wait = qMin(wait, kIntervalMs - (now - lastByteAt));
-        const Wait outcome = wait > 0 ? waitForBytes(port, int(wait)) : Wait::TimedOut;
-        if (outcome == Wait::TimedOut) {
+        const Wakeup outcome = wait > 0 ? waitForBytes(int(wait)) : Wakeup::TimedOut;
+        if (outcome == Wakeup::TimedOut) {
             // At the limit, bytes the system already holds still count: they came in time
             // and were only not yet fetched.
             port.waitForReadyRead(0);
@@ -215,7 +218,7 @@ int comTransact(quint8* buf, int requestLength, int expectedLength, LineNoise* n
             port.clearError(); // a time-out leaves the error set until cleared
             break;
         }
-        if (outcome == Wait::LineError)
+        if (outcome == Wakeup::LineError)
             break; // a dead line reports an error at once
         // Woken without data (a hung-up line): give up rather than spin until the limit.
         if (port.bytesAvailable() == 0 && ++idleWakeups > 2)
