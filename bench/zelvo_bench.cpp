@@ -10,7 +10,7 @@
 
 #include "app/appearance.h"
 #include "app/mainwindow.h"
-#include "link/serialport.h"
+#include "link/serialline.h"
 #include "profile/profile.h"
 #include "record/reportfile.h"
 #include "simfixture.h"
@@ -225,8 +225,8 @@ int MainWindowTest::line()
     // The program's setting, then the waiting blocked as before, then the 70 ms gap.
     for (const Mode mode :
          {Mode{true, false, ""}, Mode{true, true, "_blocking"}, Mode{false, false, "_gap"}}) {
-        comSetEndOnCompleteFrame(mode.endOnFrame);
-        comSetBlockingWait(mode.blocking);
+        w.line.setEndOnCompleteFrame(mode.endOnFrame);
+        w.line.setWait(mode.blocking ? SerialLine::Wait::Blocking : SerialLine::Wait::EventLoop);
         auto report = [&](const char* name, const QVector<double>& ms, double limit) {
             const QByteArray key = QByteArray(name) + mode.suffix;
             bench::result(key + "_ms", bench::median(ms));
@@ -309,8 +309,6 @@ int MainWindowTest::line()
         report("load15", load, loadLimit);
         flushPaint();
     }
-    comSetEndOnCompleteFrame(true);
-    comSetBlockingWait(false);
     return 0;
 }
 
@@ -335,7 +333,7 @@ int MainWindowTest::blocked()
         const char* suffix;
     };
     for (const Mode mode : {Mode{false, ""}, Mode{true, "_old"}}) {
-        comSetBlockingWait(mode.blocking);
+        w.line.setWait(mode.blocking ? SerialLine::Wait::Blocking : SerialLine::Wait::EventLoop);
         fx.model().clearFaults();
         if (!connectLink(w))
             return 1;
@@ -401,7 +399,6 @@ int MainWindowTest::blocked()
         if (!ok || w.supervision.linkFailCount != 1 || fx.model().requestLog().size() < 3)
             return 1;
     }
-    comSetBlockingWait(false);
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include "windowsession.h"
 
 #include "app/appearance.h"
-#include "link/serialport.h"
 #include "profile/profile.h"
 #include "record/reportfile.h"
 #include "ui_mainwindow.h"
@@ -604,7 +603,7 @@ private slots:
         QFETCH(QString, logLine);
         w->connectport.textBrowser->clear();
         if (fault < 0)
-            comClose();
+            w->line.close();
         else
             station().setFault(Fault(fault));
         app.timerTick();

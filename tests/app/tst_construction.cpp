@@ -3,7 +3,6 @@
 #include "modalanswer.h"
 #include "windowfixture.h"
 
-#include "link/serialport.h"
 #include "profile/profile.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
@@ -394,11 +393,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         quint8 buf[kFrameBufSize] = {};
         frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(comTransact(buf, 3, kStatusReplyLength), kStatusReplyLength);
+        QCOMPARE(w->line.transact(buf, 3), kStatusReplyLength);
         w->ui->exit->trigger();
         QVERIFY(!w->isVisible());
         frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(comTransact(buf, 3, kStatusReplyLength), -1);
+        QCOMPARE(w->line.transact(buf, 3), -1);
     }
 };
 

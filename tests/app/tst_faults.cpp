@@ -7,7 +7,6 @@
 #include "windowsession.h"
 
 #include "common/settingskeys.h"
-#include "link/serialport.h"
 #include "profile/profile.h"
 #include "profile/profilefile.h"
 #include "ui_mainwindow.h"
@@ -425,7 +424,7 @@ private slots:
         QVERIFY(!app.pollTimer->isActive());
         quint8 buf[kFrameBufSize] = {};
         frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(comTransact(buf, 3, kStatusReplyLength), -1);
+        QCOMPARE(w->line.transact(buf, 3), -1);
     }
 
     // A report is saved where no temporary file can be made beside it: in a folder that

@@ -1,7 +1,6 @@
 // The window's exchange and link supervision against the simulated station.
 #include "app/mainwindow.h"
 #include "link/frame.h"
-#include "link/serialport.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -122,7 +121,7 @@ private slots:
         startWindow();
         bringLinkUp();
         if (kind == QLatin1String("closed"))
-            comClose();
+            w->line.close();
         else
             fx->model().setFault(Fault(fault));
         clearLog();
@@ -241,7 +240,7 @@ private slots:
         bringLinkUp();
         w->ui->remove_prof->setEnabled(true);
         if (Fault(fault) == Fault::None)
-            comClose();
+            w->line.close();
         else
             fx->model().setFault(Fault(fault));
         QVERIFY(!tick());

@@ -1,7 +1,6 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
 #include "link/portnames.h"
-#include "link/serialport.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -46,10 +45,10 @@ private:
     }
 
     // True when the program holds no port: a transaction then fails without a port.
-    static bool noPortOpen()
+    bool noPortOpen()
     {
         quint8 buf[32] = {0x00, 0x00, 0x81};
-        return comTransact(buf, 3, 15) == -1;
+        return w->line.transact(buf, 3) == -1;
     }
 
     void appendToIni(const QByteArray& text)

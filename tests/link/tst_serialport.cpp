@@ -1,6 +1,6 @@
 #include "link/frame.h"
 #include "link/portnames.h"
-#include "link/serialport.h"
+#include "link/serialline.h"
 #include "link/systemports.h"
 #include "ptydevice.h"
 #include "testbytes.h"
@@ -47,14 +47,18 @@ private:
     QTemporaryDir dir;
     QString previousDir;
     std::unique_ptr<PtyDevice> device;
+    std::unique_ptr<SerialLine> line; // a new one for each test
     quint8 buf[kFrameBufSize] = {};
+
+    // Opens the line on the device behind a "COMn" name.
+    bool open(const QString& name) { return line->open(comDevicePath(name)); }
 
     // Puts the request into buf and runs one transaction.
     int transact(const QByteArray& request)
     {
         std::fill(std::begin(buf), std::end(buf), quint8(0));
         std::copy(request.begin(), request.end(), buf);
-        return comTransact(buf, request.size(), 15);
+        return line->transact(buf, request.size());
     }
 
 private slots:
@@ -72,6 +76,7 @@ private slots:
     {
         device.reset(new PtyDevice);
         QVERIFY(device->isOpen());
+        line = std::make_unique<SerialLine>();
         QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
         ini.setIniCodec("windows-1251");
         ini.beginGroup(QStringLiteral("Devices"));
@@ -85,8 +90,7 @@ private slots:
 
     void cleanup()
     {
-        comClose();
-        comSetEndOnCompleteFrame(true);
+        line.reset();
         device.reset();
     }
 
@@ -128,38 +132,41 @@ private slots:
     void openFails()
     {
         QFETCH(QString, name);
-        QCOMPARE(comOpen(name), -1);
+        QVERIFY(!open(name));
         QCOMPARE(transact(statusRequest()), -1);
 
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
-        QCOMPARE(comOpen(name), -1);
+        QVERIFY(open(QStringLiteral("COM1")));
+        QVERIFY(!open(name));
         QCOMPARE(transact(statusRequest()), -1);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
     }
 
     void openTwice()
     {
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), -1);
+        QVERIFY(open(QStringLiteral("COM1")));
+        QCOMPARE(line->device(), device->path());
+        QVERIFY(!open(QStringLiteral("COM1")));
+        QVERIFY(!line->isOpen());
+        QCOMPARE(line->device(), QString());
         // The earlier handle was released, not left holding the port.
         QCOMPARE(transact(statusRequest()), -1);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
     }
 
     void openHeldByAnother()
     {
         QSerialPort other(device->path());
         QVERIFY(other.open(QIODevice::ReadWrite));
-        QCOMPARE(comOpen(QStringLiteral("COM1")), -1);
+        QVERIFY(!open(QStringLiteral("COM1")));
         other.close();
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
     }
 
     void closedPortSendsNothing()
     {
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
-        QCOMPARE(comClose(), 0);
-        QCOMPARE(comClose(), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
+        line->close();
+        line->close();
         QCOMPARE(transact(statusRequest()), -1);
         QTest::qWait(50);
         QCOMPARE(device->received(), QByteArray());
@@ -168,7 +175,7 @@ private slots:
     void frameExchange()
     {
         device->queueReply({{0, statusReply()}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 15);
         QCOMPARE(toBytes(buf, 15), statusReply());
         QCOMPARE(device->received(), statusRequest());
@@ -179,7 +186,7 @@ private slots:
     // pass; none may end before the limit.
     void silentDevice()
     {
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         const QByteArray request = bytes({0x10, 0x02, 0x0D, 0x00, 0x23});
         qint64 quickest = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
@@ -199,7 +206,7 @@ private slots:
     void shortReply()
     {
         device->queueReply({{0, bytes({0x00, 12, 0x19})}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 3);
         QCOMPARE(toBytes(buf, 3), bytes({0x00, 12, 0x19}));
     }
@@ -211,7 +218,7 @@ private slots:
         for (char c : statusReply())
             paced.append({1, QByteArray(1, c)});
         device->queueReply(paced);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 15);
         QCOMPARE(toBytes(buf, 15), statusReply());
     }
@@ -224,7 +231,7 @@ private slots:
             overlong.append(char(0xE0 + (i % 16)));
         device->queueReply({{0, overlong}});
         device->queueReply({{0, bytes({0x2A, 0x00, 0xB3})}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
 
         QCOMPARE(transact(statusRequest()), kFrameBufSize);
         QCOMPARE(toBytes(buf, kFrameBufSize), overlong.left(kFrameBufSize));
@@ -238,7 +245,7 @@ private slots:
     void lateBytesPurged()
     {
         device->queueReply({{600, statusReply()}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 0);
         QVERIFY(device->waitRepliesSent(10000));
         device->queueReply({{0, bytes({0x2A, 0x00, 0xB3})}});
@@ -250,7 +257,7 @@ private slots:
     void completeFrameEndsRead()
     {
         device->queueReply({{0, statusReply()}, {40, QByteArray(5, char(0xEE))}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 15);
         QCOMPARE(toBytes(buf, 15), statusReply());
     }
@@ -259,9 +266,9 @@ private slots:
     // same burst as the frame.
     void completeFrameRuleOff()
     {
-        comSetEndOnCompleteFrame(false);
+        line->setEndOnCompleteFrame(false);
         device->queueReply({{0, statusReply() + QByteArray(5, char(0xEE))}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 20);
         QCOMPARE(toBytes(buf, 20), statusReply() + QByteArray(5, char(0xEE)));
     }
@@ -273,7 +280,7 @@ private slots:
         QByteArray garbled = bytes({0x00, 13});
         garbled.append(QByteArray(14, char(0x11)));
         device->queueReply({{0, garbled}, {5, bytes({1, 2, 3, 4})}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         QCOMPARE(transact(statusRequest()), 20);
         QCOMPARE(toBytes(buf, 20), garbled + bytes({1, 2, 3, 4}));
     }
@@ -284,7 +291,7 @@ private slots:
     void noiseAroundTheReplyPassedOver()
     {
         device->queueReply({{0, statusReply()}, {5, bytes({0x55, 0xAA})}});
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         LineNoise noise;
         QCOMPARE(transact(statusRequest()), 15);
         QVERIFY(device->waitRepliesSent(10000));
@@ -293,7 +300,7 @@ private slots:
 
         const QByteArray request = statusRequest();
         std::copy(request.cbegin(), request.cend(), buf);
-        QCOMPARE(comTransact(buf, request.size(), 15, &noise), 15);
+        QCOMPARE(line->transact(buf, request.size(), &noise), 15);
         QCOMPARE(toBytes(buf, 15), statusReply());
         QCOMPARE(noise.beforeRequest, bytes({0x55, 0xAA}));
         // Two bytes of the request's own code, and a frame-like 00 00 11, are no reply either.
@@ -310,7 +317,7 @@ private slots:
         for (char c : statusReply())
             paced.append({2, QByteArray(1, c)});
         device->queueReply(paced);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         int ticks = 0;
         QTimer timer;
         timer.setInterval(1);
@@ -329,7 +336,7 @@ private slots:
         for (char c : statusReply())
             paced.append({2, QByteArray(1, c)});
         device->queueReply(paced);
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         int received = -2;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(3, [] { QCoreApplication::quit(); });
@@ -343,14 +350,14 @@ private slots:
     // The far end going away must not hang the caller or make it spin.
     void deadLine()
     {
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(open(QStringLiteral("COM1")));
         device->hangUp();
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 10; ++i)
             QVERIFY(transact(statusRequest()) < 3);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(comClose(), 0);
+        line->close();
     }
 };
 

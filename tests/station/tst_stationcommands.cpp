@@ -2,7 +2,8 @@
 // length it waits for, what it takes from the reply, and the profile read's two ways with a
 // step that does not arrive. Over the simulated station through the real serial layer.
 #include "link/frame.h"
-#include "link/serialport.h"
+#include "link/portnames.h"
+#include "link/serialline.h"
 #include "simfixture.h"
 #include "simprofiles.h"
 #include "station/stationcommands.h"
@@ -46,6 +47,7 @@ class StationCommandsTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<SimFixture> fx;
+    SerialLine line;
     quint8 frameBuf[kFrameBufSize] = {};
     QVector<int> replyLengths; // what each transaction waited for
     int failAt = 0;            // the transaction (1-based) the station leaves unanswered
@@ -54,7 +56,7 @@ class StationCommandsTest : public QObject
                                 replyLengths.append(expectedLength);
                                 if (replyLengths.size() == failAt)
                                     fx->model().setFault(Fault::Silence);
-                                const int received = comTransact(buf, buf[1] + 3, expectedLength);
+                                const int received = line.transact(buf, buf[1] + 3);
                                 return received >= 3 && received >= buf[1] + 3 && frameCheck(buf);
                             }};
 
@@ -76,14 +78,14 @@ private slots:
     {
         fx = std::make_unique<SimFixture>();
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
-        QCOMPARE(comOpen(QStringLiteral("COM1")), 0);
+        QVERIFY(line.open(comDevicePath(QStringLiteral("COM1"))));
         replyLengths.clear();
         failAt = 0;
     }
 
     void cleanup()
     {
-        comClose();
+        line.close();
         fx.reset();
     }
 
