@@ -2,8 +2,8 @@
 
 #include "app/appearance.h"
 
-#include "station/stationthread.h"
 #include "profile/profile.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -210,7 +210,8 @@ void MainWindow::makeConnections()
     connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
         // The tick reads the entries only when the list changed: the operation shows then.
         if (work == StationWork::ListRead && !listReadScope)
-            listReadScope = std::make_unique<OperationScope>(feedback, tr("Чтение списка профилей"));
+            listReadScope =
+                std::make_unique<OperationScope>(feedback, tr("Чтение списка профилей"));
         feedback.step(k, n);
     });
     connect(connectport.cBoxDiagn, &QCheckBox::toggled, station, &StationThread::setDiagnostics);

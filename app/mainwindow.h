@@ -351,7 +351,7 @@ private:
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     std::unique_ptr<OperationScope> listReadScope; // while the tick reads the list's entries
-    QString rememberedProfilesFolder; // empty: the default folder
+    QString rememberedProfilesFolder;              // empty: the default folder
     QString rememberedReportsFolder;
     quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run
     bool deleteDeclined = false;  // the operator said No: the delete slot sends nothing

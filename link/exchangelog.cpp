@@ -42,8 +42,8 @@ QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
         break;
     }
     const quint8 crcCount = quint8(qMin(buf[1] + 2, kFrameBufSize));
-    return answer +
-           ExchangeLog::tr("Ошибка: Контрольной суммы. %1 \n").arg(QString::number(crc8(buf, crcCount), 16));
+    return answer + ExchangeLog::tr("Ошибка: Контрольной суммы. %1 \n")
+                        .arg(QString::number(crc8(buf, crcCount), 16));
 }
 
 QString noiseLogText(const LineNoise& noise)
@@ -51,8 +51,8 @@ QString noiseLogText(const LineNoise& noise)
     QString lines;
     auto add = [&lines](const QString& what, const QByteArray& bytes) {
         if (!bytes.isEmpty())
-            lines += what +
-                     bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
+            lines +=
+                what + bytesDump(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
     };
     add(ExchangeLog::tr("Отброшено до запроса:"), noise.beforeRequest);
     add(ExchangeLog::tr("Пропущено перед ответом:"), noise.beforeReply);

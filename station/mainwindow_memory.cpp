@@ -169,22 +169,22 @@ bool MainWindow::ReadProfToBlock(int row, int /*column*/)
         ui->save_prof->setEnabled(true);
 
         auto busy = std::make_shared<OperationScope>(feedback, tr("Чтение профиля"));
-        station->readStoredProfile(
-            slotNumbers[selectedRow], *profile, [this, busy](const StationProfileRead& read) {
-                if (read.named)
-                    profileNameEdit->setText(read.name);
-                if (read.complete) {
-                    static_cast<ProfileData&>(*profile) = read.profile;
-                    profile->refreshRows();
-                    profile->writeToTable();
-                    GraphProf();
-                } else {
-                    profile->readFromTable();
-                }
-                markProfileClean();
-                if (!ui->redaktor->isChecked())
-                    setStepCellsEnabled(false);
-            });
+        station->readStoredProfile(slotNumbers[selectedRow], *profile,
+                                   [this, busy](const StationProfileRead& read) {
+                                       if (read.named)
+                                           profileNameEdit->setText(read.name);
+                                       if (read.complete) {
+                                           static_cast<ProfileData&>(*profile) = read.profile;
+                                           profile->refreshRows();
+                                           profile->writeToTable();
+                                           GraphProf();
+                                       } else {
+                                           profile->readFromTable();
+                                       }
+                                       markProfileClean();
+                                       if (!ui->redaktor->isChecked())
+                                           setStepCellsEnabled(false);
+                                   });
     }
 
     if (!ui->redaktor->isChecked())

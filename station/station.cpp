@@ -189,8 +189,7 @@ bool Station::exchange(quint8* buf, int expectedLength)
 StationListCheck Station::checkList(bool refreshPending)
 {
     StationListCheck check;
-    const std::optional<quint16> variable =
-        stationCommands.readVariable(StationVar::ProfileList);
+    const std::optional<quint16> variable = stationCommands.readVariable(StationVar::ProfileList);
     if (!variable)
         return check;
     check.answered = true;
@@ -198,8 +197,7 @@ StationListCheck Station::checkList(bool refreshPending)
     check.state = *variable >> 8;
     // State 1: the station changed its list; 2 and 3: it is busy with it, so even a pending
     // refresh waits.
-    check.reread =
-        check.state == 1 || (refreshPending && check.state != 2 && check.state != 3);
+    check.reread = check.state == 1 || (refreshPending && check.state != 2 && check.state != 3);
     if (!check.reread)
         return check;
     const int listed = qMin(check.count, maxListEntries);

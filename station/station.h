@@ -74,7 +74,7 @@ public:
     bool isOpen() const { return line.isOpen(); }
     void setPolling(bool on, int intervalMs);
     void resetLink(); // the poll was switched off: the next start counts its ticks from 0
-    void pollNow(); // one tick at the next turn, as the timer's
+    void pollNow();   // one tick at the next turn, as the timer's
     void setHoldTicks(bool on);
     // The follow-ups of that tick are all asked: it ends after them. A stale id is ignored, and
     // a held tick that gets no follow-up for kTickHoldLimitMs ends by itself, so a window that
@@ -96,8 +96,8 @@ public:
     StationProfileWrite writeWorkingProfile(const ProfileData& profile, const QByteArray& name6,
                                             quint8 checkCode);
     // Into the slot given, or a new one the station hands out when slot is 0.
-    StationProfileWrite storeProfile(int slot, const ProfileData& profile,
-                                     const QByteArray& name6, quint8 checkCode);
+    StationProfileWrite storeProfile(int slot, const ProfileData& profile, const QByteArray& name6,
+                                     quint8 checkCode);
 
 signals:
     void logText(const QString& text); // the diagnostics log, while diagnostics are on

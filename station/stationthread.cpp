@@ -120,8 +120,7 @@ void StationThread::readStatus(Lane lane, Done<std::optional<StatusReply>> done)
 void StationThread::readVariable(Lane lane, quint16 number, Done<std::optional<quint16>> done)
 {
     run<std::optional<quint16>>(
-        lane, [number](Station& s) { return s.commands().readVariable(number); },
-        std::move(done));
+        lane, [number](Station& s) { return s.commands().readVariable(number); }, std::move(done));
 }
 
 void StationThread::checkList(Lane lane, bool refreshPending, Done<StationListCheck> done)
@@ -171,8 +170,7 @@ void StationThread::storeProfile(int slot, const ProfileData& profile, const QBy
 void StationThread::removeStored(int slot, Done<bool> done)
 {
     run<bool>(
-        Lane::Operator, [slot](Station& s) { return s.commands().remove(slot); },
-        std::move(done));
+        Lane::Operator, [slot](Station& s) { return s.commands().remove(slot); }, std::move(done));
 }
 
 void StationThread::runControl(bool start, Done<bool> done)

@@ -18,8 +18,7 @@ class StationThread : public QObject
     Q_OBJECT
 
 public:
-    template <class R>
-    using Done = std::function<void(const R&)>;
+    template <class R> using Done = std::function<void(const R&)>;
     using Lane = Station::Lane;
 
     explicit StationThread(QObject* parent = nullptr);
@@ -29,8 +28,7 @@ public:
 
     // Any work on the line; its result comes back through done. With no work of its own it
     // marks a point in the queue: done runs once the requests asked before it have run.
-    template <class R>
-    void run(Lane lane, std::function<R(Station&)> work, Done<R> done = {})
+    template <class R> void run(Lane lane, std::function<R(Station&)> work, Done<R> done = {})
     {
         // The result travels as a copy; done itself never leaves this thread, so whatever it
         // holds (a busy cursor's scope, widgets) ends here too.
@@ -67,8 +65,8 @@ public:
     void checkList(Lane lane, bool refreshPending, Done<StationListCheck> done);
     void readStoredProfile(int slot, const ProfileData& base, Done<StationProfileRead> done);
     void readWorkingProfile(Lane lane, const ProfileData& base, Done<StationProfileRead> done);
-    void writeWorkingProfile(const ProfileData& profile, const QByteArray& name6,
-                             quint8 checkCode, Done<StationProfileWrite> done);
+    void writeWorkingProfile(const ProfileData& profile, const QByteArray& name6, quint8 checkCode,
+                             Done<StationProfileWrite> done);
     void storeProfile(int slot, const ProfileData& profile, const QByteArray& name6,
                       quint8 checkCode, Done<StationProfileWrite> done);
     void removeStored(int slot, Done<bool> done = {});

@@ -36,6 +36,54 @@
     </message>
 </context>
 <context>
+    <name>ExchangeLog</name>
+    <message>
+        <source>Запрос: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ответ:  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Порт закрыт!!!
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Сообщение неполное.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Ответ на другую команду.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Длина ответа %1 байт вместо %2.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Контрольной суммы. %1 
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отброшено до запроса:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пропущено перед ответом:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отброшено после ответа:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileSave</name>
     <message>
         <source>Недостаточно места на диске: файл не сохранен</source>
@@ -437,57 +485,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ответ:  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ошибка: Порт закрыт!!!
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ошибка: Сообщение неполное.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ошибка: Ответ на другую команду.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ошибка: Длина ответа %1 байт вместо %2.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ошибка: Контрольной суммы. %1 
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Отброшено до запроса:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Пропущено перед ответом:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Отброшено после ответа:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Запрос: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Подключена</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Опрос пропущен: идёт обмен со станцией
-</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -38,12 +38,13 @@ public:
     static constexpr int kWaitMs = 20000; // far beyond any station work: a hang fails
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w; // declared last: goes first, closing the port in time
-    StationThread* station = nullptr; // the window's, found by start()
+    // The window's station, also when a test made `w` itself.
+    StationThread* stationThread() const { return w ? w->findChild<StationThread*>() : nullptr; }
 
     // The station, answering at once with its clock standing still (it moves only when a test
     // says so), then the window with the station's poll timer stopped, so every request in the
-    // station's log belongs to a call the test made. selectPort: "Port" = 1 in "Zelvo.ini", so the window
-    // connects at start; fast = false: the station answers at 9600-baud line timing.
+    // station's log belongs to a call the test made. selectPort: "Port" = 1 in "Zelvo.ini", so the
+    // window connects at start; fast = false: the station answers at 9600-baud line timing.
     // errorString() tells why it failed.
     bool start(bool selectPort = true, bool fast = true)
     {
@@ -59,7 +60,7 @@ public:
             return false;
         }
         w = std::make_unique<MainWindow>();
-        station = w->findChild<StationThread*>();
+        StationThread* const station = stationThread();
         if (!station) {
             m_error = QStringLiteral("the window has no station");
             return false;
@@ -90,14 +91,15 @@ public:
     bool tick()
     {
         std::optional<bool> valid;
+        StationThread* const station = stationThread();
         const auto polled =
             QObject::connect(station, &StationThread::polled,
                              [&valid](quint64, const std::optional<StatusReply>& status) {
                                  valid = status.has_value();
                              });
         bool ended = false;
-        const auto end =
-            QObject::connect(station, &StationThread::tickEnded, [&ended](quint64) { ended = true; });
+        const auto end = QObject::connect(station, &StationThread::tickEnded,
+                                          [&ended](quint64) { ended = true; });
         station->pollNow();
         QTest::qWaitFor([&ended] { return ended; }, kWaitMs);
         QObject::disconnect(polled);
@@ -118,7 +120,9 @@ public:
     // applied (the window's commands return before their station work is done).
     bool settle()
     {
-        return QTest::qWaitFor([this] { return station->pendingRequests() == 0; }, kWaitMs);
+        StationThread* const station = stationThread();
+        return !station ||
+               QTest::qWaitFor([station] { return station->pendingRequests() == 0; }, kWaitMs);
     }
 
     // Closes the window, and with it the port, before the station goes away.
@@ -126,7 +130,6 @@ public:
     {
         w.reset();
         fx.reset();
-        station = nullptr;
     }
 
     QString linkText() const

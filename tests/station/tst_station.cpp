@@ -36,14 +36,16 @@ QVector<int> codes(const QVector<QByteArray>& requests)
 }
 
 // A result delivered back on the test's thread.
-template <class R>
-struct Result {
+template <class R> struct Result {
     std::optional<R> value;
     StationThread::Done<R> done()
     {
         return [this](const R& r) { value = r; };
     }
-    bool wait() { return QTest::qWaitFor([this] { return value.has_value(); }, 10000); }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return value.has_value(); }, 10000);
+    }
 };
 
 } // namespace
@@ -180,8 +182,7 @@ private slots:
         Result<bool> started;
         station->runControl(true, started.done());
         Result<std::optional<quint16>> followUp;
-        station->readVariable(StationThread::Lane::Tick, StationVar::ProfileList,
-                              followUp.done());
+        station->readVariable(StationThread::Lane::Tick, StationVar::ProfileList, followUp.done());
         QVERIFY(followUp.wait());
         QVERIFY(!started.value.has_value()); // still held behind the tick
         QCOMPARE(ended.size(), 0);
@@ -258,7 +259,9 @@ private slots:
 
         int validFirst = 0, failedFirst = 0, validOther = 0;
         connect(first.get(), &StationThread::polled, this,
-                [&](quint64, const std::optional<StatusReply>& s) { ++(s ? validFirst : failedFirst); });
+                [&](quint64, const std::optional<StatusReply>& s) {
+                    ++(s ? validFirst : failedFirst);
+                });
         connect(other.get(), &StationThread::polled, this,
                 [&](quint64, const std::optional<StatusReply>& s) {
                     if (s)
