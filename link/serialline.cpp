@@ -2,12 +2,9 @@
 
 #include "frame.h"
 
-#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QTimer>
 
 #include <cstring>
 
@@ -119,49 +116,15 @@ void SerialLine::setEndOnCompleteFrame(bool on)
     endOnCompleteFrame = on;
 }
 
-void SerialLine::setWait(Wait wait)
-{
-    waitMode = wait;
-}
-
-// Waits up to ms for more bytes. Blocking (or on a thread without an event dispatcher) it waits
-// in the port alone. Otherwise the thread's event loop runs meanwhile, so the window keeps
-// painting and timers and the port's own notifications go on; user input stays queued until
-// the caller's work is done. The loop is turned by hand rather than with exec(), which a
-// quit() would end at once and which refuses to start after one: the reply is still waited
-// for, and the program ends when the operation is over.
+// Waits up to ms for more bytes, blocked in the port: the line has a thread of its own.
 SerialLine::Wakeup SerialLine::waitForBytes(int ms)
 {
     QSerialPort& port = *serial;
     if (port.error() != QSerialPort::NoError)
         return Wakeup::LineError; // the write already found the line dead
-    if (waitMode == Wait::Blocking || !QAbstractEventDispatcher::instance()) {
-        if (port.waitForReadyRead(ms))
-            return Wakeup::Arrived;
-        return port.error() == QSerialPort::TimeoutError ? Wakeup::TimedOut : Wakeup::LineError;
-    }
-    QEventLoop loop;
-    Wakeup outcome = Wakeup::TimedOut;
-    bool done = false;
-    QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
-        outcome = Wakeup::Arrived;
-        done = true;
-    });
-    QObject::connect(&port, &QSerialPort::errorOccurred, &loop,
-                     [&](QSerialPort::SerialPortError error) {
-                         if (error == QSerialPort::NoError)
-                             return;
-                         outcome = Wakeup::LineError;
-                         done = true;
-                     });
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { done = true; });
-    limit.start(ms);
-    while (!done)
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    return outcome;
+    if (port.waitForReadyRead(ms))
+        return Wakeup::Arrived;
+    return port.error() == QSerialPort::TimeoutError ? Wakeup::TimedOut : Wakeup::LineError;
 }
 
 int SerialLine::transact(quint8* buf, int requestLength, LineNoise* noise)

@@ -25,20 +25,11 @@ struct LineNoise {
 // port, so several lines can talk to several stations at once. The port is made by open() and
 // belongs to the thread that called it, which Qt should have started (the main thread or a
 // QThread, whether or not its event loop runs): a line must be used (transact, close, destroyed
-// while open) only on the thread that opened it.
+// while open) only on the thread that opened it. A transfer waits blocked in the port: the
+// thread does nothing else meanwhile, so a line wants a thread of its own.
 class SerialLine
 {
 public:
-    // How a transfer waits for the reply's bytes.
-    enum class Wait {
-        // Turns the calling thread's event loop without user input meanwhile, so a window
-        // keeps painting and its timers run; the caller must keep those from starting
-        // another transfer.
-        EventLoop,
-        // Waits blocked in the port: plain blocking code for a thread of the line's own.
-        Blocking,
-    };
-
     SerialLine();
     ~SerialLine(); // closes the port
     SerialLine(const SerialLine&) = delete;
@@ -69,9 +60,6 @@ public:
     // both.
     void setEndOnCompleteFrame(bool on);
 
-    // EventLoop by default. A thread without an event dispatcher always waits blocked.
-    void setWait(Wait wait);
-
 private:
     enum class Wakeup { Arrived, TimedOut, LineError };
     Wakeup waitForBytes(int ms);
@@ -79,5 +67,4 @@ private:
     std::unique_ptr<QSerialPort> serial;
     QString openDevice; // empty while closed
     bool endOnCompleteFrame = true;
-    Wait waitMode = Wait::EventLoop;
 };

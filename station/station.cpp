@@ -4,11 +4,7 @@
 
 #include <QTimer>
 
-Station::Station(QObject* parent) : QObject(parent)
-{
-    // The thread waits in the port itself: it has nothing else to do while a reply comes.
-    line.setWait(SerialLine::Wait::Blocking);
-}
+Station::Station(QObject* parent) : QObject(parent) {}
 
 Station::~Station() = default;
 

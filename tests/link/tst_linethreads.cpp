@@ -57,7 +57,6 @@ void useLine(LineWork& work, AllOpen& allOpen)
 {
     work.loopLevel = QThread::currentThread()->loopLevel();
     SerialLine line;
-    line.setWait(SerialLine::Wait::Blocking);
     work.opened = line.open(work.device);
     work.deviceWhileOpen = line.device();
     allOpen.arrive();

@@ -309,25 +309,6 @@ private slots:
         QCOMPARE(device->received(), statusRequest() + statusRequest());
     }
 
-    // While a transfer waits for its reply the event loop goes on (timers fire), and the reply
-    // is still read whole, byte by byte as the line delivers it.
-    void waitRunsTheEventLoop()
-    {
-        PtyDevice::Reply paced;
-        for (char c : statusReply())
-            paced.append({2, QByteArray(1, c)});
-        device->queueReply(paced);
-        QVERIFY(open(QStringLiteral("COM1")));
-        int ticks = 0;
-        QTimer timer;
-        timer.setInterval(1);
-        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start();
-        QCOMPARE(transact(statusRequest()), 15);
-        QCOMPARE(toBytes(buf, 15), statusReply());
-        QVERIFY(ticks > 0);
-    }
-
     // A quit while a transfer waits does not cut it short: the event loop that quits is left
     // only after the transfer has returned with the whole reply.
     void quitDoesNotCutTheTransfer()
