@@ -75,6 +75,10 @@ private:
 void ThreadHandoffTest::initTestCase()
 {
     qRegisterMetaType<LineReading>();
+    // On its own thread the line waits blocked: the event loop that the window's thread turns
+    // during a transfer would let the next queued exchange start inside this one and close the
+    // port under it.
+    comSetBlockingWait(true);
 }
 
 void ThreadHandoffTest::init()
