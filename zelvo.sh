@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Zelvo: build, test and try the program.
 #   ./zelvo.sh build              configure and build in build/
-#   ./zelvo.sh test [--sanitize]  build and run the whole test suite headless
+#   ./zelvo.sh test [--sanitize]  build and run the whole test suite headless (--sanitize: with
+#                                 ASan/UBSan/LSan; --sanitize=thread: the threaded tests with TSan)
 #   ./zelvo.sh demo               start the program against the simulated station
 #   ./zelvo.sh bench              run the benchmarks and print their table
 #   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
@@ -71,8 +72,9 @@ check_format() { # every C++ file of ours as the repository's .clang-format lays
     exit 1
 }
 
-run_tests() { # run_tests DIR
-    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)")
+run_tests() { # run_tests DIR [ctest options...]
+    local dir=$1; shift
+    (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)" "$@")
 }
 
 cmd=${1:-help}
@@ -90,6 +92,13 @@ test)
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp
         run_tests build-sanitize
+    elif [ "${1:-}" = "--sanitize=thread" ]; then
+        # Only the tests labelled "threads" (zelvo_test_uses_threads) and the planted races that
+        # prove the run still reports one; any report fails its test.
+        TARGETS=(zelvo_threaded_tests)
+        build_in build-tsan -DZELVO_TSAN=ON
+        export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp"
+        run_tests build-tsan -L threads
     else
         build_in build
         run_tests build

@@ -21,6 +21,7 @@ private slots:
     void lineIsRawFromTheStart();
     void reopenedLineStartsClean();
     void stopLeavesADeadLine();
+    void modelSharesNoListWithTheTest();
     void stoppedClockMovesOnlyWhenAdvanced();
     void fasterClockRunsTheProfile();
 };
@@ -187,6 +188,34 @@ void SimServerTest::stopLeavesADeadLine()
     QVERIFY(!server.isRunning());
     QVERIFY(!line.write(request(0x00)));
     QVERIFY(line.read(15, 2000).isEmpty());
+}
+
+void SimServerTest::modelSharesNoListWithTheTest()
+{
+    // A list the test hands to the model or reads from it is the test's own: the server thread
+    // then deletes from its list in place, which must not race what the test read (the
+    // ThreadSanitizer run checks it).
+    SimServer server;
+    QVERIFY(server.start({true, 0}));
+    PosixLine line(server.devicePath());
+    quint8 slot = 0;
+    {
+        const QVector<StationProfile> given{named(1, "A"), named(4, "B"), named(9, "C")};
+        server.model().setStoredProfiles(given);
+        slot = given.constLast().slot;
+    }
+    QCOMPARE(line.transact(request(0x2B, bytes({slot})), 3, 2000).size(), 3);
+    int count = 0;
+    {
+        const QVector<StationProfile> seen = server.model().storedProfiles();
+        count = seen.size();
+        slot = seen.constLast().slot;
+    }
+    QCOMPARE(count, 2);
+    QCOMPARE(int(slot), 4);
+    QCOMPARE(line.transact(request(0x2B, bytes({slot})), 3, 2000).size(), 3);
+    QCOMPARE(server.model().storedProfiles().size(), 1);
+    QCOMPARE(int(server.model().storedProfiles().constFirst().slot), 1);
 }
 
 void SimServerTest::stoppedClockMovesOnlyWhenAdvanced()

@@ -29,6 +29,15 @@ QString hex(const QByteArray& b)
     return QString::fromLatin1(b.toHex(' '));
 }
 
+// A list that crosses between the server thread and a test is copied whole under the lock.
+// Shared, the server would later change it in place after a reference-count check that Qt 5
+// loads relaxed, which orders nothing against what the other thread read of it.
+template <typename List> List unshared(List list)
+{
+    list.detach();
+    return list;
+}
+
 } // namespace
 
 StationModel::StationModel() : m_stored(defaultStationProfiles())
@@ -349,13 +358,13 @@ void StationModel::setTemperatures(double board, double bottom)
 QVector<StationProfile> StationModel::storedProfiles() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stored;
+    return unshared(m_stored);
 }
 
 void StationModel::setStoredProfiles(const QVector<StationProfile>& profiles)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_stored = profiles.mid(0, kMaxSlot);
+    m_stored = unshared(profiles.mid(0, kMaxSlot));
 }
 
 StationProfile StationModel::workingProfile() const
@@ -453,7 +462,7 @@ void StationModel::clearCounts()
 QStringList StationModel::messages() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_messages;
+    return unshared(m_messages);
 }
 
 void StationModel::setMessageSink(std::function<void(const QString&)> sink)
