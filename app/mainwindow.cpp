@@ -206,6 +206,8 @@ void MainWindow::makeConnections()
                     applyStatus(tick, *status);
             });
     connect(station, &StationThread::judged, this, &MainWindow::applyVerdict);
+    connect(station, &StationThread::linkState, this,
+            [this](const LinkSupervision& state) { supervision = state; });
     connect(station, &StationThread::logText, this, &MainWindow::logText);
     connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
         // The tick reads the entries only when the list changed: the operation shows then.

@@ -85,6 +85,7 @@ void Station::setPolling(bool on, int intervalMs)
 void Station::resetLink()
 {
     link.stop();
+    emit linkState(link);
 }
 
 // A tick takes its turn among the operator's requests; ticks due while it waits are one tick.
@@ -142,6 +143,7 @@ void Station::finishTick()
     tickOpen = false;
     holdLimit->stop();
     link.tick();
+    emit linkState(link);
     emit tickEnded(tickId);
     schedule();
 }

@@ -107,6 +107,8 @@ signals:
     // A tick's status poll. With ticks held and a valid status, the tick waits for endTick(tick).
     void polled(quint64 tick, const std::optional<StatusReply>& status);
     void tickEnded(quint64 tick);
+    // The link's state after a tick was counted or the poll was reset.
+    void linkState(const LinkSupervision& state);
 
 private:
     bool exchange(quint8* buf, int expectedLength);

@@ -26,6 +26,7 @@ StationThread::StationThread(QObject* parent) : QObject(parent)
     connect(station, &Station::progress, this, &StationThread::progress);
     connect(station, &Station::polled, this, &StationThread::polled);
     connect(station, &Station::tickEnded, this, &StationThread::tickEnded);
+    connect(station, &Station::linkState, this, &StationThread::linkState);
     thread.setObjectName(QStringLiteral("station"));
     thread.start();
 }

@@ -81,6 +81,8 @@ signals:
     void progress(StationWork work, int k, int n);
     void polled(quint64 tick, const std::optional<StatusReply>& status);
     void tickEnded(quint64 tick);
+    // The link's state after a tick was counted or the poll was reset.
+    void linkState(const LinkSupervision& state);
 
 private:
     void post(std::function<void()> call); // runs call on the station's thread
