@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QTimer;
@@ -65,6 +66,9 @@ public:
     explicit Station(QObject* parent = nullptr);
     ~Station() override;
 
+    // From any thread: runs call on the station's thread, calls in the order posted.
+    void post(std::function<void()> call);
+
     // Queues a request; it runs when its turn comes, with the line at its disposal.
     void submit(Lane lane, std::function<void()> request);
 
@@ -111,6 +115,7 @@ signals:
     void linkState(const LinkSupervision& state);
 
 private:
+    Q_INVOKABLE void runPosted();
     bool exchange(quint8* buf, int expectedLength);
     void schedule();
     void runNext();
@@ -125,6 +130,10 @@ private:
                                     }};
     QTimer* pollTimer = nullptr;
     QTimer* holdLimit = nullptr;
+    // Calls from other threads are handed over under a std::mutex, which ThreadSanitizer sees;
+    // Qt's queue only wakes this thread.
+    std::mutex inboxMutex;
+    std::deque<std::function<void()>> inbox;
     std::deque<std::function<void()>> operatorQueue;
     std::deque<std::function<void()>> tickQueue;
     bool scheduled = false;

@@ -34,20 +34,40 @@ StationThread::StationThread(QObject* parent) : QObject(parent)
 StationThread::~StationThread()
 {
     // The line is closed on the thread that opened it; the last requests' results are dropped.
-    QMetaObject::invokeMethod(
-        station,
-        [s = station] {
-            s->shutDown();
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
+    // The station goes on its own thread too, as the thread finishes.
+    post([s = station] {
+        s->shutDown();
+        s->deleteLater();
+        QThread::currentThread()->quit();
+    });
     thread.wait();
-    delete station;
+    // What the thread left for this one is handed over under the lock, which ThreadSanitizer
+    // sees (the thread's end it does not).
+    const std::lock_guard<std::mutex> lock(outboxMutex);
+    station = nullptr;
 }
 
-void StationThread::post(std::function<void()> call)
+void StationThread::postBack(std::function<void()> call)
 {
-    QMetaObject::invokeMethod(station, std::move(call), Qt::QueuedConnection);
+    // One wake-up per call, each running the oldest: the calls keep their place among the
+    // signals queued for the same thread. The wake-up is asked under the lock, so the other
+    // thread's next turn of it orders it after everything done here.
+    const std::lock_guard<std::mutex> lock(outboxMutex);
+    outbox.push_back(std::move(call));
+    QMetaObject::invokeMethod(this, "runPostedBack", Qt::QueuedConnection);
+}
+
+void StationThread::runPostedBack()
+{
+    std::function<void()> call;
+    {
+        const std::lock_guard<std::mutex> lock(outboxMutex);
+        if (outbox.empty())
+            return;
+        call = std::move(outbox.front());
+        outbox.pop_front();
+    }
+    call();
 }
 
 void StationThread::deliver(quint64 id, const std::any& result)

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QThread>
 #include <any>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 
 // One Station on a thread of its own, reached from the thread that made this object (the
 // window's): every call returns at once, the work is queued on the station's thread, and its
@@ -37,12 +39,10 @@ public:
             if (done)
                 done(std::any_cast<const R&>(result));
         });
-        post([this, lane, work = std::move(work), id] {
+        station->post([this, lane, work = std::move(work), id] {
             station->submit(lane, [this, work, id] {
                 std::any result = work(*station);
-                QMetaObject::invokeMethod(
-                    this, [this, id, result = std::move(result)] { deliver(id, result); },
-                    Qt::QueuedConnection);
+                postBack([this, id, result = std::move(result)] { deliver(id, result); });
             });
         });
     }
@@ -85,11 +85,16 @@ signals:
     void linkState(const LinkSupervision& state);
 
 private:
-    void post(std::function<void()> call); // runs call on the station's thread
+    void post(std::function<void()> call) { station->post(std::move(call)); }
+    // From the station's thread: runs call on this object's thread, calls in the order posted.
+    void postBack(std::function<void()> call);
+    Q_INVOKABLE void runPostedBack();
     void deliver(quint64 id, const std::any& result);
 
     QThread thread;
     Station* station = nullptr;
     quint64 lastRequest = 0;
     std::map<quint64, std::function<void(const std::any&)>> pending;
+    std::mutex outboxMutex;
+    std::deque<std::function<void()>> outbox;
 };

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -84,10 +85,19 @@ void useLine(LineWork& work, AllOpen& allOpen)
 void runOnThreads(ThreadKind kind, std::vector<LineWork>& works)
 {
     AllOpen allOpen(int(works.size()));
+    // QThread::wait's hand-over is invisible to ThreadSanitizer; each line's results are handed
+    // over under a std::mutex as well, which it sees.
+    std::mutex handOver;
     std::vector<std::unique_ptr<QThread>> threads;
     std::vector<std::unique_ptr<QObject>> contexts;
     for (LineWork& work : works) {
-        auto job = [&work, &allOpen] { useLine(work, allOpen); };
+        auto job = [&work, &allOpen, &handOver] {
+            LineWork mine;
+            mine.device = work.device;
+            useLine(mine, allOpen);
+            const std::lock_guard<std::mutex> lock(handOver);
+            work = mine;
+        };
         if (kind == ThreadKind::NoEventLoop) {
             threads.emplace_back(QThread::create(job));
             threads.back()->start();
@@ -108,6 +118,7 @@ void runOnThreads(ThreadKind kind, std::vector<LineWork>& works)
     }
     for (const auto& thread : threads)
         thread->wait();
+    const std::lock_guard<std::mutex> lock(handOver);
 }
 
 } // namespace
