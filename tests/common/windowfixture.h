@@ -101,11 +101,10 @@ public:
         const auto end = QObject::connect(station, &StationThread::tickEnded,
                                           [&ended](quint64) { ended = true; });
         station->pollNow();
-        QTest::qWaitFor([&ended] { return ended; }, kWaitMs);
+        const bool whole = QTest::qWaitFor([&ended] { return ended; }, kWaitMs);
         QObject::disconnect(polled);
         QObject::disconnect(end);
-        settle();
-        return valid.value_or(false);
+        return whole && settle() && valid.value_or(false);
     }
 
     // tick(), after the station's clock moved on by stationMs.
