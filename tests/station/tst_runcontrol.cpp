@@ -36,10 +36,18 @@ class MainWindowTest : public QObject, public WindowFixture
         w->profileNameEdit->setText(name);
     }
 
+    // Asks the station to run or stop, as the operator's click does, and waits for its reply.
+    void triggerPlayStop()
+    {
+        w->ui->PlayStop->trigger();
+        QVERIFY(settle());
+    }
+
     bool ramLoad()
     {
         bool result = true;
         QMetaObject::invokeMethod(w.get(), "RAM_prof_load", Q_RETURN_ARG(bool, result));
+        settle(); // the load runs on the station's thread; a question comes while settling
         return result;
     }
 
@@ -132,7 +140,7 @@ private slots:
         w->setRowHighlight(4, true);
         model().clearRequestLog();
 
-        playStop->trigger();
+        triggerPlayStop();
         QCOMPARE(model().requestLog(), QVector<QByteArray>{QByteArray::fromHex("010101c8")});
         QVERIFY(model().isRunning());
         QCOMPARE(playStop->text(), QStringLiteral("Остановить"));
@@ -140,7 +148,7 @@ private slots:
         QCOMPARE(backgroundOf(table, 4), QColor(Qt::cyan)); // the poll owns the highlight
 
         model().clearRequestLog();
-        playStop->trigger();
+        triggerPlayStop();
         QCOMPARE(model().requestLog(), QVector<QByteArray>{QByteArray::fromHex("010100f9")});
         QVERIFY(!model().isRunning());
         QCOMPARE(playStop->text(), QStringLiteral("Выполнить"));
@@ -157,7 +165,7 @@ private slots:
         model().clearRequestLog();
         const auto boxes = answerMessageBoxes(QMessageBox::Ok); // whatever the program says
 
-        playStop->trigger();
+        triggerPlayStop();
         boxes->stop();
         QCOMPARE(model().requestLog(), QVector<QByteArray>{QByteArray::fromHex("010101c8")});
         QVERIFY(!model().isRunning());
@@ -185,10 +193,10 @@ private slots:
 
         QAction* playStop = w->ui->PlayStop;
         playStop->setEnabled(true);
-        playStop->trigger();
+        triggerPlayStop();
         QVERIFY(model().isRunning());
         QVERIFY(tick());
-        playStop->trigger();
+        triggerPlayStop();
         QVERIFY(!model().isRunning());
         QCOMPARE(model().malformedRequests(), 0);
     }

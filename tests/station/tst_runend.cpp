@@ -37,6 +37,7 @@ class MainWindowTest : public QObject, public WindowSession
         QVERIFY(list->isEnabled());
         const QRect cell = list->visualRect(list->model()->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(app.settle()); // the read is applied when the station's reply is back
     }
 
     // Soldering mode with the stored profile `name` chosen in the list.

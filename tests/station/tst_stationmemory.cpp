@@ -32,15 +32,38 @@ class MainWindowTest : public QObject, public WindowFixture
         return tick();
     }
 
+    // The window's read returns once asked; this waits until the read is applied too.
     bool click(int row)
     {
         bool ok = false;
         QMetaObject::invokeMethod(w.get(), "ReadProfToBlock", Q_RETURN_ARG(bool, ok),
                                   Q_ARG(int, row), Q_ARG(int, 1));
-        return ok;
+        return settle() && ok;
     }
 
-    void call(const char* slot) { QMetaObject::invokeMethod(w.get(), slot); }
+    void call(const char* slot)
+    {
+        QMetaObject::invokeMethod(w.get(), slot);
+        QVERIFY(settle());
+    }
+
+    // The station's own read of a stored profile over the line the window lets go, for what
+    // the window's read (whose result is applied, not returned) found complete.
+    std::optional<StationProfileRead> readOnOwnLine(int slot)
+    {
+        w.reset();
+        StationThread station;
+        std::optional<bool> opened;
+        station.openPort(fx->devicePath(), [&opened](const bool& ok) { opened = ok; });
+        if (!QTest::qWaitFor([&opened] { return opened.has_value(); }, kWaitMs) || !*opened)
+            return std::nullopt;
+        std::optional<StationProfileRead> read;
+        station.readStoredProfile(slot, ProfileData(),
+                                  [&read](const StationProfileRead& r) { read = r; });
+        if (!QTest::qWaitFor([&read] { return read.has_value(); }, kWaitMs))
+            return std::nullopt;
+        return read;
+    }
 
 private slots:
     void init() { QVERIFY2(startConnected(), qPrintable(errorString())); }
@@ -198,11 +221,17 @@ private slots:
         QVERIFY(storeInStation({big}));
         model().clearRequestLog();
 
-        QCOMPARE(click(1), ok);
+        QVERIFY(click(1));
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), QVector<int>{0} + countingTo(stepReads));
         // A failed read leaves what the reset table shows: one step.
         QCOMPARE(int(w->profile->stepCount), ok ? 15 : 1);
+
+        const std::optional<StationProfileRead> read = readOnOwnLine(9);
+        QVERIFY(read);
+        QCOMPARE(read->complete, ok);
+        QVERIFY(read->named);
+        QCOMPARE(read->name, QStringLiteral("BIG"));
     }
 
     // The station lists "AB" followed by zero bytes; names compare blank-padded to six bytes,
@@ -351,7 +380,7 @@ private slots:
         // Replies: select, header, step 1, step 2 (lost).
         model().setFault(Fault::Silence, 1, 3);
         const auto boxes = answerMessageBoxes(QMessageBox::Ok); // whatever the program says
-        QVERIFY(!click(2));
+        QVERIFY(click(2));
         boxes->stop();
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
@@ -362,6 +391,14 @@ private slots:
             QVERIFY2(sameStep(read.steps[i], w->profile->steps[i]), qPrintable(QString::number(i)));
         // Not the station's first step (40 s), read before the lost one.
         QVERIFY(read.steps[0].duration != 40);
+
+        // The read the window asked stopped at the lost step without the profile.
+        model().setFault(Fault::Silence, 1, 3);
+        const std::optional<StationProfileRead> direct =
+            readOnOwnLine(model().storedProfiles().at(1).slot);
+        QVERIFY(direct);
+        QVERIFY(!direct->complete);
+        QVERIFY(direct->named);
     }
 
     // After "overwrite? Yes" the delete that follows on the same action keeps the editor.

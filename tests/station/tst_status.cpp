@@ -28,7 +28,9 @@ private slots:
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
         w = std::make_unique<MainWindow>();
         QMetaObject::invokeMethod(w.get(), "Com_1");
-        w->pollTimer->stop();
+        // The port opens on the station's thread; its poll timer stays still for this test.
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
         QVERIFY(tick());
         QVERIFY(tick());
         QCOMPARE(w->supervision.linkUp, 1);
