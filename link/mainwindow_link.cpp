@@ -115,7 +115,8 @@ void MainWindow::connectToGit()
     ui->lCountError->setText(tr("Подключена"));
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
-    // left open without a handle.
+    // left open without a handle (the line refuses to open the port it already holds).
+    station->closePort();
     station->openPort(comDevicePath(name), [this, name](const bool& opened) {
         portOpenResult = opened ? 0 : -1;
         if (!opened) {

@@ -1,5 +1,6 @@
 // The window's exchange and link supervision against the simulated station.
 #include "app/mainwindow.h"
+#include "link/exchangelog.h"
 #include "link/frame.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
@@ -8,10 +9,12 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,6 +22,21 @@ namespace
 {
 
 const QString kOfflineBoardText = QStringLiteral("Термодатчик:    ") + QStringLiteral("       °C");
+
+// The bytes of the last reply dumped in a log text, in a frame buffer.
+QVector<quint8> loggedReply(const QString& log)
+{
+    QVector<quint8> buf(kFrameBufSize, 0);
+    const int at = log.lastIndexOf(QStringLiteral("Ответ:"));
+    if (at < 0)
+        return buf;
+    const QString line = log.mid(at).section(QLatin1Char('\n'), 0, 0);
+    const QStringList bytes =
+        line.mid(line.indexOf(QLatin1Char(':')) + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < bytes.size() && i < kFrameBufSize; ++i)
+        buf[i] = quint8(bytes.at(i).toUInt(nullptr, 16));
+    return buf;
+}
 
 QString checksumLine(const quint8* buf)
 {
@@ -63,12 +81,24 @@ private:
         w = std::make_unique<MainWindow>();
     }
 
-    // The port menu's COM1, with the timer stopped: the test delivers the ticks itself.
+    // The port menu's COM1, with the station's poll stopped before its first tick: the test
+    // delivers the ticks itself.
     void choosePort()
     {
         QMetaObject::invokeMethod(w.get(), "Com_1");
-        QVERIFY(w->pollTimer->isActive());
-        w->pollTimer->stop();
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
+        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("COM1"))->isChecked());
+    }
+
+    // The station polls by itself: its timer's tick comes and ends; then the poll is stopped.
+    void awaitOwnTick()
+    {
+        QSignalSpy ended(stationThread(), &StationThread::tickEnded);
+        QVERIFY(ended.wait(kWaitMs));
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
     }
 
     // Connected and confirmed: the second valid poll has restored the window.
@@ -83,12 +113,59 @@ private:
     QString log() const { return w->connectport.textBrowser->toPlainText(); }
     void clearLog() { w->connectport.textBrowser->clear(); }
 
-    quint8* frameBuf() { return w->frameBuf; }
+    // Work of the test's own on the window's station, between two ticks like an operator's
+    // request; its result once the window has applied what it did.
+    template <class R> R onStation(std::function<R(Station&)> work)
+    {
+        std::optional<R> result;
+        stationThread()->run<R>(StationThread::Lane::Operator, std::move(work),
+                                [&result](const R& r) { result = r; });
+        settle();
+        return result.value_or(R());
+    }
 
     bool sendStatusRequest()
     {
-        frameBuild(w->frameBuf, Cmd::ReadStatus, 0);
-        return w->exchange(w->frameBuf, 15);
+        return onStation<bool>([](Station& s) { return s.commands().readStatus().has_value(); });
+    }
+
+    void closeLine()
+    {
+        stationThread()->closePort();
+        QVERIFY(settle());
+    }
+
+    // Each command of the table through its typed call, with the payload the station accepts.
+    bool sendCommand(quint8 code)
+    {
+        return onStation<bool>([code](Station& s) {
+            StationCommands& c = s.commands();
+            switch (code) {
+            case Cmd::ReadStatus:
+                return c.readStatus().has_value();
+            case Cmd::RunControl:
+                return c.runControl(false);
+            case Cmd::ReadVar:
+                return c.readVariable(StationVar::ProfileList).has_value();
+            case Cmd::WriteVar:
+                return c.writeVariable(StationVar::ProfileList, 0);
+            case Cmd::ReadBlock:
+                return c.readBlock(0).has_value();
+            case Cmd::SelectStored:
+                return c.selectStored(0);
+            case Cmd::ReadListEntry:
+                return c.readListEntry(0).has_value();
+            case Cmd::WriteBlock:
+                return c.writeBlock(0, StepBytes{});
+            case Cmd::Store:
+                return c.store(0);
+            case Cmd::NewSlot:
+                return c.newSlot().has_value();
+            case Cmd::Delete:
+                return c.remove(0);
+            }
+            return false;
+        });
     }
 
 private slots:
@@ -121,7 +198,7 @@ private slots:
         startWindow();
         bringLinkUp();
         if (kind == QLatin1String("closed"))
-            w->line.close();
+            closeLine();
         else
             fx->model().setFault(Fault(fault));
         clearLog();
@@ -133,7 +210,7 @@ private slots:
         else if (kind == QLatin1String("closed"))
             QCOMPARE(log(), QStringLiteral("Ошибка: Порт закрыт!!!\n"));
         else
-            QCOMPARE(log(), checksumLine(w->frameBuf));
+            QCOMPARE(log(), checksumLine(loggedReply(log()).constData()));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
         QCOMPARE(w->supervision.linkUp, 0);
     }
@@ -146,9 +223,10 @@ private slots:
         fx->model().setFault(Fault::Oversize);
         clearLog();
         QVERIFY(!sendStatusRequest());
-        QCOMPARE(int(w->frameBuf[1]), 13);
+        const QVector<quint8> reply = loggedReply(log());
+        QCOMPARE(int(reply[1]), 13);
         // The station's CRC checks out, so the computed one equals its byte at 2 + len.
-        const QString hex = QString::number(w->frameBuf[15], 16);
+        const QString hex = QString::number(reply[15], 16);
         QVERIFY(log().endsWith(QStringLiteral("Ошибка: Контрольной суммы. ") + hex + " \n"));
         QCOMPARE(log().count(QStringLiteral(" 0x")), 16);
         QVERIFY(!log().contains(QStringLiteral("неполное")));
@@ -161,11 +239,13 @@ private slots:
         startWindow();
         bringLinkUp();
         QVERIFY(sendStatusRequest());
-        const QByteArray previous(reinterpret_cast<const char*>(w->frameBuf), 15);
         fx->model().setFault(Fault::Short);
         clearLog();
         QVERIFY(!sendStatusRequest());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->frameBuf), 15), previous);
+        // The buffer the log shows is the previous reply whole, its CRC sound.
+        const QVector<quint8> reply = loggedReply(log());
+        QCOMPARE(int(reply[1]), 12);
+        QCOMPARE(crc8(reply.constData(), 14), reply[14]);
         QVERIFY(log().contains(QStringLiteral("Ошибка: Контрольной суммы. ")));
         QCOMPARE(w->supervision.linkUp, 0);
     }
@@ -176,16 +256,19 @@ private slots:
         startWindow();
         bringLinkUp();
         clearLog();
-        frameBuild(w->frameBuf, Cmd::NewSlot, 0);
-        QVERIFY(w->exchange(w->frameBuf, 4));
-        QCOMPARE(int(w->frameBuf[0]), int(Cmd::NewSlot));
-        QCOMPARE(log(),
-                 QStringLiteral("\nЗапрос:  0x2A 0x00 0xB3\nОтвет:  ") + frameDump(w->frameBuf));
+        auto newSlot = [this] {
+            return onStation<bool>([](Station& s) { return s.commands().newSlot().has_value(); });
+        };
+        QVERIFY(newSlot());
+        const QVector<quint8> reply = loggedReply(log());
+        QCOMPARE(int(reply[0]), int(Cmd::NewSlot));
+        QCOMPARE(int(reply[1]), 1);
+        QCOMPARE(log(), QStringLiteral("\nЗапрос:  0x2A 0x00 0xB3\nОтвет:  ") +
+                            frameDump(reply.constData()));
 
         w->connectport.cBoxDiagn->setChecked(false);
         clearLog();
-        frameBuild(w->frameBuf, Cmd::NewSlot, 0);
-        QVERIFY(w->exchange(w->frameBuf, 4));
+        QVERIFY(newSlot());
         fx->model().setFault(Fault::BadCrc);
         QVERIFY(!tick());
         QCOMPARE(log(), QString());
@@ -198,6 +281,7 @@ private slots:
         fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
         QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->supervision.tickCount, 0); // as the failed poll's verdict left it
         QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
         for (QAction* action : {w->ui->paika, w->ui->redaktor, w->ui->registrator, w->ui->PlayStop,
                                 w->ui->Save_graph, w->ui->SaveAS_graph, w->ui->remove_prof})
@@ -211,7 +295,8 @@ private slots:
         w->ui->remove_prof->setEnabled(true);
         for (int i = 0; i < 9; ++i) {
             QVERIFY(!tick());
-            QCOMPARE(w->supervision.tickCount, 1);
+            QCOMPARE(w->supervision.linkFailCount, 1);
+            QCOMPARE(w->supervision.tickCount, 0);
         }
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
@@ -219,6 +304,10 @@ private slots:
         QVERIFY(w->ui->remove_prof->isEnabled());
         QCOMPARE(log().count(QStringLiteral("Ошибка: Сообщение неполное.")), 10);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        // Each failed tick still counted: the first valid poll after them brings the link back.
+        fx->model().clearFaults();
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
     void failureKeepsOrDropsRemoveProf_data()
@@ -240,7 +329,7 @@ private slots:
         bringLinkUp();
         w->ui->remove_prof->setEnabled(true);
         if (Fault(fault) == Fault::None)
-            w->line.close();
+            closeLine();
         else
             fx->model().setFault(Fault(fault));
         QVERIFY(!tick());
@@ -271,6 +360,7 @@ private slots:
 
         // Lost in soldering mode, the next poll brings it back and re-applies the mode.
         w->ui->paika->trigger();
+        QVERIFY(settle());
         QVERIFY(!w->ui->redaktor->isEnabled());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
@@ -291,16 +381,16 @@ private slots:
         startWindow();
         bringLinkUp();
         w->ui->paika->trigger();
+        QVERIFY(settle());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(w->supervision.tickCount, 0); // the verdict's; the tick then counts 1
         QVERIFY(!w->ui->paika->isEnabled());
 
         // The operator reads the list variable before the next poll.
-        frameBuf()[2] = 3;
-        frameBuf()[3] = 0;
-        frameBuild(w->frameBuf, Cmd::ReadVar, 2);
-        QVERIFY(w->exchange(w->frameBuf, 5));
+        QVERIFY(onStation<bool>([](Station& s) {
+            return s.commands().readVariable(StationVar::ProfileList).has_value();
+        }));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->paika->isEnabled());
         QVERIFY(w->ui->paika->isChecked());
@@ -338,13 +428,13 @@ private slots:
         startWindow();
         QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
         w->connectport.pButtonConnect->click();
+        QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
         QCOMPARE(w->portOpenResult, 0);
         QVERIFY(!w->connectport.pButtonConnect->isEnabled());
         QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->pollTimer->isActive());
-        w->pollTimer->stop();
+        awaitOwnTick();
         QVERIFY(tick());
         QVERIFY(tick());
 
@@ -355,9 +445,9 @@ private slots:
 
         clearLog();
         w->connectport.pButtonDiConnect->click();
+        QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Соединение разорвано\n"));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
-        QVERIFY(!w->pollTimer->isActive());
         QVERIFY(w->connectport.pButtonConnect->isEnabled());
         QVERIFY(!w->connectport.pButtonDiConnect->isEnabled());
         QCOMPARE(w->supervision.linkFailCount, 1);
@@ -370,7 +460,8 @@ private slots:
 
         // Reconnected, a failure before any valid reply does not fall back again.
         w->connectport.pButtonConnect->click();
-        w->pollTimer->stop();
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
         w->ui->Termo_1->setText(QStringLiteral("mark"));
         w->ui->paika->setEnabled(true);
         fx->model().setFault(Fault::Silence);
@@ -391,10 +482,12 @@ private slots:
         startWindow();
         choosePort();
         w->connectport.pButtonConnect->click();
-        w->pollTimer->stop();
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
         QVERIFY(tick());
         w->connectport.pButtonDiConnect->click();
+        QVERIFY(settle());
         QSerialPort other(fx->devicePath());
         QVERIFY(other.open(QIODevice::ReadWrite));
     }
@@ -410,12 +503,13 @@ private slots:
         QCOMPARE(w->connectport.cBoxSelectPort->count(), 0);
 
         w->connectport.pButtonConnect->click();
+        QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
         QCOMPARE(w->portOpenResult, -1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->connectport.pButtonConnect->isEnabled());
-        QVERIFY(w->pollTimer->isActive());
-        w->pollTimer->stop();
+        awaitOwnTick();
+        clearLog();
         QVERIFY(!tick());
         QVERIFY(log().endsWith(QStringLiteral("Ошибка: Порт закрыт!!!\n")));
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
@@ -467,20 +561,22 @@ private slots:
         const StationCommand& c = kStationCommands[command];
         startWindow();
         bringLinkUp();
-        auto send = [&] {
-            std::fill(frameBuf(), frameBuf() + kFrameBufSize, quint8(0));
-            frameBuild(frameBuf(), c.code, c.requestLength);
-            return w->exchange(frameBuf(), c.replyLength);
-        };
-        // The table and the station agree on the reply's length.
+        auto send = [&] { return sendCommand(c.code); };
+        // The table and the station agree on the reply's length (the request went out as the
+        // table says).
+        fx->model().clearRequestLog();
+        clearLog();
         QVERIFY(send());
-        QCOMPARE(int(frameBuf()[1]) + 3, c.replyLength);
+        QCOMPARE(requests(c.code).size(), 1);
+        QCOMPARE(requests(c.code).constFirst().size(), c.requestLength + 3);
+        if (c.code >= kFirstLoggedCode)
+            QCOMPARE(int(loggedReply(log())[1]) + 3, c.replyLength);
 
         fx->model().setFault(Fault::Length);
         clearLog();
         QVERIFY(!send());
         const int got = c.replyLength == 3 ? 4 : c.replyLength - 1;
-        QCOMPARE(int(frameBuf()[1]) + 3, got);
+        QCOMPARE(int(loggedReply(log())[1]) + 3, got);
         QVERIFY2(log().endsWith(QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
                                     .arg(got)
                                     .arg(c.replyLength)),
@@ -545,9 +641,12 @@ private slots:
         startWindow();
         bringLinkUp();
         w->ui->paika->trigger();
+        QVERIFY(settle());
         QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(settle());
         QVERIFY(w->ui->PlayStop->isEnabled());
         w->ui->PlayStop->trigger();
+        QVERIFY(settle());
         QVERIFY(fx->model().isRunning());
         QVERIFY(tick());
 
@@ -560,6 +659,7 @@ private slots:
         QVERIFY(w->ui->PlayStop->isChecked());
 
         w->ui->PlayStop->trigger(); // the stop does not reach the station
+        QVERIFY(settle());
         QVERIFY(fx->model().isRunning());
         QVERIFY(w->ui->PlayStop->isEnabled());
         QVERIFY(w->ui->PlayStop->isChecked());
@@ -574,24 +674,36 @@ private slots:
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->PlayStop->isEnabled());
         w->ui->PlayStop->trigger();
+        QVERIFY(settle());
         QVERIFY(!fx->model().isRunning());
         QVERIFY(!w->ui->PlayStop->isChecked());
         QCOMPARE(w->ui->PlayStop->text(), QStringLiteral("Выполнить"));
     }
 
+    // ExchangeOn starts the station's poll; ExchangeOff stops it and the link's counts start
+    // again from 0, in the window and in the station.
     void exchangeSlots()
     {
         startWindow();
+        choosePort();
         QMetaObject::invokeMethod(w.get(), "ExchangeOn");
-        QVERIFY(w->pollTimer->isActive());
-        QCOMPARE(w->pollTimer->interval(), 1000);
-        w->supervision.tickCount = 5;
-        w->supervision.linkFailCount = 1;
+        awaitOwnTick();
+        QVERIFY(tick());
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        fx->model().setFault(Fault::Silence);
+        QVERIFY(!tick());
+        QCOMPARE(w->supervision.linkFailCount, 1);
         QMetaObject::invokeMethod(w.get(), "ExchangeOff");
-        QVERIFY(!w->pollTimer->isActive());
+        QVERIFY(settle());
         QCOMPARE(w->supervision.tickCount, 0);
         QCOMPARE(w->supervision.linkFailCount, 0);
-        QMetaObject::invokeMethod(w.get(), "HandlerTimer");
+        // The station's count starts again too: the failed tick no longer counts, so a valid
+        // reply now does not bring the link back; after the next tick one does.
+        QVERIFY(sendStatusRequest());
+        QCOMPARE(w->supervision.tickCount, 0);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(tick());
+        QVERIFY(sendStatusRequest());
         QCOMPARE(w->supervision.tickCount, 1);
     }
 
@@ -603,68 +715,63 @@ private slots:
         QVERIFY(!w->connectport.isModal());
     }
 
-    // A timer that fires while an exchange waits for its reply cannot start a second one: it
-    // is refused before anything is sent or logged, and the exchange in progress completes.
-    void secondExchangeRefused()
-    {
-        startWindow();
-        bringLinkUp();
-        fx->model().clearRequestLog();
-        clearLog();
-        bool tried = false;
-        bool inner = true;
-        QTimer::singleShot(0, w.get(), [&] {
-            tried = true;
-            quint8 other[kFrameBufSize] = {};
-            frameBuild(other, Cmd::NewSlot, 0);
-            QTest::ignoreMessage(QtWarningMsg, "exchange refused: another exchange is in progress");
-            inner = w->exchange(other, 4);
-        });
-        QVERIFY(sendStatusRequest());
-        QVERIFY(tried);
-        QVERIFY(!inner);
-        QCOMPARE(fx->model().requestLog().size(), 1);
-        QCOMPARE(log(), QString());
-        QCOMPARE(w->supervision.linkUp, 1);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-    }
-
-    void pollTickDuringExchangeSkipped_data()
+    // Requests asked one after another while the first waits on the line each run whole, in
+    // the order they were asked; a tick asked meanwhile waits its turn and is counted once.
+    void requestsAskedMeanwhileWaitTheirTurn_data()
     {
         QTest::addColumn<bool>("diagnostics");
         QTest::newRow("diagnostics on") << true;
         QTest::newRow("diagnostics off") << false;
     }
 
-    // The poll timer firing while an exchange waits drops that tick whole: no status request,
-    // no tick counted, a line in the log only with diagnostics on. The next tick polls.
-    void pollTickDuringExchangeSkipped()
+    void requestsAskedMeanwhileWaitTheirTurn()
     {
         QFETCH(bool, diagnostics);
         startWindow();
         bringLinkUp();
         w->connectport.cBoxDiagn->setChecked(diagnostics);
-        const int ticks = w->supervision.tickCount;
+        QVERIFY(settle());
         fx->model().clearRequestLog();
         clearLog();
-        bool fired = false;
-        QTimer::singleShot(0, w.get(), [&] {
-            fired = true;
-            QVERIFY(QMetaObject::invokeMethod(w->pollTimer, "timeout"));
+        std::vector<std::optional<bool>> results(3);
+        auto ask = [&](int k) {
+            stationThread()->run<bool>(
+                StationThread::Lane::Operator,
+                [](Station& s) { return s.commands().readStatus().has_value(); },
+                [&results, k](const bool& ok) { results[size_t(k)] = ok; });
+        };
+        // The station's thread holds until everything is asked, so the order below is the
+        // station's and not the test's timing.
+        std::atomic<bool> asked{false};
+        stationThread()->run<bool>(StationThread::Lane::Operator, [&asked](Station&) {
+            while (!asked)
+                QThread::yieldCurrentThread();
+            return true;
         });
-        QVERIFY(sendStatusRequest());
-        QVERIFY(fired);
-        QCOMPARE(fx->model().requestLog().size(), 1);
-        QCOMPARE(w->supervision.tickCount, ticks);
-        QCOMPARE(log(), diagnostics ? QStringLiteral("Опрос пропущен: идёт обмен со станцией\n")
-                                    : QString());
-        QVERIFY(tick());
-        QCOMPARE(w->supervision.tickCount, ticks + 1);
-        QCOMPARE(fx->model().requestLog().size(), 3); // status and list state
+        ask(0);
+        stationThread()->pollNow();
+        ask(1);
+        stationThread()->pollNow(); // due while the first waits: the same tick
+        ask(2);
+        asked = true;
+        QSignalSpy ended(stationThread(), &StationThread::tickEnded);
+        QVERIFY(QTest::qWaitFor([&] { return ended.size() == 1 && results[2]; }, kWaitMs));
+        QVERIFY(settle());
+        for (const std::optional<bool>& ok : results)
+            QVERIFY(ok && *ok);
+        QCOMPARE(ended.size(), 1);
+        // The tick's list check follows its poll before the operator's next request.
+        QCOMPARE(firstPayloadBytes(Cmd::ReadStatus).size(), 4);
+        QCOMPARE(requests(Cmd::ReadVar).size(), 1);
+        QCOMPARE(int(quint8(fx->model().requestLog().at(2).at(0))), int(Cmd::ReadVar));
+        QCOMPARE(fx->model().requestLog().size(), 5);
+        QCOMPARE(log(), QString());
+        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
     // Closing the window in the middle of a slot's station work (here the station list read
-    // entry by entry) waits until the work is done: the list is read whole, then it closes.
+    // entry by entry) lets the work finish before the port closes: the list is read whole.
     void closeWaitsForStationWork()
     {
         startWindow();
@@ -675,18 +782,16 @@ private slots:
         QVERIFY(entries > 1);
         fx->model().setListState(1);
         fx->model().clearRequestLog();
-        bool closed = true;
-        QTimer::singleShot(0, w.get(), [&] { closed = w->close(); });
         w->refreshStationDirectory();
-        QVERIFY(!closed);
-        QVERIFY(w->isVisible());
+        QVERIFY(w->close());
+        QVERIFY(settle());
         QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
         QCOMPARE(w->lastListedRow, entries);
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible());
     }
 
-    // A quit while station work waits on the line ends the program only after the work: the
-    // event loop that quits is left once the slot has returned, every exchange complete.
+    // The program ending while station work waits on the line ends only after the work: the
+    // window's station finishes every request asked before it lets the line go.
     void quitWaitsForStationWork()
     {
         startWindow();
@@ -694,17 +799,11 @@ private slots:
         const int entries = fx->model().storedProfiles().size();
         fx->model().setListState(1);
         fx->model().clearRequestLog();
-        bool finished = false;
-        QTimer::singleShot(0, w.get(), [&] {
-            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-            w->refreshStationDirectory();
-            finished = true;
-        });
-        QCoreApplication::exec();
-        QVERIFY(finished);
-        QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
-        QCOMPARE(w->lastListedRow, entries);
+        w->refreshStationDirectory();
         QCOMPARE(w->supervision.linkUp, 1);
+        w.reset();
+        QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
+        QCOMPARE(fx->model().listState(), 0);
     }
 
     // While a silent station keeps a poll waiting for its reply, the window goes on painting
@@ -720,7 +819,7 @@ private slots:
         fx->model().setFault(Fault::Silence);
         int paintsWhileWaiting = 0;
         PaintSpy spy(w->ui->lCountError, [&] {
-            if (w->lineGate.exchanging())
+            if (stationThread()->pendingRequests() > 0)
                 ++paintsWhileWaiting;
         });
         int timerTicks = 0;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -44,11 +45,30 @@ private:
         return checked;
     }
 
-    // True when the program holds no port: a transaction then fails without a port.
+    // True when the program holds no port: its station's line is closed once the requests
+    // asked so far have run.
     bool noPortOpen()
     {
-        quint8 buf[32] = {0x00, 0x00, 0x81};
-        return w->line.transact(buf, 3) == -1;
+        std::optional<bool> open;
+        stationThread()->run<bool>(
+            StationThread::Lane::Operator, [](Station& s) { return s.isOpen(); },
+            [&open](const bool& o) { open = o; });
+        return settle() && open && !*open;
+    }
+
+    // The station polls by itself: its timer's tick comes and ends; then the poll is stopped
+    // and the test delivers the ticks.
+    void awaitOwnTick()
+    {
+        QSignalSpy ended(stationThread(), &StationThread::tickEnded);
+        QVERIFY(ended.wait(kWaitMs));
+        stopPolling();
+    }
+
+    void stopPolling()
+    {
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
     }
 
     void appendToIni(const QByteArray& text)
@@ -92,7 +112,6 @@ private slots:
             QCOMPARE(comAction(n)->isEnabled(), n == 1 || n == 3);
         QCOMPARE(w->portOpenResult, -1);
         QVERIFY(noPortOpen());
-        QVERIFY(!w->pollTimer->isActive());
         QVERIFY(checkedPorts().isEmpty());
         for (const QString& path : {fx->devicePath(), second.devicePath()}) {
             QSerialPort other(path);
@@ -156,7 +175,7 @@ private slots:
         file.close();
 
         comAction(1)->trigger();
-        w->pollTimer->stop();
+        stopPolling();
         QVERIFY(tick());
         QCOMPARE(storedPort(), 1);
         QSettings ini(fx->iniPath(), QSettings::IniFormat);
@@ -185,6 +204,7 @@ private slots:
         QFETCH(bool, connects);
         appendToIni(comGroup);
         w = std::make_unique<MainWindow>();
+        QVERIFY(settle());
 
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
         QCOMPARE(w->supervision.linkUp, 0);
@@ -195,16 +215,13 @@ private slots:
         QVERIFY(w->connectport.pButtonConnect->isEnabled());
         QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
         if (!connects) {
-            QVERIFY(!w->pollTimer->isActive());
             QVERIFY(checkedPorts().isEmpty());
             QVERIFY(noPortOpen());
             return;
         }
-        QVERIFY(w->pollTimer->isActive());
         QCOMPARE(checkedPorts(), QList<int>({1}));
         QCOMPARE(w->portOpenResult, 0);
-        w->pollTimer->stop();
-        QVERIFY(tick());
+        awaitOwnTick();
         QVERIFY(tick());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->ui->paika->isEnabled());
@@ -217,11 +234,11 @@ private slots:
         // A port that does not open is still stored and polled; the polls fail.
         comAction(3)->setEnabled(true);
         comAction(3)->trigger();
+        QVERIFY(settle());
         QCOMPARE(storedPort(), 3);
         QCOMPARE(checkedPorts(), QList<int>({3}));
         QCOMPARE(w->portOpenResult, 0);
-        QVERIFY(w->pollTimer->isActive());
-        w->pollTimer->stop();
+        awaitOwnTick();
         QVERIFY(!tick());
         QVERIFY(w->connectport.textBrowser->toPlainText().endsWith(
             QStringLiteral("Ошибка: Порт закрыт!!!\n")));
@@ -229,26 +246,25 @@ private slots:
 
         // The next choice starts afresh.
         comAction(1)->trigger();
+        stopPolling();
         QCOMPARE(w->supervision.linkFailCount, 0);
         QCOMPARE(w->supervision.tickCount, 0);
         QCOMPARE(storedPort(), 1);
         QCOMPARE(checkedPorts(), QList<int>({1}));
-        w->pollTimer->stop();
         QVERIFY(tick());
 
         // Choosing the port in use closes and reopens it.
         comAction(1)->trigger();
-        w->pollTimer->stop();
+        stopPolling();
         QVERIFY(tick());
         QCOMPARE(checkedPorts(), QList<int>({1}));
 
         // The next start reconnects to it; the dialog's list keeps its first item.
         w.reset();
         w = std::make_unique<MainWindow>();
-        QVERIFY(w->pollTimer->isActive());
         QCOMPARE(checkedPorts(), QList<int>({1}));
         QCOMPARE(w->connectport.cBoxSelectPort->currentIndex(), 0);
-        w->pollTimer->stop();
+        awaitOwnTick();
         QVERIFY(tick());
     }
 
@@ -257,7 +273,7 @@ private slots:
     {
         w = std::make_unique<MainWindow>();
         comAction(1)->trigger();
-        w->pollTimer->stop();
+        stopPolling();
         QSettings ini(fx->iniPath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("Devices/COM1")).toString(), fx->devicePath());
         QCOMPARE(ini.value(QStringLiteral("Devices/COM2")).toString(), fx->missingPortPath(2));

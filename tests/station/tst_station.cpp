@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace
@@ -286,6 +287,107 @@ private slots:
             for (int code : codes(log))
                 QCOMPARE(code, int(Cmd::ReadStatus));
         }
+    }
+
+    // The diagnostics log of one exchange: station commands both ways, a poll only when it
+    // fails, bytes that were no part of a reply; nothing at all with diagnostics off.
+    void diagnosticsLogTexts_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<bool>("diagnostics");
+        QTest::addColumn<QString>("expected"); // with diagnostics on; "*" ends a prefix
+        QTest::newRow("command") << "command" << true
+                                 << QStringLiteral(
+                                        "\nЗапрос:  0x2A 0x00 0xB3\nОтвет:   0x2A 0x01 *");
+        QTest::newRow("good poll") << "poll" << true << QString();
+        QTest::newRow("silent poll")
+            << "silence" << true
+            << QStringLiteral("Ответ:   0x00 0x00 0x00\nОшибка: Сообщение неполное.\n");
+        QTest::newRow("no port") << "closed" << true << QStringLiteral("Ошибка: Порт закрыт!!!\n");
+        QTest::newRow("stray bytes ahead of a reply")
+            << "late" << true << QStringLiteral("Пропущено перед ответом: 0x55 0xAA\n");
+        for (const char* exchange : {"command", "silence", "closed", "late"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, diagnostics off").arg(exchange)))
+                << exchange << false << QString();
+    }
+
+    void diagnosticsLogTexts()
+    {
+        QFETCH(QString, exchange);
+        QFETCH(bool, diagnostics);
+        QFETCH(QString, expected);
+        auto station = connected(*server);
+        QVERIFY(station);
+        station->setDiagnostics(diagnostics);
+        QString log;
+        connect(station.get(), &StationThread::logText, this,
+                [&log](const QString& text) { log += text; });
+        auto readStatus = [&] {
+            Result<std::optional<StatusReply>> status;
+            station->readStatus(StationThread::Lane::Operator, status.done());
+            return status.wait() && status.value->has_value();
+        };
+        if (exchange == QLatin1String("command")) {
+            Result<std::optional<quint16>> slot;
+            station->run<std::optional<quint16>>(
+                StationThread::Lane::Operator,
+                [](Station& s) -> std::optional<quint16> {
+                    const std::optional<int> given = s.commands().newSlot();
+                    return given ? std::optional<quint16>(quint16(*given)) : std::nullopt;
+                },
+                slot.done());
+            QVERIFY(slot.wait());
+            QVERIFY(slot.value->has_value());
+        } else if (exchange == QLatin1String("poll")) {
+            QVERIFY(readStatus());
+        } else if (exchange == QLatin1String("silence")) {
+            server->model().setFault(Fault::Silence);
+            QVERIFY(!readStatus());
+        } else if (exchange == QLatin1String("closed")) {
+            station->closePort();
+            QVERIFY(!readStatus());
+        } else {
+            server->model().setFault(Fault::Late);
+            QVERIFY(readStatus()); // its stray bytes come ahead of the next reply
+            QVERIFY(readStatus());
+        }
+        if (expected.endsWith(QLatin1Char('*')))
+            QVERIFY2(log.startsWith(expected.chopped(1)), qPrintable(log));
+        else
+            QCOMPARE(log, expected);
+    }
+
+    // One transaction at a time: requests asked in a burst while the poll runs every
+    // millisecond never share the line, so every reply is whole and answers its request.
+    void oneTransactionAtATime()
+    {
+        auto station = connected(*server);
+        QVERIFY(station);
+        int invalid = 0;
+        connect(station.get(), &StationThread::judged, this,
+                [&invalid](const LinkVerdict& v, const LinkSupervision&) {
+                    if (!v.valid())
+                        ++invalid;
+                });
+        QSignalSpy polls(station.get(), &StationThread::polled);
+        station->setPolling(true, 1);
+        constexpr int kRequests = 40;
+        int answered = 0;
+        for (int k = 0; k < kRequests; ++k) {
+            station->run<bool>(
+                StationThread::Lane::Operator,
+                [k](Station& s) {
+                    return k % 2 ? s.commands().readStatus().has_value()
+                                 : s.commands().readVariable(StationVar::ProfileList).has_value();
+                },
+                [&answered](const bool& ok) { answered += ok ? 1 : 0; });
+        }
+        QVERIFY(QTest::qWaitFor([&] { return station->pendingRequests() == 0 && polls.size() > 0; },
+                                20000));
+        station->setPolling(false);
+        QCOMPARE(answered, kRequests);
+        QCOMPARE(invalid, 0);
+        QCOMPARE(server->model().malformedRequests(), 0);
     }
 
     // Closing lets the request the operator already asked go out on the line.
