@@ -281,7 +281,7 @@ private slots:
         fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
         QCOMPARE(w->supervision.linkFailCount, 1);
-        QCOMPARE(w->supervision.tickCount, 0); // as the failed poll's verdict left it
+        QCOMPARE(w->supervision.tickCount, 1); // the failed poll's tick still counts
         QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
         for (QAction* action : {w->ui->paika, w->ui->redaktor, w->ui->registrator, w->ui->PlayStop,
                                 w->ui->Save_graph, w->ui->SaveAS_graph, w->ui->remove_prof})
@@ -296,7 +296,7 @@ private slots:
         for (int i = 0; i < 9; ++i) {
             QVERIFY(!tick());
             QCOMPARE(w->supervision.linkFailCount, 1);
-            QCOMPARE(w->supervision.tickCount, 0);
+            QCOMPARE(w->supervision.tickCount, 1);
         }
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(settle());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.tickCount, 0); // the verdict's; the tick then counts 1
+        QCOMPARE(w->supervision.tickCount, 1);
         QVERIFY(!w->ui->paika->isEnabled());
 
         // The operator reads the list variable before the next poll.
