@@ -484,8 +484,8 @@ private slots:
         app.w = std::make_unique<MainWindow>();
         w = app.w.get();
         ui = w->ui;
-        app.pollTimer = w->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-        app.pollTimer->stop();
+        app.stationThread()->setPolling(false);
+        QVERIFY(app.settle());
 
         QVector<Seen> seen;
         QElapsedTimer clock;
@@ -603,7 +603,7 @@ private slots:
         QFETCH(QString, logLine);
         w->connectport.textBrowser->clear();
         if (fault < 0)
-            w->line.close();
+            app.stationThread()->closePort(); // behind the window's back
         else
             station().setFault(Fault(fault));
         app.timerTick();

@@ -393,7 +393,8 @@ private slots:
             app.fx->writeIni(false);
             STEP(use(ui->connect__port));
             w->connectport.pButtonConnect->click();
-            app.pollTimer->stop();
+            app.stationThread()->setPolling(false);
+            QVERIFY(app.settle());
             w->connectport.hide();
             QCOMPARE(w->portOpenResult, 0);
         } else {
