@@ -116,6 +116,7 @@ void MainWindow::connectToGit()
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle.
+    station->closePort();
     station->openPort(comDevicePath(name), [this, name](const bool& opened) {
         portOpenResult = opened ? 0 : -1;
         if (!opened) {
