@@ -232,6 +232,7 @@ class MainWindowTest : public QObject
             use(name);
             QVERIFY(!pollState(app.stationThread()).active);
             QCOMPARE(w->supervision.tickCount, 0);
+            QCOMPARE(stationSupervision(app.stationThread()).tickCount, 0);
         } else if (name == QLatin1String("connect__port")) {
             use(name);
             QVERIFY(w->connectport.isVisible());
@@ -275,10 +276,10 @@ class MainWindowTest : public QObject
             QCOMPARE(app.requests(Cmd::SelectStored).size(), 1);
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
         } else if (name == QLatin1String("poll")) {
-            const int ticks = w->supervision.tickCount;
+            const int ticks = stationSupervision(app.stationThread()).tickCount;
             app.timerTick();
             QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
-            QCOMPARE(w->supervision.tickCount, ticks + 1);
+            QCOMPARE(stationSupervision(app.stationThread()).tickCount, ticks + 1);
         } else {
             QFAIL(qPrintable(QStringLiteral("no way to reach ") + name));
         }
@@ -374,7 +375,7 @@ private slots:
         app.model().setFault(Fault::Silence);
         app.timerTick();
         QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
@@ -392,7 +393,7 @@ private slots:
         QVERIFY(app.settle());
         app.timerTick();
         QVERIFY(!w->ui->paika->isEnabled());
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
         QVERIFY(w->ui->paika->isEnabled());
     }

@@ -51,3 +51,11 @@ inline bool portOpen(StationThread* station)
 {
     return askStation<bool>(station, [](Station& s) { return s.isOpen(); }).value_or(false);
 }
+
+// The link supervision as the station keeps it; the window's copy follows the verdicts of the
+// exchanges, so it has not seen the count of a tick that ended after its last exchange.
+inline LinkSupervision stationSupervision(StationThread* station)
+{
+    return askStation<LinkSupervision>(station, [](Station& s) { return s.supervision(); })
+        .value_or(LinkSupervision{});
+}
