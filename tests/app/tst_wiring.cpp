@@ -260,7 +260,8 @@ class MainWindowTest : public QObject
         } else if (name == QLatin1String("pButtonConnect")) {
             w->connectport.pButtonConnect->click();
             QVERIFY(app.settle());
-            QVERIFY(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")));
+            QVERIFY2(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")),
+                     qPrintable(log().right(300)));
             app.stationThread()->setPolling(false);
         } else if (name == QLatin1String("pButtonDiConnect")) {
             w->connectport.pButtonDiConnect->setEnabled(true);
