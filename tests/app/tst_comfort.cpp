@@ -126,6 +126,7 @@ class MainWindowTest : public QObject, public WindowSession
         QMetaObject::invokeMethod(w, "ReadProfToBlock", Q_RETURN_ARG(bool, ok), Q_ARG(int, row),
                                   Q_ARG(int, 1));
         QVERIFY(ok);
+        QVERIFY(app.settle()); // the profile is read after the call returned
     }
 
     QList<int> selectedListRows() const
@@ -236,13 +237,16 @@ private slots:
         QVERIFY(ui->PlayStop->isEnabled());
         station().clearRequestLog();
         QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(app.settle());
         QCOMPARE(app.requests(Cmd::RunControl).size(), 1);
         QVERIFY(ui->PlayStop->isChecked());
         QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(app.settle());
         QCOMPARE(app.requests(Cmd::RunControl).size(), 2);
         ui->paika->trigger(); // off: PlayStop disabled
         QVERIFY(!ui->PlayStop->isEnabled());
         QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(app.settle());
         QCOMPARE(app.requests(Cmd::RunControl).size(), 2);
     }
 
@@ -484,8 +488,8 @@ private slots:
         app.w = std::make_unique<MainWindow>();
         w = app.w.get();
         ui = w->ui;
-        app.pollTimer = w->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-        app.pollTimer->stop();
+        app.stationThread()->setPolling(false);
+        QVERIFY(app.settle());
 
         QVector<Seen> seen;
         QElapsedTimer clock;
@@ -603,7 +607,7 @@ private slots:
         QFETCH(QString, logLine);
         w->connectport.textBrowser->clear();
         if (fault < 0)
-            w->line.close();
+            app.stationThread()->closePort(); // behind the window's back
         else
             station().setFault(Fault(fault));
         app.timerTick();
@@ -637,6 +641,7 @@ private slots:
         // Stored as new: after the refresh the new row is the one a save overwrites.
         w->profileNameEdit->setText(QStringLiteral("NEW1"));
         ui->save_sa_prof->trigger();
+        QVERIFY(app.settle());
         QVERIFY(ui->statusBar->currentMessage().startsWith(
             QStringLiteral("Профиль «NEW1» сохранен в станции, ячейка ")));
         app.timerTick();
@@ -657,6 +662,7 @@ private slots:
         ui->paika->trigger();
         w->profileNameEdit->setText(QStringLiteral("LD"));
         QMetaObject::invokeMethod(w, "RAM_prof_load");
+        QVERIFY(app.settle());
         QCOMPARE(ui->statusBar->currentMessage(),
                  QStringLiteral("Профиль «LD» загружен в станцию"));
     }
@@ -687,6 +693,7 @@ private slots:
         ui->paika->trigger();
         w->profileNameEdit->setText(QStringLiteral("LD"));
         QMetaObject::invokeMethod(w, "RAM_prof_load");
+        QVERIFY(app.settle());
         const QString loaded = ui->statusBar->currentMessage();
         QCOMPARE(loaded, QStringLiteral("Профиль «LD» загружен в станцию"));
         messageShownBesideTheControls(loaded);
@@ -722,6 +729,7 @@ private slots:
         BoxSeen box;
         auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
         ui->remove_prof->trigger();
+        QVERIFY(app.settle());
         QVERIFY2(answer->answered, qPrintable(answer->error));
         QCOMPARE(answer->title, kTitle);
         QCOMPARE(box.text, QStringLiteral("Удалить профиль «BGA123» из станции?"));

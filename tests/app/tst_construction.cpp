@@ -1,6 +1,7 @@
 // The window as the operator first sees it: commands, readouts, step table and status bar at
 // the end of construction, with and without a station, and its menus, tool bar and actions.
 #include "modalanswer.h"
+#include "stationprobe.h"
 #include "windowfixture.h"
 
 #include "profile/profile.h"
@@ -76,6 +77,15 @@ class MainWindowTest : public QObject
     }
 
     QAction* action(const QString& name) const { return w->findChild<QAction*>(name); }
+    StationThread* station() const { return w->findChild<StationThread*>(); }
+
+    // A status read on the window's station; none when no reply came.
+    std::optional<StatusReply> readStatus() const
+    {
+        return askStation<std::optional<StatusReply>>(
+                   station(), [](Station& s) { return s.commands().readStatus(); })
+            .value_or(std::nullopt);
+    }
 
     QDoubleSpinBox* timeCell(int row) const
     {
@@ -122,8 +132,10 @@ private slots:
             QVERIFY(!action(QStringLiteral("COM%1").arg(n))->isEnabled());
         QVERIFY(!ui->tableProf->isEnabled());
 
-        QCOMPARE(w->pollTimer->isActive(), remembered);
-        QCOMPARE(w->pollTimer->interval(), 1000);
+        const PollState poll = pollState(station());
+        QCOMPARE(poll.active, remembered);
+        if (remembered)
+            QCOMPARE(poll.intervalMs, 1000);
         QCOMPARE(w->supervision.linkUp, 0);
         QCOMPARE(w->supervision.linkFailCount, 0);
         QCOMPARE(w->supervision.tickCount, 0);
@@ -182,21 +194,24 @@ private slots:
     void modesArriveAtSecondTick()
     {
         startWindow(QStringLiteral("remembered"));
-        QVERIFY(w->pollTimer->isActive());
+        QVERIFY(pollState(station()).active);
         struct Seen {
             bool modes;
             QString label;
         };
         QVector<Seen> ticks;
-        // Connected last, so it runs after the window's own slots of the same tick.
-        connect(w->pollTimer, &QTimer::timeout, this, [this, &ticks] {
-            ticks.append({w->ui->paika->isEnabled() && w->ui->registrator->isEnabled() &&
-                              w->ui->redaktor->isEnabled(),
-                          w->ui->lCountError->text()});
-            if (ticks.size() == 2)
-                w->pollTimer->stop();
-        });
-        QVERIFY(QTest::qWaitFor([&ticks] { return ticks.size() == 2; }, 15000));
+        // A tick ends after the window applied its poll and its follow-ups.
+        const auto seen =
+            connect(station(), &StationThread::tickEnded, this, [this, &ticks](quint64) {
+                ticks.append({w->ui->paika->isEnabled() && w->ui->registrator->isEnabled() &&
+                                  w->ui->redaktor->isEnabled(),
+                              w->ui->lCountError->text()});
+                if (ticks.size() == 2)
+                    station()->setPolling(false);
+            });
+        const bool twoTicks = QTest::qWaitFor([&ticks] { return ticks.size() >= 2; }, 15000);
+        disconnect(seen);
+        QVERIFY(twoTicks);
         QVERIFY(!ticks[0].modes);
         QCOMPARE(ticks[0].label, QStringLiteral(" Не подключена"));
         QVERIFY(ticks[1].modes);
@@ -391,13 +406,13 @@ private slots:
         startWindow(QStringLiteral("remembered"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        quint8 buf[kFrameBufSize] = {};
-        frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(w->line.transact(buf, 3), kStatusReplyLength);
+        QVERIFY(portOpen(station()));
+        QVERIFY(readStatus());
         w->ui->exit->trigger();
         QVERIFY(!w->isVisible());
-        frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(w->line.transact(buf, 3), -1);
+        // The window is still there: the port went with the exit, not with the window.
+        QVERIFY(!portOpen(station()));
+        QVERIFY(!readStatus());
     }
 };
 

@@ -3,6 +3,7 @@
 // say they did not, and the files and the program's exit behave where they used to fail.
 #include "modalanswer.h"
 #include "simprofiles.h"
+#include "stationprobe.h"
 #include "testmain.h"
 #include "windowsession.h"
 
@@ -403,7 +404,7 @@ private slots:
     {
         STEP(use(ui->connect__port));
         QVERIFY(w->connectport.isVisible());
-        app.pollTimer->start();
+        app.stationThread()->setPolling(true);
         qApp->setQuitOnLastWindowClosed(true);
         bool timedOut = false;
         QTimer limit;
@@ -421,10 +422,12 @@ private slots:
         QVERIFY(!timedOut);
         QVERIFY(!w->isVisible());
         QVERIFY(!w->connectport.isVisible());
-        QVERIFY(!app.pollTimer->isActive());
-        quint8 buf[kFrameBufSize] = {};
-        frameBuild(buf, Cmd::ReadStatus, 0);
-        QCOMPARE(w->line.transact(buf, 3), -1);
+        QVERIFY(!pollState(app.stationThread()).active);
+        QVERIFY(!portOpen(app.stationThread()));
+        const auto status = askStation<std::optional<StatusReply>>(
+            app.stationThread(), [](Station& s) { return s.commands().readStatus(); });
+        QVERIFY(status);
+        QVERIFY(!*status); // the line answers nothing any more
     }
 
     // A report is saved where no temporary file can be made beside it: in a folder that

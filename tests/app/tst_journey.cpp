@@ -92,6 +92,7 @@ class MainWindowTest : public QObject, public WindowSession
         const QRect cell = list->visualRect(list->model()->index(row, 1));
         QVERIFY(list->viewport()->rect().contains(cell.center()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(app.settle()); // the profile is read after the click returned
     }
 
     QComboBox* combo(int row, int column) const
@@ -393,7 +394,8 @@ private slots:
             app.fx->writeIni(false);
             STEP(use(ui->connect__port));
             w->connectport.pButtonConnect->click();
-            app.pollTimer->stop();
+            app.stationThread()->setPolling(false);
+            QVERIFY(app.settle());
             w->connectport.hide();
             QCOMPARE(w->portOpenResult, 0);
         } else {

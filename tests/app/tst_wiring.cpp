@@ -1,6 +1,7 @@
 // The signal/slot wiring of the window: every command reaches its slot, the signals with two
 // slots run them in their order, and the commands the operator cannot reach exist all the same.
 #include "modalanswer.h"
+#include "stationprobe.h"
 #include "windowfixture.h"
 
 #include "profile/profile.h"
@@ -8,6 +9,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,7 +56,7 @@ class MainWindowTest : public QObject
         Ui_MainWindow* ui = w->ui;
         MainWindow* m = w;
         const Connectport* dialog = &w->connectport;
-        QTimer* timer = w->pollTimer;
+        StationThread* station = app.stationThread();
         using M = MainWindow;
         const auto triggered = &QAction::triggered;
         const auto clicked = &QPushButton::clicked;
@@ -114,8 +116,27 @@ class MainWindowTest : public QObject
                      return QObject::disconnect(dialog->pButtonDiConnect, clicked, m,
                                                 &M::diconnectToGit);
                  }},
-            Wire{"pollTimer 1",
-                 [=] { return QObject::disconnect(timer, &QTimer::timeout, m, &M::GetStat); }},
+            // The poll's status and the station's other signals, received by lambdas where
+            // the window does more than call one slot.
+            Wire{"polled",
+                 [=] { return QObject::disconnect(station, &StationThread::polled, m, nullptr); }},
+            Wire{"judged",
+                 [=] {
+                     return QObject::disconnect(station, &StationThread::judged, m,
+                                                &M::applyVerdict);
+                 }},
+            Wire{"logText",
+                 [=] {
+                     return QObject::disconnect(station, &StationThread::logText, m, &M::logText);
+                 }},
+            Wire{
+                "progress",
+                [=] { return QObject::disconnect(station, &StationThread::progress, m, nullptr); }},
+            Wire{"cBoxDiagn",
+                 [=] {
+                     return QObject::disconnect(dialog->cBoxDiagn, &QCheckBox::toggled, station,
+                                                &StationThread::setDiagnostics);
+                 }},
             Wire{"tableProf",
                  [=] {
                      return QObject::disconnect(ui->tableProf, &QTableWidget::cellClicked, m,
@@ -123,8 +144,6 @@ class MainWindowTest : public QObject
                  }},
             wire("connect", ui->connect, &M::ExchangeOn),
             wire("disconnect", ui->disconnect, &M::ExchangeOff),
-            Wire{"pollTimer 2",
-                 [=] { return QObject::disconnect(timer, &QTimer::timeout, m, &M::HandlerTimer); }},
         };
     }
 
@@ -137,6 +156,8 @@ class MainWindowTest : public QObject
             QAction* a = w->findChild<QAction*>(action);
             a->setEnabled(true);
             a->trigger();
+            // The slots that ask the station return before its answer is applied.
+            QVERIFY(app.settle());
         };
         auto fileDialog = [&](const QString& action, const QString& title, const QString& folder) {
             auto answer = answerNextFileDialog(QString()); // cancelled
@@ -201,15 +222,17 @@ class MainWindowTest : public QObject
             use(name);
             QCOMPARE(storedPort(), name.mid(3).toInt());
             QVERIFY(w->findChild<QAction*>(name)->isChecked());
-            QVERIFY(w->pollTimer->isActive());
+            QVERIFY(pollState(app.stationThread()).active);
         } else if (name == QLatin1String("connect")) {
             use(name);
-            QVERIFY(w->pollTimer->isActive());
+            QVERIFY(pollState(app.stationThread()).active);
         } else if (name == QLatin1String("disconnect")) {
-            w->pollTimer->start();
+            app.stationThread()->setPolling(true);
+            QVERIFY(pollState(app.stationThread()).active);
             use(name);
-            QVERIFY(!w->pollTimer->isActive());
+            QVERIFY(!pollState(app.stationThread()).active);
             QCOMPARE(w->supervision.tickCount, 0);
+            QCOMPARE(stationSupervision(app.stationThread()).tickCount, 0);
         } else if (name == QLatin1String("connect__port")) {
             use(name);
             QVERIFY(w->connectport.isVisible());
@@ -236,8 +259,10 @@ class MainWindowTest : public QObject
             QCOMPARE(int(w->profile->stepCount), 1);
         } else if (name == QLatin1String("pButtonConnect")) {
             w->connectport.pButtonConnect->click();
-            QVERIFY(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")));
-            w->pollTimer->stop();
+            QVERIFY(app.settle());
+            QVERIFY2(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")),
+                     qPrintable(log().right(300)));
+            app.stationThread()->setPolling(false);
         } else if (name == QLatin1String("pButtonDiConnect")) {
             w->connectport.pButtonDiConnect->setEnabled(true);
             w->connectport.pButtonDiConnect->click();
@@ -248,13 +273,14 @@ class MainWindowTest : public QObject
             QVERIFY(log().isEmpty());
         } else if (name == QLatin1String("tableProf")) {
             emit ui->tableProf->cellClicked(2, 1);
+            QVERIFY(app.settle());
             QCOMPARE(app.requests(Cmd::SelectStored).size(), 1);
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
-        } else if (name == QLatin1String("pollTimer")) {
-            const int ticks = w->supervision.tickCount;
+        } else if (name == QLatin1String("poll")) {
+            const int ticks = stationSupervision(app.stationThread()).tickCount;
             app.timerTick();
             QCOMPARE(app.requests(Cmd::ReadStatus).size(), 1);
-            QCOMPARE(w->supervision.tickCount, ticks + 1);
+            QCOMPARE(stationSupervision(app.stationThread()).tickCount, ticks + 1);
         } else {
             QFAIL(qPrintable(QStringLiteral("no way to reach ") + name));
         }
@@ -277,7 +303,7 @@ private slots:
             "SaveAS_graph",   "PlayStop",         "paika",        "redaktor",    "registrator",
             "connect__port",  "save_prof",        "clear_log",    "SaveAS_File", "Save_File",
             "Open",           "removeRowButton",  "addRowButton", "programm",    "exit",
-            "pButtonConnect", "pButtonDiConnect", "pollTimer",    "tableProf",   "connect",
+            "pButtonConnect", "pButtonDiConnect", "poll",         "tableProf",   "connect",
             "disconnect"};
         for (const char* name : names)
             QTest::newRow(name) << QString::fromLatin1(name);
@@ -295,7 +321,7 @@ private slots:
     void everyConnectionMadeOnce()
     {
         const QVector<Wire> list = wires();
-        QCOMPARE(list.size(), 39);
+        QCOMPARE(list.size(), 42);
         for (const Wire& wire : list)
             QVERIFY2(wire.undo(), wire.what);
         for (const Wire& wire : list)
@@ -350,7 +376,7 @@ private slots:
         app.model().setFault(Fault::Silence);
         app.timerTick();
         QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
@@ -364,10 +390,11 @@ private slots:
         w->ui->paika->setEnabled(false);
         w->ui->disconnect->trigger();
         w->ui->connect->trigger();
-        w->pollTimer->stop();
+        app.stationThread()->setPolling(false);
+        QVERIFY(app.settle());
         app.timerTick();
         QVERIFY(!w->ui->paika->isEnabled());
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
         QVERIFY(w->ui->paika->isEnabled());
     }
