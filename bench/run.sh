@@ -44,7 +44,7 @@ launch() { # launch COMMAND...: stamps the launch time the program measures star
 }
 
 run "line timing against the simulated station (about a minute)" "$bin/zelvo_bench" line
-run "station work with the event loop waiting and blocked (about 40 s)" "$bin/zelvo_bench" blocked
+run "station work on its thread, the window's event loop and a click (about 30 s)" "$bin/zelvo_bench" blocked
 run "one poll with a full recording" "$bin/zelvo_bench" poll
 run "the diagnostics log after 400000 failures" "$bin/zelvo_bench" log
 run "" "$bin/zelvo_bench" log unlimited
@@ -69,13 +69,18 @@ function med(name,    n, i, j, t, a) {
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
 { count[$1]++; vals[$1, count[$1]] = $2 }
-function block(label, key,    a, b) {
-    a = med("blocked_" key "_ms"); b = med("blocked_" key "_old_ms")
-    printf "| %-44s | %9.1f | %9.1f | %9.1f | %9.1f | %6s |\n", label, a, med("blocked_" key "_max_ms"), b, med("blocked_" key "_old_max_ms"), a <= 50 ? "holds" : "missed"
+function block(label, key,    a) {
+    a = med(key "_ms")
+    printf "| %-44s | %9.1f | %9.1f | %6s |\n", label, a, med(key "_max_ms"), a <= 50 ? "holds" : "missed"
 }
-function line(label, key,    lim, a, b, c) {
-    lim = med(key "_limit_ms"); a = med(key "_ms"); b = med(key "_gap_ms"); c = med(key "_blocking_ms")
-    printf "| %-44s | %9.1f | %9.1f | %5.2f x | %9.1f | %5.2f x | %9.1f | %5.2f x |\n", label, lim, a, a / lim, c, c / lim, b, b / lim
+function cell(key, lim,    v) { # a measured column and its ratio; n/a when not measured
+    if (count[key] == 0) return sprintf(" %9s | %7s |", "n/a", "")
+    v = med(key)
+    return sprintf(" %9.1f | %5.2f x |", v, v / lim)
+}
+function line(label, key,    lim) {
+    lim = med(key "_limit_ms")
+    printf "| %-44s | %9.1f |%s%s%s\n", label, lim, cell(key "_ms", lim), cell(key "_blocking_ms", lim), cell(key "_gap_ms", lim)
 }
 END {
     print "Line timing against the simulated station (9600 baud, 1.04 ms per byte, 2 ms reply delay); medians"
@@ -89,21 +94,23 @@ END {
     line("load a 15-step profile (16 exchanges)", "load15")
     print ""
     print "limit: bytes both ways at 1.04 ms plus the reply delay per exchange; target <= 1.2 x."
-    print "frame: the read ends at the complete frame, its wait running the event loop (the program);"
-    print "blocked: the same with the wait blocked in the port, as before; gap: it waits out 70 ms of silence."
+    print "frame: from the request of the window to its result back on its thread, the station"
+    print "thread waiting in the port and ending the read at the complete frame (the program);"
+    print "blocked, gap (other port settings, measured before the station had a thread): n/a."
     print ""
-    print "Longest time the event loop stands still (gap between ticks of a 5 ms probe timer) at the"
-    print "same line timing; now: the wait for a reply runs the event loop; before: it blocks"
+    print "Longest time the event loop of the window stands still (gap between ticks of a 5 ms probe timer)"
+    print "while the thread of the station does the work at the same line timing, and a click then"
     print ""
-    printf "| %-44s | %9s | %9s | %9s | %9s | %6s |\n", "station work", "now ms", "worst", "before ms", "worst", "target"
-    print "|----------------------------------------------|-----------|-----------|-----------|-----------|--------|"
-    block("station list of 50 (52 exchanges)", "list50")
-    block("read a 15-step profile (17 exchanges)", "read15")
-    block("load a 15-step profile (16 exchanges)", "load15")
-    block("first recorder poll, 15 steps (18 exchanges)", "recorder")
-    block("a second of silent station (one poll)", "silent")
+    printf "| %-44s | %9s | %9s | %6s |\n", "station work", "now ms", "worst", "target"
+    print "|----------------------------------------------|-----------|-----------|--------|"
+    block("station list of 50 (52 exchanges)", "blocked_list50")
+    block("read a 15-step profile (17 exchanges)", "blocked_read15")
+    block("load a 15-step profile (16 exchanges)", "blocked_load15")
+    block("first recorder poll, 15 steps (18 exchanges)", "blocked_recorder")
+    block("a second of silent station (one poll)", "blocked_silent")
+    block("a click on a step cell during the list of 50", "click_list50")
     print ""
-    print "Medians of 3; target <= 50 ms."
+    print "Medians of 3 (the click: of 5), worst of them; target <= 50 ms."
     print ""
     print "In process (" display "), simulated station answering at once; medians"
     print ""
@@ -113,7 +120,7 @@ END {
         key = k ? "poll_maximised" : "poll"
         p = med(key "_ms")
         size = sprintf("%d x %d", med(key "_width"), med(key "_height"))
-        printf "| %-52s | %7.2f ms | %11s ms | %6.2f %% |\n", "soldering poll (GetStat), window " size, p, "1000", p / 10
+        printf "| %-52s | %7.2f ms | %11s ms | %6.2f %% |\n", "soldering poll (one tick), window " size, p, "1000", p / 10
         printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, slowest of 40", med(key "_max_ms"), "", ""
         printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  same, CPU time of the UI thread", med(key "_cpu_ms"), "", ""
     }

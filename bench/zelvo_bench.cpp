@@ -1,6 +1,7 @@
 // Benchmarks of the program itself, each printed as "name value" lines for bench/run.sh:
 //   zelvo_bench line      exchanges against the simulated station at real line timing
-//   zelvo_bench blocked   how long the event loop stands still in station work, both waitings
+//   zelvo_bench blocked   how long the event loop stands still while the station works, and
+//                         how long a click waits then
 //   zelvo_bench poll      UI-thread time of one soldering-mode poll with a full recording
 //   zelvo_bench log [unlimited]  memory after 400000 failures logged with diagnostics on
 //   zelvo_bench report    opening a report of 7599 rows
@@ -14,11 +15,14 @@
 #include "profile/profile.h"
 #include "record/reportfile.h"
 #include "simfixture.h"
+#include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTest>
@@ -108,9 +112,59 @@ ProfileData longFifteenSteps()
     return p;
 }
 
-// The longest the event loop went without turning while op ran from it: the largest gap between
-// two ticks of a 5 ms probe timer, from 20 ms before op until settleMs after it returned.
-double longestBlockMs(const std::function<void()>& op, int settleMs = 20)
+// Runs the event loop until done() holds; false after timeoutMs without it.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake; // the loop wakes at least every 5 ms to look at the time
+    wake.start(5);
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+StationThread* stationOf(MainWindow& w)
+{
+    return w.findChild<StationThread*>();
+}
+
+// Until every request the window asked of its station has come back and been applied.
+bool settle(MainWindow& w)
+{
+    StationThread* const station = stationOf(w);
+    return waitUntil([station] { return station->pendingRequests() == 0; });
+}
+
+// One whole tick of the station's poll and everything the window does with it; true when the
+// poll got a valid reply.
+bool tick(MainWindow& w)
+{
+    StationThread* const station = stationOf(w);
+    bool valid = false;
+    bool ended = false;
+    const auto polled =
+        QObject::connect(station, &StationThread::polled,
+                         [&valid](quint64, const std::optional<StatusReply>& status) {
+                             valid = status.has_value();
+                         });
+    const auto end =
+        QObject::connect(station, &StationThread::tickEnded, [&ended](quint64) { ended = true; });
+    station->pollNow();
+    const bool over = waitUntil([&ended] { return ended; }) && settle(w);
+    QObject::disconnect(polled);
+    QObject::disconnect(end);
+    return over && valid;
+}
+
+// The longest the event loop went without turning while the work op starts runs on the
+// station's thread: the largest gap between two ticks of a 5 ms probe timer, from 20 ms before
+// op until settleMs after finished() holds.
+double longestBlockMs(const std::function<void()>& op, const std::function<bool()>& finished,
+                      int settleMs = 20)
 {
     QEventLoop loop;
     QTimer probe;
@@ -118,20 +172,43 @@ double longestBlockMs(const std::function<void()>& op, int settleMs = 20)
     probe.setInterval(5);
     qint64 last = 0;
     qint64 longest = 0;
+    bool started = false;
+    bool ending = false;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = bench::realtimeNs();
         if (last != 0)
             longest = std::max(longest, now - last);
         last = now;
+        if (started && !ending && finished()) {
+            ending = true;
+            QTimer::singleShot(settleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        }
     });
     probe.start();
     QTimer::singleShot(20, Qt::PreciseTimer, &loop, [&] {
         op();
-        QTimer::singleShot(settleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        started = true;
     });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a hang ends the measurement
     loop.exec();
-    return longest / 1e6;
+    return ending ? longest / 1e6 : -1;
 }
+
+// Notes when a widget has handled a mouse release.
+class ReleaseWatch : public QObject
+{
+public:
+    explicit ReleaseWatch(QWidget* widget) { widget->installEventFilter(this); }
+    qint64 handledAt = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            handledAt = bench::realtimeNs();
+        return false;
+    }
+};
 
 // Counts the paint events a widget receives, to be sure a measurement included the drawing.
 class PaintCounter : public QObject
@@ -190,14 +267,15 @@ private:
         QCoreApplication::processEvents();
     }
 
-    // Brings the link up without waiting for the poll timer: a first good poll at tick 1.
+    // Brings the link up without waiting for the poll timer: the timer stopped, then two
+    // ticks, the first counted, the second finding the count at 1.
     static bool connectLink(MainWindow& w)
     {
-        w.pollTimer->stop();
-        w.supervision.tickCount = 1;
-        const bool ok = w.GetStat();
-        w.supervision.tickCount = 2;
-        return ok && w.supervision.linkUp == 1;
+        stationOf(w)->setPolling(false);
+        if (!settle(w))
+            return false;
+        tick(w);
+        return tick(w) && w.supervision.linkUp == 1;
     }
 };
 
@@ -216,104 +294,106 @@ int MainWindowTest::line()
         qWarning("the window did not connect to the simulated station");
         return 1;
     }
-
-    struct Mode {
-        bool endOnFrame;
-        bool blocking;
-        const char* suffix;
+    StationThread* const st = stationOf(w);
+    // The station's thread waits in the port and ends a read at the complete frame; only that
+    // setting is measured, from the window's request until its result is back on this thread.
+    auto report = [&](const char* name, const QVector<double>& ms, double limit) {
+        bench::result(QByteArray(name) + "_ms", bench::median(ms));
+        bench::result(QByteArray(name) + "_min_ms", bench::minimum(ms));
+        bench::result(QByteArray(name) + "_limit_ms", limit);
     };
-    // The program's setting, then the waiting blocked as before, then the 70 ms gap.
-    for (const Mode mode :
-         {Mode{true, false, ""}, Mode{true, true, "_blocking"}, Mode{false, false, "_gap"}}) {
-        w.line.setEndOnCompleteFrame(mode.endOnFrame);
-        w.line.setWait(mode.blocking ? SerialLine::Wait::Blocking : SerialLine::Wait::EventLoop);
-        auto report = [&](const char* name, const QVector<double>& ms, double limit) {
-            const QByteArray key = QByteArray(name) + mode.suffix;
-            bench::result(key + "_ms", bench::median(ms));
-            bench::result(key + "_min_ms", bench::minimum(ms));
-            bench::result(QByteArray(name) + "_limit_ms", limit);
-        };
+    // One exchange of the station's commands, asked and awaited from this thread.
+    auto exchangeMs = [&](std::function<bool(Station&)> work, bool* ok) {
+        std::optional<bool> answered;
+        const qint64 t = bench::realtimeNs();
+        st->run<bool>(Station::Lane::Operator, std::move(work),
+                      [&answered](const bool& r) { answered = r; });
+        *ok = waitUntil([&answered] { return answered.has_value(); }) && *answered;
+        return (bench::realtimeNs() - t) / 1e6;
+    };
 
-        // One status exchange: 3 bytes out, 15 back.
-        QVector<double> status;
-        for (int i = 0; i < 33; ++i) {
-            frameBuild(w.frameBuf, Cmd::ReadStatus, 0);
-            const qint64 t = bench::realtimeNs();
-            const bool ok = w.exchange(w.frameBuf, kStatusReplyLength);
-            const double ms = (bench::realtimeNs() - t) / 1e6;
-            if (!ok)
-                return 1;
-            if (i >= 3) // the first ones warm up the line
-                status.append(ms);
-        }
-        report("status", status, lineLimitMs({QByteArray(3, '\0')}));
-
-        // One list-entry exchange (4 bytes out, 11 back) without any window work around it.
-        QVector<double> entry;
-        for (int i = 0; i < 20; ++i) {
-            w.frameBuf[2] = 1;
-            frameBuild(w.frameBuf, Cmd::ReadListEntry, 1);
-            const qint64 t = bench::realtimeNs();
-            const bool ok = w.exchange(w.frameBuf, 11);
-            entry.append((bench::realtimeNs() - t) / 1e6);
-            if (!ok)
-                return 1;
-        }
-        report("entry", entry, lineLimitMs({QByteArray(1, char(Cmd::ReadListEntry)) + "abc"}));
-
-        // The station's list of 50 profiles after it flagged a change.
-        QVector<double> list;
-        double listLimit = 0;
-        for (int i = 0; i < 5; ++i) {
-            fx.model().setListState(1);
-            fx.model().clearRequestLog();
-            const qint64 t = bench::realtimeNs();
-            w.refreshStationDirectory();
-            list.append((bench::realtimeNs() - t) / 1e6);
-            const QVector<QByteArray> sent = fx.model().requestLog();
-            if (w.lastListedRow != kStationListRows || sent.size() != kStationListRows + 2)
-                return 1;
-            listLimit = lineLimitMs(sent);
-        }
-        report("list50", list, listLimit);
-
-        // A fifteen-step profile read from the station (list row 9).
-        QVector<double> read;
-        double readLimit = 0;
-        for (int i = 0; i < 5; ++i) {
-            fx.model().clearRequestLog();
-            const qint64 t = bench::realtimeNs();
-            const bool ok = w.ReadProfToBlock(9, 1);
-            read.append((bench::realtimeNs() - t) / 1e6);
-            if (!ok || w.profile->stepCount != kMaxSteps)
-                return 1;
-            readLimit = lineLimitMs(fx.model().requestLog());
-        }
-        report("read15", read, readLimit);
-
-        // The same fifteen steps loaded into the station's working memory.
-        QVector<double> load;
-        double loadLimit = 0;
-        for (int i = 0; i < 5; ++i) {
-            fx.model().clearRequestLog();
-            w.skipNextRamLoad = 0;
-            const qint64 t = bench::realtimeNs();
-            w.RAM_prof_load();
-            load.append((bench::realtimeNs() - t) / 1e6);
-            const QVector<QByteArray> sent = fx.model().requestLog();
-            if (sent.size() != kMaxSteps + 1 || w.supervision.linkUp != 1 ||
-                fx.model().workingProfile().stepCount() != kMaxSteps)
-                return 1;
-            loadLimit = lineLimitMs(sent);
-        }
-        report("load15", load, loadLimit);
-        flushPaint();
+    // One status exchange: 3 bytes out, 15 back.
+    QVector<double> status;
+    for (int i = 0; i < 33; ++i) {
+        bool ok = false;
+        const double ms =
+            exchangeMs([](Station& s) { return s.commands().readStatus().has_value(); }, &ok);
+        if (!ok)
+            return 1;
+        if (i >= 3) // the first ones warm up the line
+            status.append(ms);
     }
+    report("status", status, lineLimitMs({QByteArray(3, '\0')}));
+
+    // One list-entry exchange (4 bytes out, 11 back) without any window work around it.
+    QVector<double> entry;
+    for (int i = 0; i < 20; ++i) {
+        bool ok = false;
+        entry.append(
+            exchangeMs([](Station& s) { return s.commands().readListEntry(1).has_value(); }, &ok));
+        if (!ok)
+            return 1;
+    }
+    report("entry", entry, lineLimitMs({QByteArray(1, char(Cmd::ReadListEntry)) + "abc"}));
+
+    // The station's list of 50 profiles after it flagged a change.
+    QVector<double> list;
+    double listLimit = 0;
+    for (int i = 0; i < 5; ++i) {
+        fx.model().setListState(1);
+        fx.model().clearRequestLog();
+        const qint64 t = bench::realtimeNs();
+        w.refreshStationDirectory();
+        if (!settle(w))
+            return 1;
+        list.append((bench::realtimeNs() - t) / 1e6);
+        const QVector<QByteArray> sent = fx.model().requestLog();
+        if (w.lastListedRow != kStationListRows || sent.size() != kStationListRows + 2)
+            return 1;
+        listLimit = lineLimitMs(sent);
+    }
+    report("list50", list, listLimit);
+
+    // A fifteen-step profile read from the station (list row 9).
+    QVector<double> read;
+    double readLimit = 0;
+    for (int i = 0; i < 5; ++i) {
+        fx.model().clearRequestLog();
+        const qint64 t = bench::realtimeNs();
+        w.ReadProfToBlock(9, 1);
+        if (!settle(w))
+            return 1;
+        read.append((bench::realtimeNs() - t) / 1e6);
+        if (w.profile->stepCount != kMaxSteps)
+            return 1;
+        readLimit = lineLimitMs(fx.model().requestLog());
+    }
+    report("read15", read, readLimit);
+
+    // The same fifteen steps loaded into the station's working memory.
+    QVector<double> load;
+    double loadLimit = 0;
+    for (int i = 0; i < 5; ++i) {
+        fx.model().clearRequestLog();
+        w.skipNextRamLoad = 0;
+        const qint64 t = bench::realtimeNs();
+        w.RAM_prof_load();
+        if (!settle(w))
+            return 1;
+        load.append((bench::realtimeNs() - t) / 1e6);
+        const QVector<QByteArray> sent = fx.model().requestLog();
+        if (sent.size() != kMaxSteps + 1 || w.supervision.linkUp != 1 ||
+            fx.model().workingProfile().stepCount() != kMaxSteps)
+            return 1;
+        loadLimit = lineLimitMs(sent);
+    }
+    report("load15", load, loadLimit);
+    flushPaint();
     return 0;
 }
 
-// Station work at the line's real timing, with the transfer's waiting running the event loop and
-// then blocked as it was before: the longest time the event loop stood still in each.
+// Station work at the line's real timing, done on the station's thread: the longest time the
+// window's event loop stood still meanwhile, and how long a click waited for it.
 int MainWindowTest::blocked()
 {
     // The run clock stands: every recorder run starts at 0 s.
@@ -327,78 +407,119 @@ int MainWindowTest::blocked()
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-
-    struct Mode {
-        bool blocking;
-        const char* suffix;
+    StationThread* const st = stationOf(w);
+    if (!connectLink(w))
+        return 1;
+    bool ok = true;
+    auto idle = [st] { return st->pendingRequests() == 0; };
+    auto measure = [&](const char* name, int runs, const std::function<void()>& before,
+                       const std::function<void()>& op, const std::function<bool()>& finished,
+                       const std::function<bool()>& check, int settleMs = 20) {
+        QVector<double> ms;
+        for (int i = 0; i < runs && ok; ++i) {
+            before();
+            const double gap = longestBlockMs(op, finished, settleMs);
+            ok = gap >= 0 && check();
+            ms.append(gap);
+        }
+        const QByteArray key = QByteArray("blocked_") + name;
+        bench::result(key + "_ms", bench::median(ms));
+        bench::result(key + "_max_ms", ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()));
     };
-    for (const Mode mode : {Mode{false, ""}, Mode{true, "_old"}}) {
-        w.line.setWait(mode.blocking ? SerialLine::Wait::Blocking : SerialLine::Wait::EventLoop);
-        fx.model().clearFaults();
-        if (!connectLink(w))
-            return 1;
-        bool ok = true;
-        auto measure = [&](const char* name, int runs, const std::function<void()>& before,
-                           const std::function<bool()>& op, int settleMs = 20) {
-            QVector<double> ms;
-            for (int i = 0; i < runs && ok; ++i) {
-                before();
-                ms.append(longestBlockMs([&] { ok = op() && ok; }, settleMs));
-            }
-            const QByteArray key = QByteArray("blocked_") + name + mode.suffix;
-            bench::result(key + "_ms", bench::median(ms));
-            bench::result(key + "_max_ms",
-                          ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()));
-        };
-        auto nothing = [] {};
+    auto nothing = [] {};
 
-        measure(
-            "list50", 3, [&] { fx.model().setListState(1); },
-            [&] {
-                w.refreshStationDirectory();
-                return w.lastListedRow == kStationListRows;
-            });
-        measure("read15", 3, nothing,
-                [&] { return w.ReadProfToBlock(9, 1) && w.profile->stepCount == kMaxSteps; });
-        measure(
-            "load15", 3, [&] { w.skipNextRamLoad = 0; },
-            [&] {
-                fx.model().clearRequestLog();
-                w.RAM_prof_load();
-                return fx.model().requestLog().size() == kMaxSteps + 1 && w.supervision.linkUp == 1;
-            });
+    measure(
+        "list50", 3, [&] { fx.model().setListState(1); }, [&] { w.refreshStationDirectory(); },
+        idle, [&] { return w.lastListedRow == kStationListRows; });
 
-        // The first poll of a recorder run reads the running profile from the station: status,
-        // header, 15 steps and the list state (the run is heating up: no time left to read).
-        if (!w.ui->registrator->isChecked())
-            w.ui->registrator->trigger();
-        measure(
-            "recorder", 3,
-            [&] {
-                fx.model().stopRun();
-                w.GetStat(); // idle: the next sample is the run's first
-                fx.model().startRun();
-                fx.model().clearRequestLog();
-            },
-            [&] {
-                const bool polled = w.GetStat();
-                return polled && w.record.sampleCount == 1 &&
-                       fx.model().requestLog().size() == kMaxSteps + 3;
+    // A click on a step-table cell while the list of 50 is read: from the press posted to the
+    // release handled. Before the station had a thread of its own it waited for the list.
+    {
+        QWidget* cell = w.ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration);
+        ReleaseWatch watch(cell);
+        QVector<double> clicks;
+        for (int i = 0; i < 5 && ok; ++i) {
+            fx.model().setListState(1);
+            w.refreshStationDirectory();
+            // Into the list's read: it takes about a second.
+            const qint64 started = bench::realtimeNs();
+            waitUntil([started] { return bench::realtimeNs() - started > 200'000'000; });
+            watch.handledAt = 0;
+            const QPoint at = cell->rect().center();
+            const qint64 posted = bench::realtimeNs();
+            QCoreApplication::postEvent(cell, new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                              cell->mapToGlobal(at), Qt::LeftButton,
+                                                              Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(cell, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                              cell->mapToGlobal(at), Qt::LeftButton,
+                                                              Qt::NoButton, Qt::NoModifier));
+            bool duringList = false;
+            ok = waitUntil([&] {
+                if (watch.handledAt && !duringList)
+                    duringList = st->pendingRequests() > 0;
+                return watch.handledAt != 0;
             });
-        fx.model().stopRun();
-        w.GetStat();
-
-        // A silent station, the link already lost: a second with one poll in it.
-        fx.model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
-        w.GetStat();
-        fx.model().clearRequestLog();
-        measure(
-            "silent", 3, [&] { w.pollTimer->start(1000); },
-            [&] { return w.supervision.linkUp == 0; }, 1100);
-        w.pollTimer->stop();
-        if (!ok || w.supervision.linkFailCount != 1 || fx.model().requestLog().size() < 3)
-            return 1;
+            clicks.append((watch.handledAt - posted) / 1e6);
+            // The click must have come while the list was still being read.
+            ok = ok && duringList && settle(w) && w.lastListedRow == kStationListRows;
+        }
+        bench::result("click_list50_ms", bench::median(clicks));
+        bench::result("click_list50_max_ms",
+                      clicks.isEmpty() ? 0 : *std::max_element(clicks.begin(), clicks.end()));
     }
+
+    // A run recorded earlier would make the read ask whether to replace it: none is left.
+    measure(
+        "read15", 3, [&] { w.discardRecording(); }, [&] { w.ReadProfToBlock(9, 1); }, idle,
+        [&] { return w.profile->stepCount == kMaxSteps; });
+    measure(
+        "load15", 3,
+        [&] {
+            w.skipNextRamLoad = 0;
+            fx.model().clearRequestLog();
+        },
+        [&] { w.RAM_prof_load(); }, idle,
+        [&] {
+            return fx.model().requestLog().size() == kMaxSteps + 1 && w.supervision.linkUp == 1;
+        });
+
+    // The first poll of a recorder run reads the running profile from the station: status,
+    // header, 15 steps and the list state (the run is heating up: no time left to read).
+    if (!w.ui->registrator->isChecked()) {
+        w.ui->registrator->trigger();
+        settle(w);
+    }
+    bool tickEnded = false;
+    const auto ended = QObject::connect(st, &StationThread::tickEnded,
+                                        [&tickEnded](quint64) { tickEnded = true; });
+    measure(
+        "recorder", 3,
+        [&] {
+            fx.model().stopRun();
+            tick(w); // idle: the next sample is the run's first
+            fx.model().startRun();
+            fx.model().clearRequestLog();
+            tickEnded = false;
+        },
+        [&] { st->pollNow(); }, [&] { return tickEnded && idle(); },
+        [&] {
+            return w.record.sampleCount == 1 && fx.model().requestLog().size() == kMaxSteps + 3;
+        });
+    QObject::disconnect(ended);
+    fx.model().stopRun();
+    tick(w);
+
+    // A silent station, the link already lost: a second with one poll of the station's timer.
+    fx.model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+    tick(w);
+    fx.model().clearRequestLog();
+    measure(
+        "silent", 3, [&] { st->setPolling(true, 1000); }, nothing, [] { return true; },
+        [&] { return w.supervision.linkUp == 0; }, 1100);
+    st->setPolling(false);
+    settle(w);
+    if (!ok || w.supervision.linkFailCount != 1 || fx.model().requestLog().size() < 3)
+        return 1;
     return 0;
 }
 
@@ -416,7 +537,7 @@ int MainWindowTest::poll()
     if (!connectLink(w))
         return 1;
     w.ui->paika->trigger();
-    if (!w.ui->paika->isChecked())
+    if (!settle(w) || !w.ui->paika->isChecked())
         return 1;
 
     // A run of 7599 samples already recorded: a fifteen-step profile over 7599 s.
@@ -452,7 +573,8 @@ int MainWindowTest::poll()
     running.statusBits = 0xC0 | 15; // fan on, step timer counting, step 15
     PaintCounter canvasPaints(w.ui->myPlot->canvas());
     int polls = 0;
-    // GetStat whole: the status, the run monitor, the chart and the station list check.
+    // A whole tick: the status, the run monitor, the chart and the station list check, from
+    // the request on this thread to the tick's end, the exchanges on the station's thread.
     auto measurePolls = [&](const QByteArray& prefix) {
         QVector<double> wall;
         QVector<double> cpu;
@@ -463,7 +585,7 @@ int MainWindowTest::poll()
             flushPaint();
             const qint64 t = bench::realtimeNs();
             const qint64 c = bench::threadCpuNs();
-            const bool ok = w.GetStat();
+            const bool ok = tick(w);
             flushPaint();
             const double ms = (bench::realtimeNs() - t) / 1e6;
             const double cpuMs = (bench::threadCpuNs() - c) / 1e6;
@@ -497,16 +619,21 @@ int MainWindowTest::poll()
     w.showNormal();
     QTest::qWait(300);
 
-    // The line's share: the two exchanges of a poll (status, list state) alone.
+    // The line's share: the two exchanges of a poll (status, list state) alone, asked of the
+    // station's thread and their result back here.
+    StationThread* const st = stationOf(w);
     QVector<double> exchanges;
     for (int i = 0; i < 40; ++i) {
+        std::optional<bool> answered;
         const qint64 t = bench::realtimeNs();
-        frameBuild(w.frameBuf, Cmd::ReadStatus, 0);
-        bool ok = w.exchange(w.frameBuf, kStatusReplyLength);
-        w.frameBuf[2] = quint8(StationVar::ProfileList);
-        w.frameBuf[3] = 0;
-        frameBuild(w.frameBuf, Cmd::ReadVar, 2);
-        ok = w.exchange(w.frameBuf, 5) && ok;
+        st->run<bool>(
+            Station::Lane::Operator,
+            [](Station& s) {
+                const bool status = s.commands().readStatus().has_value();
+                return s.commands().readVariable(StationVar::ProfileList).has_value() && status;
+            },
+            [&answered](const bool& r) { answered = r; });
+        const bool ok = waitUntil([&answered] { return answered.has_value(); }) && *answered;
         exchanges.append((bench::realtimeNs() - t) / 1e6);
         if (!ok)
             return 1;
@@ -606,18 +733,31 @@ int MainWindowTest::logMemory(bool unlimited)
     const qint64 t = bench::realtimeNs();
     constexpr int kFailures = 400000;
     long half = 0;
-    for (int i = 1; i <= kFailures; ++i) {
-        frameBuild(w.frameBuf, Cmd::ReadStatus, 0);
-        if (w.exchange(w.frameBuf, kStatusReplyLength))
+    constexpr int kBatch = 1000;
+    StationThread* const st = stationOf(w);
+    for (int i = kBatch; i <= kFailures; i += kBatch) {
+        // A thousand failures on the station's thread, their lines logged here as they come.
+        std::optional<int> answered;
+        st->run<int>(
+            Station::Lane::Operator,
+            [](Station& s) {
+                int valid = 0;
+                for (int k = 0; k < kBatch; ++k)
+                    valid += s.commands().readStatus().has_value();
+                return valid;
+            },
+            [&answered](const int& valid) { answered = valid; });
+        if (!waitUntil([&answered] { return answered.has_value(); }) || *answered != 0)
             return 1;
         if (unlimited) {
-            QTextCursor cursor = log->textCursor();
-            cursor.movePosition(QTextCursor::End);
-            log->setTextCursor(cursor);
-            log->insertPlainText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
+            for (int k = 0; k < kBatch; ++k) {
+                QTextCursor cursor = log->textCursor();
+                cursor.movePosition(QTextCursor::End);
+                log->setTextCursor(cursor);
+                log->insertPlainText(QStringLiteral("Ошибка: Порт закрыт!!!\n"));
+            }
         }
-        if (i % 1000 == 0)
-            flushPaint();
+        flushPaint();
         if (i == kFailures / 2)
             half = bench::procStatusKb("VmRSS");
     }

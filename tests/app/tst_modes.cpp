@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -109,6 +111,20 @@ class MainWindowTest : public QObject
     {
         app.timerTick();
         return w->supervision.linkUp == 1;
+    }
+
+    // A station command between two polls, outside any tick (a status read on the operator's
+    // lane), applied by the window as every exchange is; true when the station answered.
+    bool stationCommand()
+    {
+        auto answered = std::make_shared<std::optional<bool>>();
+        app.stationThread()->readStatus(StationThread::Lane::Operator,
+                                        [answered](const std::optional<StatusReply>& status) {
+                                            *answered = status.has_value();
+                                        });
+        if (!app.settle())
+            return true;
+        return answered->value_or(true);
     }
 
     // Snapshot keys of a table row: the editing row stands for three widgets.
@@ -457,9 +473,7 @@ private slots:
         if (failedPoll) {
             QVERIFY(!tick());
         } else {
-            bool ok = true;
-            QMetaObject::invokeMethod(w, "GetStat", Q_RETURN_ARG(bool, ok));
-            QVERIFY(!ok);
+            QVERIFY(!stationCommand());
         }
         QCOMPARE(w->supervision.linkFailCount, 1);
         markEverything();
@@ -517,9 +531,7 @@ private slots:
         w->ui->save_prof->setEnabled(true);
         const Commands marked = snapshot();
         QVERIFY(!tick());
-        bool ok = true;
-        QMetaObject::invokeMethod(w, "GetStat", Q_RETURN_ARG(bool, ok));
-        QVERIFY(!ok);
+        QVERIFY(!stationCommand());
         QVERIFY(!tick());
 
         compareCommands(snapshot(), marked);

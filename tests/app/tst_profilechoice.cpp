@@ -31,6 +31,7 @@ class MainWindowTest : public QObject, public WindowSession
         QVERIFY(list->isEnabled());
         const QRect cell = list->visualRect(list->model()->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(app.settle()); // the profile read the click asked for is applied
     }
 
     // "Выполнить" and the polls until the station is idle and the file commands are back.
@@ -42,7 +43,11 @@ class MainWindowTest : public QObject, public WindowSession
         QVERIFY(!station().isRunning());
     }
 
-    void press(Qt::Key key) { QTest::keyClick(ui->tableProf, key); }
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(ui->tableProf, key);
+        QVERIFY(app.settle());
+    }
 
     // The list's current row is the profile the editor shows and the station holds to run.
     void showsAndHolds(const QString& name)
@@ -127,6 +132,7 @@ private slots:
         // Above the first profile lie the titles; typing does not search the list.
         press(Qt::Key_Up);
         QTest::keyClicks(ui->tableProf, QStringLiteral("T"));
+        QVERIFY(app.settle());
         STEP(showsAndHolds(QStringLiteral("Sn63")));
         QCOMPARE(app.requests(0x21).size(), 2);
 

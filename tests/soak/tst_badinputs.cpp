@@ -8,9 +8,11 @@
 #include "modalanswer.h"
 #include "profile/profile.h"
 #include "simfixture.h"
+#include "simprofiles.h"
 #include "station/profileblock.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,7 +93,7 @@ QByteArray rows(int count, int segments)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -115,9 +117,17 @@ private:
     bool tick()
     {
         fx->model().advance(1000);
-        const bool ok = w->GetStat();
-        w->HandlerTimer();
-        return ok;
+        return WindowFixture::tick();
+    }
+    // The editor shows the stored profile of that list row whole, as a completed read leaves it.
+    bool showsStored(int row)
+    {
+        for (const StationProfile& p : fx->model().storedProfiles()) {
+            if (p.slot == w->slotNumbers[row])
+                return w->profileNameEdit->text() == w->ui->tableProf->item(row, 1)->text() &&
+                       sameSteps(*w->profile, profileDataOf(p));
+        }
+        return false;
     }
     // Clean polls: the link is back and the chosen mode re-applied.
     bool recovers()
@@ -155,8 +165,6 @@ private:
         qInfo("BAD | %s | %s | %s", kind, QTest::currentDataTag(), qPrintable(outcome));
     }
 
-    std::unique_ptr<SimFixture> fx;
-    std::unique_ptr<MainWindow> w;
     int logSeen = 0;
     QStringList messages; // texts of the message boxes the window showed, answered with Ok
     QTimer boxAnswerer;
@@ -194,6 +202,7 @@ bool MainWindowTest::start(bool selectPort)
     w = std::make_unique<MainWindow>();
     w->ExchangeOff();
     w->connectport.cBoxDiagn->setChecked(true);
+    settle();
     if (!selectPort)
         return true;
     tick();
@@ -251,6 +260,7 @@ void MainWindowTest::profileFile()
     QFETCH(QByteArray, bytes);
     QVERIFY(start());
     w->ui->redaktor->trigger();
+    QVERIFY(settle());
     QVERIFY(w->ui->redaktor->isChecked());
     const QString path = QDir(w->profilesFolder()).filePath(QStringLiteral("bad.prf"));
     QFile file(path);
@@ -261,6 +271,7 @@ void MainWindowTest::profileFile()
     auto answer = answerNextFileDialog(path);
     w->Load_File();
     QVERIFY2(answer->answered, qPrintable(answer->error));
+    QVERIFY(settle()); // the load into the station
     const int loaded = requests(Cmd::WriteBlock);
 
     QVERIFY(w->profile->stepCount <= kMaxSteps);
@@ -317,6 +328,7 @@ void MainWindowTest::reportFile()
     auto answer = answerNextFileDialog(path);
     w->Open_graph();
     QVERIFY2(answer->answered, qPrintable(answer->error));
+    QVERIFY(settle());
 
     const int points = int(w->boardCurve->dataSize());
     QVERIFY(points <= kMaxSample);
@@ -393,13 +405,27 @@ void MainWindowTest::iniFile()
 
     w = std::make_unique<MainWindow>();
     const int found = w->connectport.cBoxSelectPort->count();
-    const bool polling = w->pollTimer->isActive();
     QString checked = QStringLiteral("none");
     for (QAction* a : w->ui->com_port->actions()) {
         if (a->isChecked())
             checked = a->text();
     }
+    // The poll timer is the station's: polling is what the window asked at start-up, seen as
+    // a poll of its own within three poll intervals. Then the poll is switched off, and the
+    // ticks it began are waited out before the test's own.
+    quint64 lastPolled = 0;
+    quint64 lastEnded = 0;
+    const auto polled = connect(stationThread(), &StationThread::polled, this,
+                                [&lastPolled](quint64 id) { lastPolled = id; });
+    const auto ended = connect(stationThread(), &StationThread::tickEnded, this,
+                               [&lastEnded](quint64 id) { lastEnded = id; });
+    const bool polling =
+        QTest::qWaitFor([&lastPolled] { return lastPolled > 0; }, 3 * kPollIntervalMs);
     w->ExchangeOff();
+    QVERIFY(settle());
+    QVERIFY(QTest::qWaitFor([&] { return lastEnded >= lastPolled; }, kWaitMs));
+    disconnect(polled);
+    disconnect(ended);
     tick();
     tick();
     QVERIFY(found <= 1);
@@ -435,9 +461,13 @@ void MainWindowTest::garbledReply()
     QVERIFY(start());
     QAction* mode = operation == QLatin1String("run start") ? w->ui->paika : w->ui->redaktor;
     mode->trigger();
+    QVERIFY(settle());
     QVERIFY(mode->isChecked());
-    if (operation == QLatin1String("profile load") || operation == QLatin1String("run start"))
+    if (operation == QLatin1String("profile load") || operation == QLatin1String("run start")) {
         QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(settle());
+        QVERIFY(showsStored(1));
+    }
 
     fx->model().clearRequestLog();
     newLogLines();
@@ -448,15 +478,20 @@ void MainWindowTest::garbledReply()
     } else if (operation == QLatin1String("station list")) {
         fx->model().setListState(1);
         w->refreshStationDirectory();
+        QVERIFY(settle());
         ok = w->lastListedRow > 0;
     } else if (operation == QLatin1String("profile read")) {
-        ok = w->ReadProfToBlock(2, 1);
+        QVERIFY(w->ReadProfToBlock(2, 1));
+        QVERIFY(settle());
+        ok = showsStored(2);
     } else if (operation == QLatin1String("profile load")) {
         w->skipNextRamLoad = 0;
         w->RAM_prof_load();
+        QVERIFY(settle());
         ok = fx->model().workingProfile().stepCount() == w->profile->stepCount;
     } else {
         w->ui->PlayStop->trigger();
+        QVERIFY(settle());
         ok = fx->model().isRunning();
     }
     const bool fellBack = w->supervision.linkUp == 0;
@@ -508,6 +543,7 @@ void MainWindowTest::absurdValues()
         kind == QLatin1String("time left")) {
         QAction* mode = kind == QLatin1String("status max") ? w->ui->paika : w->ui->registrator;
         mode->trigger();
+        QVERIFY(settle());
         StatusOverride o;
         if (kind == QLatin1String("status max")) {
             o = {65535, 65535, 255, 255, 0xFF, 0xFFFF};
@@ -558,7 +594,9 @@ void MainWindowTest::absurdValues()
         fx->model().setStoredProfiles(stored);
         fx->model().setListState(1);
         QVERIFY(tick());
-        const bool ok = w->ReadProfToBlock(1, 1);
+        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(settle());
+        const bool ok = showsStored(1);
         outcome = QStringLiteral("list shows \"%1\" slot %2; read %3, %4 step(s), name \"%5\"")
                       .arg(w->ui->tableProf->item(1, 1)->text())
                       .arg(w->slotNumbers[1])

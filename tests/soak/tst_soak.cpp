@@ -6,15 +6,19 @@
 #include "profile/profile.h"
 #include "simfixture.h"
 #include "simprofiles.h"
+#include "station/stationthread.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
+#include "windowfixture.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -80,13 +84,41 @@ private slots:
     void longRunWithFaults();
 
 private:
-    // One tick of the poll timer, with the station's clock a second further on.
-    static bool tick(SimFixture& fx, MainWindow& w)
+    // One tick of the station's poll, with the station's clock a second further on (unless the
+    // test moved it), and all the window does with it; true when the poll got a valid reply.
+    // The tick's end is awaited in an event loop of its own: thousands of ticks, none of them
+    // waiting longer than its work.
+    static bool tick(SimFixture& fx, MainWindow& w, bool advance = true)
     {
-        fx.model().advance(1000);
-        const bool ok = w.GetStat();
-        w.HandlerTimer();
-        return ok;
+        if (advance)
+            fx.model().advance(1000);
+        StationThread* const station = w.findChild<StationThread*>();
+        bool valid = false;
+        bool ended = false;
+        QEventLoop loop;
+        const auto polled = connect(station, &StationThread::polled,
+                                    [&valid](quint64, const std::optional<StatusReply>& status) {
+                                        valid = status.has_value();
+                                    });
+        const auto end = connect(station, &StationThread::tickEnded, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
+        QTimer::singleShot(WindowFixture::kWaitMs, &loop, &QEventLoop::quit);
+        station->pollNow();
+        if (!ended)
+            loop.exec();
+        disconnect(polled);
+        disconnect(end);
+        return ended && settle(w) && valid;
+    }
+
+    // Until every request the window asked has come back and been applied.
+    static bool settle(MainWindow& w)
+    {
+        StationThread* const station = w.findChild<StationThread*>();
+        return QTest::qWaitFor([station] { return station->pendingRequests() == 0; },
+                               WindowFixture::kWaitMs);
     }
 };
 
@@ -120,13 +152,16 @@ void MainWindowTest::longRunWithFaults()
     QAction* modeAction = mode == QLatin1String("paika") ? w.ui->paika : w.ui->registrator;
     QVERIFY(modeAction->isEnabled());
     modeAction->trigger();
+    QVERIFY(settle(w));
     QVERIFY(modeAction->isChecked());
     if (modeAction == w.ui->paika) {
         // The operator picks the stored profile and starts it from the window.
         QVERIFY(w.ReadProfToBlock(1, 1));
+        QVERIFY(settle(w));
         QCOMPARE(int(w.profile->stepCount), kMaxSteps);
         QVERIFY(w.ui->PlayStop->isEnabled());
         w.ui->PlayStop->trigger();
+        QVERIFY(settle(w));
     } else {
         // The station is started on its own front panel; the recorder follows it.
         fx.model().setWorkingProfile(stored);
@@ -155,8 +190,7 @@ void MainWindowTest::longRunWithFaults()
             fx.model().advance(1000);
             return fx.model().status();
         }();
-        const bool ok = w.GetStat();
-        w.HandlerTimer();
+        const bool ok = tick(fx, w, false);
         ++ticks;
         if (ok && next.currentStep() != 0)
             validSamples.insert(next.runSeconds(),
