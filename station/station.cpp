@@ -10,25 +10,12 @@ Station::~Station() = default;
 
 void Station::post(std::function<void()> call)
 {
-    // One wake-up per call, each running the oldest: the calls keep their place among the
-    // signals queued for the same thread. The wake-up is asked under the lock, so the other
-    // thread's next turn of it orders it after everything done here.
-    const std::lock_guard<std::mutex> lock(inboxMutex);
-    inbox.push_back(std::move(call));
-    QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
+    inbox.hand(std::move(call), this, "runPosted");
 }
 
 void Station::runPosted()
 {
-    std::function<void()> call;
-    {
-        const std::lock_guard<std::mutex> lock(inboxMutex);
-        if (inbox.empty())
-            return;
-        call = std::move(inbox.front());
-        inbox.pop_front();
-    }
-    call();
+    inbox.runOldest();
 }
 
 void Station::submit(Lane lane, std::function<void()> request)

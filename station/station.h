@@ -3,6 +3,7 @@
 #include "link/frame.h"
 #include "link/linksupervision.h"
 #include "link/serialline.h"
+#include "station/callhandover.h"
 #include "station/stationcommands.h"
 #include "station/statusreply.h"
 
@@ -12,7 +13,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class QTimer;
@@ -130,10 +130,7 @@ private:
                                     }};
     QTimer* pollTimer = nullptr;
     QTimer* holdLimit = nullptr;
-    // Calls from other threads are handed over under a std::mutex, which ThreadSanitizer sees;
-    // Qt's queue only wakes this thread.
-    std::mutex inboxMutex;
-    std::deque<std::function<void()>> inbox;
+    CallHandOver inbox; // calls from other threads
     std::deque<std::function<void()>> operatorQueue;
     std::deque<std::function<void()>> tickQueue;
     bool scheduled = false;

@@ -41,33 +41,18 @@ StationThread::~StationThread()
         QThread::currentThread()->quit();
     });
     thread.wait();
-    // What the thread left for this one is handed over under the lock, which ThreadSanitizer
-    // sees (the thread's end it does not).
-    const std::lock_guard<std::mutex> lock(outboxMutex);
+    outbox.settle();
     station = nullptr;
 }
 
 void StationThread::postBack(std::function<void()> call)
 {
-    // One wake-up per call, each running the oldest: the calls keep their place among the
-    // signals queued for the same thread. The wake-up is asked under the lock, so the other
-    // thread's next turn of it orders it after everything done here.
-    const std::lock_guard<std::mutex> lock(outboxMutex);
-    outbox.push_back(std::move(call));
-    QMetaObject::invokeMethod(this, "runPostedBack", Qt::QueuedConnection);
+    outbox.hand(std::move(call), this, "runPostedBack");
 }
 
 void StationThread::runPostedBack()
 {
-    std::function<void()> call;
-    {
-        const std::lock_guard<std::mutex> lock(outboxMutex);
-        if (outbox.empty())
-            return;
-        call = std::move(outbox.front());
-        outbox.pop_front();
-    }
-    call();
+    outbox.runOldest();
 }
 
 void StationThread::deliver(quint64 id, const std::any& result)

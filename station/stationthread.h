@@ -5,10 +5,8 @@
 #include <QObject>
 #include <QThread>
 #include <any>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 
 // One Station on a thread of its own, reached from the thread that made this object (the
 // window's): every call returns at once, the work is queued on the station's thread, and its
@@ -95,6 +93,5 @@ private:
     Station* station = nullptr;
     quint64 lastRequest = 0;
     std::map<quint64, std::function<void(const std::any&)>> pending;
-    std::mutex outboxMutex;
-    std::deque<std::function<void()>> outbox;
+    CallHandOver outbox; // results and calls from the station's thread
 };
