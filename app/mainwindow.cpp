@@ -47,7 +47,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     profile = new Profile(ui->tableWidget);
 
-    probePorts();
+    setupPorts();
     autoConnect();
 
     ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));

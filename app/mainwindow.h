@@ -34,7 +34,8 @@ class LegendTips;
 class OperatorInputWatch;
 struct OverlayPlan;
 class Profile;
-class RunEndBanner;
+class PortMenu;
+class RunProgressPanel;
 class StationThread;
 class Ui_MainWindow;
 enum class LinkFault;
@@ -86,10 +87,10 @@ private slots:
     // Step table rows (profile/mainwindow_profile.cpp)
     void ClearRow();
     void AddRow();
-    // Connection dialog buttons (link/mainwindow_link.cpp)
+    // Connection dialog buttons (app/linkwiring.cpp)
     void connectToGit();
     void diconnectToGit();
-    // Port menu (link/mainwindow_ports.cpp)
+    // Port menu (app/linkwiring.cpp, to PortMenu)
     void Com_1();
     void Com_2();
     void Com_3();
@@ -120,7 +121,7 @@ private slots:
     // Chart overlay (record/mainwindow_chart.cpp)
     void GraphProf();          // the report's setpoints from the profile, then the overlay
     void drawProfileOverlay(); // the overlay alone
-    // Link supervision (link/mainwindow_link.cpp)
+    // Link supervision (app/linkwiring.cpp)
     void ExchangeOn();
     void ExchangeOff();
     void HandlerTimer();
@@ -142,15 +143,15 @@ private:
     void setupStationList(); // station/mainwindow_memory.cpp: tableProf widths and items
     void setupStatusBar();   // app/mainwindow.cpp
     void makeConnections();  // app/mainwindow.cpp
-    void probePorts();       // link/mainwindow_ports.cpp
-    void autoConnect();      // link/mainwindow_ports.cpp
+    void setupPorts();       // app/linkwiring.cpp: the port menu and its start-up probe
+    void autoConnect();      // app/linkwiring.cpp: the remembered port, else offline
     void initialProfile();   // profile/mainwindow_profile.cpp
     // A pixel size of the form, laid out for 96 dpi, grown with the font resolution (desktop
     // scaling) so that the texts it holds are not cut.
     int scaled(int pixels) const;
     void scaleFormSizes();
 
-    // --- link (link/mainwindow_link.cpp, link/mainwindow_ports.cpp) ---
+    // --- link (app/linkwiring.cpp) ---
     // Each exchange's verdict: the label, the fall-back, the restore.
     void applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state);
     // Work queued behind the tick's follow-ups asked so far, on this thread once they are done.
@@ -159,9 +160,6 @@ private:
     fallBack(const LinkVerdict& verdict); // the verdict's fall-back: offline editor, commands off
     void restoreMode();                   // the verdict's restore: the chosen mode comes back
     void logText(const QString& text);    // appends to the diagnostics log
-    void comSelected(int n);              // body shared by Com_1 .. Com_10
-    void savePort(int n);
-    void selectComAction(int n);
 
     // --- station (station/*.cpp) ---
     void applyStatus(quint64 tick, const StatusReply& status); // a tick's valid poll
@@ -237,7 +235,7 @@ private:
     // 2. the connection dialog
     Connectport connectport;
     // 3. link state
-    int portOpenResult = -1;
+    PortMenu* portMenu = nullptr; // the "Порт" menu, the ports found and whether one is open
     // The link's state as the station's last exchange left it (linkUp, linkFailCount, ...).
     LinkSupervision supervision;
     bool runningProfileStale = false; // show the station's running profile again at next sample
@@ -269,8 +267,7 @@ private:
     int paikaBusy = 0;
     // 8. the profile bound to the step table
     Profile* profile = nullptr;
-    // 9. port discovery, station list, run control flags
-    int portsFound = 0;
+    // 9. station list, run control flags
     int stationProfileCount = 0;
     int slotNumbers[kStationListRows + 1] = {};
     int lastListedRow = 1;
@@ -330,24 +327,12 @@ private:
     QTimer* followTimer = nullptr;
     QDateTime runStartedAt; // the start of the last run followed, or the opened report's time
 
-    // --- run progress in the status bar (station/mainwindow_progress.cpp) ---
+    // --- run progress in the status bar (app/runprogresswiring.cpp, to RunProgressPanel) ---
     void setupRunProgress();
     void showRunProgress(); // after every poll
-    void announceRunEnd();
-    void noteLinkLoss(); // at the fall-back: the run's end will not be seen, commands go off
-    void noteLinkBack(); // at the restore: the commands the loss took come back
-    QLabel* runProgressLabel = nullptr;
-    RunEndBanner* runEndBanner = nullptr;
-    int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen
-    RunFacts runFacts;       // the followed run as its last running poll left it
-    // What the link's loss switched off, and the editor's profile then.
-    struct {
-        bool noted = false;
-        bool playStop = false;
-        bool saveProf = false;
-        ProfileData profile;
-        QString name;
-    } atLinkLoss;
+    void noteLinkLoss();    // at the fall-back: the run's end will not be seen, commands go off
+    void noteLinkBack();    // at the restore: the commands the loss took come back
+    RunProgressPanel* runProgress = nullptr;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     std::unique_ptr<OperationScope> listReadScope; // while the tick reads the list's entries

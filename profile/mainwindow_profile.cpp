@@ -3,7 +3,7 @@
 
 #include "profile/celleditors.h"
 #include "profile/profile.h"
-#include "station/runendbanner.h"
+#include "station/runprogresspanel.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -235,7 +235,7 @@ void MainWindow::newProfile(bool keepRecording)
         reportBottomCurves[i].setSamples(none, none);
     }
     ui->myPlot->replot();
-    if (runEndBanner)
-        runEndBanner->hide(); // the operator has gone on to something new
+    if (runProgress)
+        runProgress->hideRunEnd(); // the operator has gone on to something new
     markProfileClean();
 }

@@ -3,7 +3,7 @@
 
 #include "profile/profile.h"
 #include "station/profileblock.h"
-#include "station/runendbanner.h"
+#include "station/runprogresspanel.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
@@ -90,9 +90,9 @@ void MainWindow::updatePlayStop(PlayStopEvent event)
 bool MainWindow::Play_Stop()
 {
     const bool start = ui->PlayStop->isChecked();
-    runFacts.stopAsked = !start; // a run stopped here is not announced as done
+    runProgress->noteStopAsked(!start); // a run stopped here is not announced as done
     if (start) {
-        runEndBanner->hide();
+        runProgress->hideRunEnd();
         ui->PlayStop->setIcon(QIcon(QStringLiteral(":/images/Stop.png")));
         ui->PlayStop->setText(tr("Остановить"));
     } else {

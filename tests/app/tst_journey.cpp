@@ -6,6 +6,7 @@
 #include "windowsession.h"
 
 #include "common/settingskeys.h"
+#include "link/portmenu.h"
 #include "profile/profile.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
@@ -397,7 +398,7 @@ private slots:
             app.stationThread()->setPolling(false);
             QVERIFY(app.settle());
             w->connectport.hide();
-            QCOMPARE(w->portOpenResult, 0);
+            QVERIFY(w->findChild<PortMenu*>()->portOpen());
         } else {
             station().clearFaults();
         }

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "link/exchangelog.h"
 #include "link/frame.h"
+#include "link/portmenu.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -88,7 +89,7 @@ private:
         QMetaObject::invokeMethod(w.get(), "Com_1");
         stationThread()->setPolling(false);
         QVERIFY(settle());
-        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->findChild<PortMenu*>()->portOpen());
         QVERIFY(w->findChild<QAction*>(QStringLiteral("COM1"))->isChecked());
     }
 
@@ -430,7 +431,7 @@ private slots:
         w->connectport.pButtonConnect->click();
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
-        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->findChild<PortMenu*>()->portOpen());
         QVERIFY(!w->connectport.pButtonConnect->isEnabled());
         QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
@@ -505,7 +506,7 @@ private slots:
         w->connectport.pButtonConnect->click();
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
-        QCOMPARE(w->portOpenResult, -1);
+        QVERIFY(!w->findChild<PortMenu*>()->portOpen());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(w->connectport.pButtonConnect->isEnabled());
         awaitOwnTick();

@@ -1,5 +1,6 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
+#include "link/portmenu.h"
 #include "link/portnames.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
@@ -107,10 +108,10 @@ private slots:
             listed << w->connectport.cBoxSelectPort->itemText(i);
         QCOMPARE(listed, QStringList({"COM1", "COM3"}));
         QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
-        QCOMPARE(w->portsFound, 2);
+        QCOMPARE(w->findChild<PortMenu*>()->portsFound(), 2);
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(comAction(n)->isEnabled(), n == 1 || n == 3);
-        QCOMPARE(w->portOpenResult, -1);
+        QVERIFY(!w->findChild<PortMenu*>()->portOpen());
         QVERIFY(noPortOpen());
         QVERIFY(checkedPorts().isEmpty());
         for (const QString& path : {fx->devicePath(), second.devicePath()}) {
@@ -220,7 +221,7 @@ private slots:
             return;
         }
         QCOMPARE(checkedPorts(), QList<int>({1}));
-        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->findChild<PortMenu*>()->portOpen());
         awaitOwnTick();
         QVERIFY(tick());
         QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
@@ -237,7 +238,7 @@ private slots:
         QVERIFY(settle());
         QCOMPARE(storedPort(), 3);
         QCOMPARE(checkedPorts(), QList<int>({3}));
-        QCOMPARE(w->portOpenResult, 0);
+        QVERIFY(w->findChild<PortMenu*>()->portOpen());
         awaitOwnTick();
         QVERIFY(!tick());
         QVERIFY(w->connectport.textBrowser->toPlainText().endsWith(

@@ -5,6 +5,7 @@
 // ("BAD | kind | case | outcome") for the record of bad inputs.
 #include "app/mainwindow.h"
 #include "link/frame.h"
+#include "link/portmenu.h"
 #include "modalanswer.h"
 #include "profile/profile.h"
 #include "simfixture.h"
@@ -433,7 +434,7 @@ void MainWindowTest::iniFile()
            QStringLiteral("%1 port(s) found, port opened: %2, polling: %3, checked "
                           "in the menu: %4, link after two polls: %5")
                .arg(found)
-               .arg(w->portOpenResult == 0 ? "yes" : "no")
+               .arg(w->findChild<PortMenu*>()->portOpen() ? "yes" : "no")
                .arg(polling ? "yes" : "no")
                .arg(checked)
                .arg(w->supervision.linkUp ? w->ui->lCountError->text() : QStringLiteral("down")));

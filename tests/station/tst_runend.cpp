@@ -29,7 +29,10 @@ class MainWindowTest : public QObject, public WindowSession
 {
     Q_OBJECT
 
-    QString progressText() const { return w->runProgressLabel->text(); }
+    QString progressText() const
+    {
+        return w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->text();
+    }
 
     void clickStationRow(int row)
     {

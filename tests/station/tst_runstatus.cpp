@@ -42,7 +42,10 @@ class MainWindowTest : public QObject, public WindowFixture
         model().setStatusOverride(fields);
     }
 
-    QString progress() const { return w->runProgressLabel->text(); }
+    QString progress() const
+    {
+        return w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->text();
+    }
 
     void statusBarWidgetsStayVisible()
     {
@@ -52,7 +55,7 @@ class MainWindowTest : public QObject, public WindowFixture
               static_cast<QWidget*>(w->profileNameEdit), static_cast<QWidget*>(w->reportStepLabel),
               static_cast<QWidget*>(w->reportStepCombo)})
             QVERIFY(widget->isVisible());
-        QVERIFY(w->runProgressLabel->isVisible());
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->isVisible());
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
     }
 

@@ -1,6 +1,8 @@
-// The window's side of the line: the verdict of each exchange the station made, the log, the
-// poll's switches and the connection dialog's buttons.
+// The window's wiring of the line: the port menu and the station, the verdict of each exchange
+// the station made (the label, the modes, the panels), the log, the poll's switches and the
+// connection dialog's buttons.
 #include "app/mainwindow.h"
+#include "link/portmenu.h"
 #include "link/portnames.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
@@ -19,6 +21,88 @@ constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
 
 } // namespace
+
+void MainWindow::setupPorts()
+{
+    portMenu = new PortMenu({ui->com_port,
+                             {ui->COM1, ui->COM2, ui->COM3, ui->COM4, ui->COM5, ui->COM6, ui->COM7,
+                              ui->COM8, ui->COM9, ui->COM10},
+                             &connectport},
+                            this);
+    connect(portMenu, &PortMenu::closeRequested, this, [this] {
+        ExchangeOff();
+        station->closePort();
+    });
+    connect(portMenu, &PortMenu::openRequested, this,
+            [this](const QString& device) { station->openPort(device); });
+    connect(portMenu, &PortMenu::pollRequested, this, &MainWindow::ExchangeOn);
+    portMenu->probePorts();
+}
+
+void MainWindow::autoConnect()
+{
+    if (const int port = portMenu->autoConnectPort()) {
+        // Should the device go in the moment between the menu's try and the station's open,
+        // the polls find no port and the link supervision falls back as for a pulled cable.
+        station->openPort(comDevicePath(comPortName(port)));
+        ExchangeOn();
+        portMenu->selectComAction(port);
+        supervision.linkUp = 0;
+    } else {
+        Redaktor();
+    }
+    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+}
+
+void MainWindow::Com_1()
+{
+    portMenu->comSelected(1);
+}
+
+void MainWindow::Com_2()
+{
+    portMenu->comSelected(2);
+}
+
+void MainWindow::Com_3()
+{
+    portMenu->comSelected(3);
+}
+
+void MainWindow::Com_4()
+{
+    portMenu->comSelected(4);
+}
+
+void MainWindow::Com_5()
+{
+    portMenu->comSelected(5);
+}
+
+void MainWindow::Com_6()
+{
+    portMenu->comSelected(6);
+}
+
+void MainWindow::Com_7()
+{
+    portMenu->comSelected(7);
+}
+
+void MainWindow::Com_8()
+{
+    portMenu->comSelected(8);
+}
+
+void MainWindow::Com_9()
+{
+    portMenu->comSelected(9);
+}
+
+void MainWindow::Com_10()
+{
+    portMenu->comSelected(10);
+}
 
 void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state)
 {
@@ -118,7 +202,7 @@ void MainWindow::connectToGit()
     // left open without a handle (the line refuses to open the port it already holds).
     station->closePort();
     station->openPort(comDevicePath(name), [this, name](const bool& opened) {
-        portOpenResult = opened ? 0 : -1;
+        portMenu->setPortOpen(opened);
         if (!opened) {
             logText(tr("Подключиться к порту %1 не удалось\n").arg(name));
             return;

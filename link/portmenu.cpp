@@ -1,0 +1,131 @@
+// Port discovery at start-up, the port menu and the port remembered in "Zelvo.ini".
+#include "link/portmenu.h"
+
+#include "common/filesave.h"
+#include "common/settingskeys.h"
+#include "link/connectport.h"
+#include "link/portnames.h"
+#include "link/serialline.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace
+{
+
+QString iniPath()
+{
+    return QString::fromLatin1(Ini::kFileName);
+}
+
+// Whether the device can be opened now: tried here and released at once, before the station
+// opens it on its own thread.
+bool canOpen(const QString& device)
+{
+    SerialLine probe;
+    return probe.open(device);
+}
+
+} // namespace
+
+PortMenu::PortMenu(const Widgets& widgets, QWidget* window)
+    : QObject(window), ui(widgets), window(window)
+{
+    setObjectName(QStringLiteral("portMenu"));
+}
+
+QAction* PortMenu::comAction(int n) const
+{
+    return n >= 1 && n <= ui.actions.size() ? ui.actions.at(n - 1) : nullptr;
+}
+
+void PortMenu::probePorts()
+{
+    // The operator sees which device each name is: in the menu as the action's tips.
+    ui.menu->setToolTipsVisible(true);
+    // One reading of "Zelvo.ini" for all ten names.
+    const QVector<PortDevice> devices = comPortMap(comDevicesGroup(), comReportedPorts());
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString name = comPortName(n);
+        const QString device = comDeviceText(devices.at(n - 1));
+        comAction(n)->setToolTip(device);
+        comAction(n)->setStatusTip(device);
+        opened = canOpen(devices.at(n - 1).device);
+        if (!opened)
+            continue;
+        ++found;
+        ui.dialog->cBoxSelectPort->addItem(name);
+        comAction(n)->setEnabled(true);
+    }
+    showChosenDevice();
+    connect(ui.dialog->cBoxSelectPort, &QComboBox::currentTextChanged, this,
+            &PortMenu::showChosenDevice);
+}
+
+int PortMenu::autoConnectPort() const
+{
+    if (found == 0)
+        return 0;
+    QSettings settings(iniPath(), QSettings::IniFormat);
+    settings.setIniCodec(Ini::kCodec);
+    settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+    bool isNumber = false;
+    const int port =
+        settings.value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
+    // Anything but a number that names a port (a damaged or hand-edited file) counts as no
+    // port stored.
+    if (!isNumber || comPortName(port).isEmpty() || !canOpen(comDevicePath(comPortName(port))))
+        return 0;
+    return port;
+}
+
+void PortMenu::comSelected(int n)
+{
+    if (opened)
+        emit closeRequested();
+    emit openRequested(comDevicePath(comPortName(n)));
+    savePort(n);
+    emit pollRequested();
+    selectComAction(n);
+}
+
+// The rest of the file (the devices named by hand) stays; a failed write leaves it as it was.
+void PortMenu::savePort(int n)
+{
+    auto change = [n](QSettings& settings) {
+        settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+        settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
+        settings.endGroup();
+    };
+    FileSave::Error error;
+    if (!FileSave::replaceIni(iniPath(), Ini::kCodec, true, change, &error))
+        QMessageBox::warning(window, tr("Предупреждение"), error.text(), QMessageBox::Ok);
+}
+
+void PortMenu::selectComAction(int n)
+{
+    opened = true;
+    for (int i = 1; i <= kPortCount; ++i)
+        comAction(i)->setChecked(false);
+    if (QAction* action = comAction(n))
+        action->setChecked(true);
+}
+
+// The device of the port chosen in the dialog: its path, under it the adapter's description,
+// each cut to the label's width; the whole line as the tool tip.
+void PortMenu::showChosenDevice()
+{
+    const PortDevice port = comPortDevice(ui.dialog->cBoxSelectPort->currentText());
+    QLabel* label = ui.dialog->portDevice;
+    const QFontMetrics metrics = label->fontMetrics();
+    QString text = metrics.elidedText(port.device, Qt::ElideMiddle, label->width());
+    if (!port.description.isEmpty())
+        text += QLatin1Char('\n') +
+                metrics.elidedText(port.description, Qt::ElideRight, label->width());
+    label->setText(text);
+    label->setToolTip(comDeviceText(port));
+}

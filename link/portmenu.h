@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class Connectport;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The "Порт" menu: which ports the start-up probe found, the port remembered in "Zelvo.ini" and
+// the operator's choice of another. The station opens and closes the line; the menu says which
+// port by its signals, which the window passes on to the station.
+class PortMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Widgets {
+        QMenu* menu = nullptr;
+        QList<QAction*> actions; // COM1 .. COM10
+        Connectport* dialog = nullptr;
+    };
+
+    // The window is the parent, and the parent of the warning when the port is not remembered.
+    PortMenu(const Widgets& widgets, QWidget* window);
+
+    // Each name's device as its action's tips; the ports that open now listed in the dialog and
+    // enabled in the menu.
+    void probePorts();
+    // The remembered port when it opens now, else 0: the program starts offline.
+    int autoConnectPort() const;
+    // The operator chose port n in the menu: the one open is released, n opened, remembered
+    // and polled.
+    void comSelected(int n);
+    void selectComAction(int n); // n checked alone; the port counts as open
+
+    int portsFound() const { return found; }
+    bool portOpen() const { return opened; }
+    void setPortOpen(bool open) { opened = open; }
+
+signals:
+    void closeRequested(); // the poll stops and the port open now is released
+    void openRequested(const QString& device);
+    void pollRequested();
+
+private:
+    QAction* comAction(int n) const;
+    void savePort(int n);
+    void showChosenDevice();
+
+    Widgets ui;
+    QWidget* window;
+    int found = 0;
+    bool opened = false;
+};
