@@ -791,6 +791,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>PortMenu</name>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileModel</name>
     <message>
         <source>Деж</source>
