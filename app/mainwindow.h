@@ -7,7 +7,6 @@
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
 #include "station/runmonitor.h"
-#include "station/runprogress.h"
 #include "station/station.h"
 #include "station/statusreply.h"
 
