@@ -41,11 +41,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // take it when made instead of each being re-laid out.
     applyStepTableFont(ui->tableWidget);
     setupStepTable();
-    setupStationList();
     setupStatusBar();
     makeConnections();
 
     profile = new Profile(ui->tableWidget);
+    setupStationList();
 
     setupPorts();
     autoConnect();
@@ -210,10 +210,8 @@ void MainWindow::makeConnections()
             [this](const LinkSupervision& state) { supervision = state; });
     connect(station, &StationThread::logText, this, &MainWindow::logText);
     connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
-        // The tick reads the entries only when the list changed: the operation shows then.
-        if (work == StationWork::ListRead && !listReadScope)
-            listReadScope =
-                std::make_unique<OperationScope>(feedback, tr("Чтение списка профилей"));
+        if (work == StationWork::ListRead)
+            stationList->noteListRead();
         feedback.step(k, n);
     });
     connect(connectport.cBoxDiagn, &QCheckBox::toggled, station, &StationThread::setDiagnostics);

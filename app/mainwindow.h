@@ -8,6 +8,7 @@
 #include "station/operationfeedback.h"
 #include "station/runmonitor.h"
 #include "station/station.h"
+#include "station/stationlistpanel.h"
 #include "station/statusreply.h"
 
 #include <QDateTime>
@@ -39,7 +40,6 @@ class StationThread;
 class Ui_MainWindow;
 enum class LinkFault;
 
-constexpr int kStationListRows = 50;
 constexpr int kPollIntervalMs = 1000;
 constexpr int kReportRows = 7600;
 
@@ -106,12 +106,12 @@ private slots:
     void Redaktor();
     // Status poll (station/mainwindow_status.cpp)
     bool GetStat();
-    // Station profile memory (station/mainwindow_memory.cpp)
+    // Station profile memory (app/stationlistwiring.cpp)
     bool ReadProfToBlock(int row, int column);
     bool Clear_Data_Prof();
     // New profile (profile/mainwindow_profile.cpp)
     bool NewProf();
-    // Station profile memory (station/mainwindow_memory.cpp)
+    // Station profile memory (app/stationlistwiring.cpp)
     bool SaveProf();
     void SaveAsProfStan();
     void SaveProfStan();
@@ -139,7 +139,7 @@ private:
     // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
     void setupChart();       // record/mainwindow_chart.cpp
     void setupStepTable();   // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
-    void setupStationList(); // station/mainwindow_memory.cpp: tableProf widths and items
+    void setupStationList(); // app/stationlistwiring.cpp: tableProf widths, its panel
     void setupStatusBar();   // app/mainwindow.cpp
     void makeConnections();  // app/mainwindow.cpp
     void setupPorts();       // app/linkwiring.cpp: the port menu and its start-up probe
@@ -163,26 +163,17 @@ private:
     // --- station (station/*.cpp) ---
     void applyStatus(quint64 tick, const StatusReply& status); // a tick's valid poll
     void refreshStationDirectory();
-    void applyStationList(const StationListCheck& check);
     void followRun(const StatusReply& status, RunMonitor::Mode mode);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
     quint8 profileBlockCrc();  // readFromTable, then the check code of the block
     // RAM_prof_load's work: the blocks, sent again while the operator asks; then after(loaded).
     void loadWorkingProfile(std::function<void(bool loaded)> after = {});
-    // Blocks, then 0x29 into that slot (0: a new one the station gives); warns when not written.
-    void storeInSlot(int slot);
-    void applyStore(const StationProfileWrite& write, const StepBytes& header);
     void updatePlayStop(PlayStopEvent event);
-    // A transfer the line cut short (station/mainwindow_storecheck.cpp).
+    // A transfer the line cut short (app/stationlistwiring.cpp).
     bool askSendAgain(int blocksTaken); // the working profile is incomplete: true to send again
-    void warnStoreUnconfirmed();
-    void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
-    void compareStoredHeader(int row, const StepBytes& header); // the slot's header, read back
-    void tellStoreCheck(bool stored, const QString& text);
     void warnNotWritten();
     void warnCheckCode();
-    void warnBlankName();
 
     // --- profile (profile/*.cpp) ---
     void newProfile(bool keepRecording); // NewProf's work; the recording may stay for a run
@@ -217,12 +208,10 @@ private:
     bool runUnsaved() const;                // a recorded run that no report holds yet
     bool confirmExit();                     // false: the operator keeps the program running
     bool confirmLeavingMode(QAction* mode); // false: the mode stays checked, nothing changed
-    bool confirmDelete();                   // false: the stored profile is kept
     bool confirmProfileChanges();           // false: cancelled; else the edits are saved or dropped
     bool confirmReplacing(const QString& question); // edits, then an unsaved run; false: keep both
     void reportLinkLoss(LinkFault fault);           // why the link went, with the time
     void reportLinkBack();
-    void showTiedRow(); // selects the list row the editor's profile is tied to
     void confirmDone(const QString& text);
     QString profileDialogFolder();
     void rememberProfileFolder(const QString& chosenPath);
@@ -267,17 +256,8 @@ private:
     // 8. the profile bound to the step table
     Profile* profile = nullptr;
     // 9. station list, run control flags
-    int stationProfileCount = 0;
-    int slotNumbers[kStationListRows + 1] = {};
-    int lastListedRow = 1;
-    int selectedRow = 0;
-    int targetSlot = 0;
-    int profileIsNew = 0;
-    int overwriteConfirmed = 0;
-    int directoryRefreshPending = 1;
-    int stationProfileLoaded = 0;
+    StationListPanel* stationList = nullptr; // the station's list of stored profiles
     int skipNextRamLoad = 0;
-    bool listOverflowLogged = false; // the station reported more profiles than the list shows
     bool recordFullReported = false; // the operator was told the recording is full
     // 10. status-bar widgets
     QLabel* statusSpacer = nullptr;
@@ -334,20 +314,10 @@ private:
     RunProgressPanel* runProgress = nullptr;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
-    std::unique_ptr<OperationScope> listReadScope; // while the tick reads the list's entries
-    QString rememberedProfilesFolder;              // empty: the default folder
+    QString rememberedProfilesFolder; // empty: the default folder
     QString rememberedReportsFolder;
     quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run
-    bool deleteDeclined = false;  // the operator said No: the delete slot sends nothing
     QString linkLossText;         // the status-bar text of the latest link loss
     ProfileData cleanProfile;     // the editor's profile as last loaded, stored or saved
     QString cleanProfileName;
-    // A store whose blocks the station took but whose store command went unanswered: checked
-    // once the station answers again.
-    struct UnconfirmedStore {
-        int slot = 0;
-        QString name;
-        StepBytes header{}; // the header block sent: step count, name bytes, check code
-    };
-    std::optional<UnconfirmedStore> unconfirmedStore;
 };

@@ -210,16 +210,6 @@ bool MainWindow::confirmReplacing(const QString& question)
     return !runUnsaved() || askYesNo(this, tr(kUnsavedText) + QLatin1Char('\n') + question);
 }
 
-bool MainWindow::confirmDelete()
-{
-    const bool listed = selectedRow >= 1 && selectedRow <= lastListedRow &&
-                        selectedRow <= kStationListRows && slotNumbers[selectedRow] >= 0;
-    if (!listed)
-        return true; // nothing will be deleted; the delete slot says so
-    const QString name = ui->tableProf->item(selectedRow, 1)->text().trimmed();
-    return askYesNo(this, tr("Удалить профиль «%1» из станции?").arg(name));
-}
-
 void MainWindow::reportLinkLoss(LinkFault fault)
 {
     linkLossText =
@@ -236,18 +226,6 @@ void MainWindow::reportLinkBack()
         statusBar()->clearMessage();
     linkLossText.clear();
     ui->lCountError->setToolTip(QString());
-}
-
-void MainWindow::showTiedRow()
-{
-    QTableWidget* table = ui->tableProf;
-    const bool listed = !profileIsNew && selectedRow >= 1 && selectedRow <= lastListedRow &&
-                        selectedRow <= kStationListRows && slotNumbers[selectedRow] >= 0;
-    if (listed)
-        table->setCurrentCell(selectedRow, 1,
-                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        table->clearSelection();
 }
 
 void MainWindow::confirmDone(const QString& text)

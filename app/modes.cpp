@@ -170,8 +170,7 @@ void MainWindow::applyRedaktor(ModeCause cause)
         applyModeColumn(RedaktorOffline, false);
         resetReadoutsOffline();
         // The blanked list names no slot any more; read it again once the station answers.
-        lastListedRow = 0;
-        directoryRefreshPending = 1;
+        stationList->forgetList();
     }
 }
 

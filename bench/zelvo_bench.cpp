@@ -348,7 +348,8 @@ int MainWindowTest::line()
             return 1;
         list.append((bench::realtimeNs() - t) / 1e6);
         const QVector<QByteArray> sent = fx.model().requestLog();
-        if (w.lastListedRow != kStationListRows || sent.size() != kStationListRows + 2)
+        if (w.findChild<StationListPanel*>()->lastListedRow() != kStationListRows ||
+            sent.size() != kStationListRows + 2)
             return 1;
         listLimit = lineLimitMs(sent);
     }
@@ -430,7 +431,8 @@ int MainWindowTest::blocked()
 
     measure(
         "list50", 3, [&] { fx.model().setListState(1); }, [&] { w.refreshStationDirectory(); },
-        idle, [&] { return w.lastListedRow == kStationListRows; });
+        idle,
+        [&] { return w.findChild<StationListPanel*>()->lastListedRow() == kStationListRows; });
 
     // A click on a step-table cell while the list of 50 is read: from the press posted to the
     // release handled. Before the station had a thread of its own it waited for the list.
@@ -461,7 +463,8 @@ int MainWindowTest::blocked()
             });
             clicks.append((watch.handledAt - posted) / 1e6);
             // The click must have come while the list was still being read.
-            ok = ok && duringList && settle(w) && w.lastListedRow == kStationListRows;
+            ok = ok && duringList && settle(w) &&
+                 w.findChild<StationListPanel*>()->lastListedRow() == kStationListRows;
         }
         bench::result("click_list50_ms", bench::median(clicks));
         bench::result("click_list50_max_ms",

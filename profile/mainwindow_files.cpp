@@ -91,8 +91,8 @@ void MainWindow::Load_File()
     profileFilePath = chosen;
 
     NewProf();
-    discardRecording(); // a new profile's run starts from nothing, never from half a run
-    profileIsNew = 1;   // no slot of its own in the station
+    discardRecording();            // a new profile's run starts from nothing, never from half a run
+    stationList->markProfileNew(); // no slot of its own in the station
     savedReportPath.clear();
 
     const ProfileFile::Header header = ProfileFile::readHeader(profileFilePath);

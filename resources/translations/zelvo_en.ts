@@ -469,10 +469,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Удалить профиль «%1» из станции?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Нет связи со станцией с %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -504,52 +500,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>В станции %1 профилей, в списке показаны первые %2
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Чтение списка профилей</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Загрузить профиль «%1»?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Чтение профиля</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Нет профиля для удаления</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Удаление профиля из станции</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не выбран профиль станции</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Запись профиля в станцию</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль «%1» сохранен в станции, ячейка %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль с таким именем уже существует.
-Перезаписать его?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль без имени не записан в станцию</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Профиль не записан в станцию</source>
         <translation type="unfinished"></translation>
     </message>
@@ -571,53 +521,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Вкл.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Станция не подтвердила заголовок профиля: профиль в ее рабочей памяти может быть неполным.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Связь прервалась при передаче шага %1 из %2: профиль в рабочей памяти станции неполный.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль не записан в станцию.
-%1
-Отправить профиль снова?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Станция не подтвердила запись профиля «%1» в ячейку %2.
-Когда связь восстановится, программа проверит, что хранится в ячейке.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 не удалось: в станции больше %3 профилей.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 пуста.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Связь восстановлена: профиль «%1» не записан в станцию, в ячейке %2 хранится %3 «%4», шагов: %5.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>прежняя версия профиля</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>профиль</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Запись профиля</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -860,6 +763,81 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>StationListPanel</name>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Чтение списка профилей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>В станции %1 профилей, в списке показаны первые %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Загрузить профиль «%1»?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Чтение профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить профиль «%1» из станции?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет профиля для удаления</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удаление профиля из станции</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не выбран профиль станции</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись профиля в станцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль «%1» сохранен в станции, ячейка %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль с таким именем уже существует.
+Перезаписать его?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль без имени не записан в станцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Станция не подтвердила заголовок профиля: профиль в ее рабочей памяти может быть неполным.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Связь прервалась при передаче шага %1 из %2: профиль в рабочей памяти станции неполный.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль не записан в станцию.
+%1
+Отправить профиль снова?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StatusReply</name>
     <message>
         <source>Термодатчик:    </source>
@@ -867,6 +845,38 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Н.нагреватель:  </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StoreCheck</name>
+    <message>
+        <source>Станция не подтвердила запись профиля «%1» в ячейку %2.
+Когда связь восстановится, программа проверит, что хранится в ячейке.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 не удалось: в станции больше %3 профилей.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 пуста.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Связь восстановлена: профиль «%1» не записан в станцию, в ячейке %2 хранится %3 «%4», шагов: %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>прежняя версия профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>профиль</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -499,7 +499,7 @@ private slots:
         });
         clock.start();
         app.timerTick(); // the first poll reads the whole list
-        QCOMPARE(w->lastListedRow, 50);
+        QCOMPARE(stationList()->lastListedRow(), 50);
 
         const QRegularExpression progress(QStringLiteral("^Чтение списка профилей (\\d+)/50$"));
         int last = 0;
@@ -524,7 +524,7 @@ private slots:
         // bar, no progress text covers it.
         seen.clear();
         station().setFaultEvery(Fault::Silence, 5); // the third list entry is the fifth reply
-        w->directoryRefreshPending = 1;
+        stationList()->requestRefresh();
         app.timerTick();
         station().clearFaults();
         int lossAt = -1;
@@ -580,7 +580,7 @@ private slots:
     void shortOperationsShowNoProgressText()
     {
         QSignalSpy messages(ui->statusBar, &QStatusBar::messageChanged);
-        w->directoryRefreshPending = 1;
+        stationList()->requestRefresh();
         app.timerTick();
         QCOMPARE(messages.count(), 0);
         QVERIFY(!QApplication::overrideCursor());
@@ -634,7 +634,7 @@ private slots:
     {
         ui->redaktor->trigger();
         clickStationRow(2);
-        w->directoryRefreshPending = 1;
+        stationList()->requestRefresh();
         app.timerTick();
         QCOMPARE(selectedListRows(), QList<int>{2});
 
@@ -645,14 +645,20 @@ private slots:
         QVERIFY(ui->statusBar->currentMessage().startsWith(
             QStringLiteral("Профиль «NEW1» сохранен в станции, ячейка ")));
         app.timerTick();
-        const int row = w->selectedRow;
+        const int row = stationList()->selectedRow();
         QCOMPARE(ui->tableProf->item(row, 1)->text(), QStringLiteral("NEW1"));
         QCOMPARE(selectedListRows(), QList<int>{row});
 
-        // A profile tied to no stored one selects nothing.
-        w->profileIsNew = 1;
-        w->targetSlot = 200; // no stored profile has it
-        w->directoryRefreshPending = 1;
+        // A profile tied to no stored one selects nothing: one from elsewhere, while the slot
+        // stored last holds nothing any more.
+        QVector<StationProfile> others;
+        for (const StationProfile& p : station().storedProfiles()) {
+            if (p.name() != QStringLiteral("NEW1"))
+                others.append(p);
+        }
+        station().setStoredProfiles(others);
+        stationList()->markProfileNew();
+        stationList()->requestRefresh();
         app.timerTick();
         QVERIFY(selectedListRows().isEmpty());
     }
@@ -717,7 +723,7 @@ private slots:
     {
         QFETCH(bool, yes);
         station().setStoredProfiles({named(3, QStringLiteral("BGA123"), 2)});
-        w->directoryRefreshPending = 1;
+        stationList()->requestRefresh();
         app.timerTick();
         ui->redaktor->trigger();
         clickStationRow(1);

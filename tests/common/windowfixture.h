@@ -40,6 +40,11 @@ public:
     std::unique_ptr<MainWindow> w; // declared last: goes first, closing the port in time
     // The window's station, also when a test made `w` itself.
     StationThread* stationThread() const { return w ? w->findChild<StationThread*>() : nullptr; }
+    // The window's list of stored profiles.
+    StationListPanel* stationList() const
+    {
+        return w ? w->findChild<StationListPanel*>() : nullptr;
+    }
 
     // The station, answering at once with its clock standing still (it moves only when a test
     // says so), then the window with the station's poll timer stopped, so every request in the

@@ -48,6 +48,7 @@ protected:
     Ui_MainWindow* ui = nullptr;
 
     StationModel& station() { return app.model(); }
+    StationListPanel* stationList() const { return app.stationList(); }
 
     // The station and the window with the link up (app.startConnected()), then `w`. False with
     // the reason in app.errorString().

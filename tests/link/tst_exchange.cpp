@@ -787,7 +787,7 @@ private slots:
         QVERIFY(w->close());
         QVERIFY(settle());
         QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
-        QCOMPARE(w->lastListedRow, entries);
+        QCOMPARE(stationList()->lastListedRow(), entries);
         QVERIFY(!w->isVisible());
     }
 

@@ -230,7 +230,7 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     QCOMPARE(shownSteps(), rows);
     QCOMPARE(w->profileNameEdit->text(), QStringLiteral("BGA-1"));
     QCOMPARE(w->profileFilePath, path);
-    QCOMPARE(w->profileIsNew, 1);
+    QVERIFY(w->findChild<StationListPanel*>()->profileIsNew());
     QCOMPARE(w->savedReportPath, QString());
     QCOMPARE(w->skipNextRamLoad, 0);
     QVERIFY(w->ui->Save_File->isEnabled());

@@ -124,7 +124,7 @@ private:
     bool showsStored(int row)
     {
         for (const StationProfile& p : fx->model().storedProfiles()) {
-            if (p.slot == w->slotNumbers[row])
+            if (p.slot == stationList()->slotOfRow(row))
                 return w->profileNameEdit->text() == w->ui->tableProf->item(row, 1)->text() &&
                        sameSteps(*w->profile, profileDataOf(p));
         }
@@ -480,7 +480,7 @@ void MainWindowTest::garbledReply()
         fx->model().setListState(1);
         w->refreshStationDirectory();
         QVERIFY(settle());
-        ok = w->lastListedRow > 0;
+        ok = stationList()->lastListedRow() > 0;
     } else if (operation == QLatin1String("profile read")) {
         QVERIFY(w->ReadProfToBlock(2, 1));
         QVERIFY(settle());
@@ -580,9 +580,10 @@ void MainWindowTest::absurdValues()
         fx->model().setListState(1);
         newLogLines();
         QVERIFY(tick());
-        outcome =
-            QStringLiteral("%1 row(s) listed, log %2").arg(w->lastListedRow).arg(newLogLines());
-        QVERIFY(w->lastListedRow <= kStationListRows);
+        outcome = QStringLiteral("%1 row(s) listed, log %2")
+                      .arg(stationList()->lastListedRow())
+                      .arg(newLogLines());
+        QVERIFY(stationList()->lastListedRow() <= kStationListRows);
     } else {
         QVector<StationProfile> stored = fx->model().storedProfiles();
         if (kind == QLatin1String("name ff")) {
@@ -600,7 +601,7 @@ void MainWindowTest::absurdValues()
         const bool ok = showsStored(1);
         outcome = QStringLiteral("list shows \"%1\" slot %2; read %3, %4 step(s), name \"%5\"")
                       .arg(w->ui->tableProf->item(1, 1)->text())
-                      .arg(w->slotNumbers[1])
+                      .arg(stationList()->slotOfRow(1))
                       .arg(ok ? QStringLiteral("completed") : QStringLiteral("refused"))
                       .arg(w->profile->stepCount)
                       .arg(w->profileNameEdit->text());

@@ -28,7 +28,7 @@ class MainWindowTest : public QObject, public WindowFixture
     bool storeInStation(const QVector<StationProfile>& profiles)
     {
         model().setStoredProfiles(profiles);
-        w->directoryRefreshPending = 1;
+        stationList()->requestRefresh();
         return tick();
     }
 
@@ -72,8 +72,8 @@ private slots:
     void listShowsStationEntries()
     {
         // The start-up refresh has read the station's four profiles.
-        QCOMPARE(w->stationProfileCount, 4);
-        QCOMPARE(w->lastListedRow, 4);
+        QCOMPARE(stationList()->stationProfileCount(), 4);
+        QCOMPARE(stationList()->lastListedRow(), 4);
         const QStringList names = {QStringLiteral("Sn63"), QStringLiteral("БГА-95"),
                                    QStringLiteral("Прогр"), QStringLiteral("T1")};
         const QStringList steps = {QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("2"),
@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(cell(row, 0), QString::number(row));
             QCOMPARE(cell(row, 1), names[row - 1]);
             QCOMPARE(cell(row, 2), steps[row - 1]);
-            QCOMPARE(w->slotNumbers[row], slotsExpected[row - 1]);
+            QCOMPARE(stationList()->slotOfRow(row), slotsExpected[row - 1]);
         }
         QCOMPARE(cell(5, 1), QStringLiteral(" "));
         QCOMPARE(model().listState(), 0);
@@ -110,7 +110,9 @@ private slots:
         QFETCH(int, rereads);
         QFETCH(bool, pendingAfter);
         model().setVariable(StationVar::ProfileList, quint16(4 | state << 8));
-        w->directoryRefreshPending = pending;
+        if (pending)
+            stationList()->requestRefresh();
+        QCOMPARE(stationList()->refreshPending(), pending);
         model().clearRequestLog();
 
         QVERIFY(tick());
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(requests(Cmd::WriteVar).size(), rereads);
         for (const QByteArray& r : requests(Cmd::WriteVar))
             QCOMPARE(r.toHex(' '), QByteArray("18 04 03 00 00 00 b6")); // variable 3 = 0
-        QCOMPARE(bool(w->directoryRefreshPending), pendingAfter);
+        QCOMPARE(stationList()->refreshPending(), pendingAfter);
     }
 
     void moreThanFiftyProfilesStayInList()
@@ -137,10 +139,10 @@ private slots:
         QVERIFY(tick());
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadListEntry), countingTo(50) + countingTo(50));
-        QCOMPARE(w->stationProfileCount, 60);
-        QCOMPARE(w->lastListedRow, 50);
+        QCOMPARE(stationList()->stationProfileCount(), 60);
+        QCOMPARE(stationList()->lastListedRow(), 50);
         QCOMPARE(cell(50, 1), QStringLiteral("P50"));
-        QCOMPARE(w->slotNumbers[50], 50);
+        QCOMPARE(stationList()->slotOfRow(50), 50);
         QCOMPARE(cell(51, 0), QString());
         QCOMPARE(cell(51, 1), QString());
         const QString log = w->connectport.textBrowser->toPlainText();
@@ -164,7 +166,7 @@ private slots:
         model().clearRequestLog();
 
         QVERIFY(click(row));
-        QCOMPARE(w->selectedRow, selected);
+        QCOMPARE(stationList()->selectedRow(), selected);
         QVERIFY(model().requestLog().isEmpty());
 
         const auto box = answerNextMessageBox(QMessageBox::Ok);
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01023c")});
         QVERIFY(w->profileNameEdit->text().isEmpty());
         QVERIFY(tick());
-        QCOMPARE(w->lastListedRow, 3);
+        QCOMPARE(stationList()->lastListedRow(), 3);
         QCOMPARE(cell(2, 1), QStringLiteral("Прогр"));
     }
 
@@ -288,11 +290,11 @@ private slots:
 
         QCOMPARE(requests(Cmd::NewSlot).size(), 1);
         QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3}); // the first free slot
-        QCOMPARE(w->profileIsNew, 1);
+        QVERIFY(stationList()->profileIsNew());
         QVERIFY(tick());
         QCOMPARE(cell(5, 1), QStringLiteral("NEW1"));
-        QCOMPARE(w->selectedRow, 5);
-        QCOMPARE(w->profileIsNew, 0);
+        QCOMPARE(stationList()->selectedRow(), 5);
+        QVERIFY(!stationList()->profileIsNew());
 
         // Tied to its row now: the next store overwrites that slot.
         model().clearRequestLog();
@@ -351,7 +353,7 @@ private slots:
         case 3:
             QVERIFY(click(2));
             // Replies: status, list variable, entry 1, entry 2 (lost), ...
-            w->directoryRefreshPending = 1;
+            stationList()->requestRefresh();
             model().setFaultEvery(Fault::Silence, 4);
             QVERIFY(tick());
             model().clearFaults();
@@ -413,14 +415,14 @@ private slots:
         call("SaveAsProfStan");
         QVERIFY(box->wait());
         QVERIFY2(box->answered, qPrintable(box->error));
-        QCOMPARE(w->overwriteConfirmed, 1);
+        QVERIFY(stationList()->overwriteConfirmed());
 
         model().clearRequestLog();
         call("Clear_Data_Prof");
         QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01030d")});
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB"));
         QCOMPARE(int(w->profile->stepCount), 2);
-        QCOMPARE(w->overwriteConfirmed, 0);
+        QVERIFY(!stationList()->overwriteConfirmed());
 
         // The flag is spent: the next delete resets the editor.
         QVERIFY(tick());
@@ -464,7 +466,7 @@ private slots:
 
         call("Clear_Data_Prof");
         QVERIFY(tick());
-        QCOMPARE(w->lastListedRow, 4);
+        QCOMPARE(stationList()->lastListedRow(), 4);
         QCOMPARE(model().malformedRequests(), 0);
         QCOMPARE(model().checkCodeMismatches(), 0);
     }

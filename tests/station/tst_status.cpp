@@ -199,11 +199,14 @@ private slots:
         QFETCH(int, flagAfter);
         if (!mode.isEmpty())
             w->findChild<QAction*>(mode)->setChecked(true);
+        // A stored profile read into the editor: the next tick's list check follows it up.
+        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(settle());
+        QVERIFY(stationList()->stationProfileLoaded());
         for (QAction* action :
              {w->ui->save_prof, w->ui->remove_prof, w->ui->SaveAS_File, w->ui->Save_File})
             action->setEnabled(false);
         w->savedReportPath = QStringLiteral("run.csv");
-        w->stationProfileLoaded = 1;
 
         QVERIFY(tick());
         QCOMPARE(w->ui->save_prof->isEnabled(), storeEnabled);
@@ -211,7 +214,7 @@ private slots:
         QCOMPARE(w->ui->SaveAS_File->isEnabled(), filesEnabled);
         QCOMPARE(w->ui->Save_File->isEnabled(), filesEnabled);
         QCOMPARE(w->savedReportPath.isEmpty(), !reportPathKept);
-        QCOMPARE(w->stationProfileLoaded, flagAfter);
+        QCOMPARE(int(stationList()->stationProfileLoaded()), flagAfter);
     }
 };
 

@@ -123,7 +123,7 @@ private slots:
         auto told = answerNextMessageBox(QMessageBox::Ok);
         STEP(use(asNew ? ui->save_sa_prof : ui->save_prof));
         QVERIFY2(told->answered, qPrintable(told->error));
-        const int slot = asNew ? w->targetSlot : before.slot;
+        const int slot = asNew ? stationList()->targetSlot() : before.slot;
         QCOMPARE(told->text, QStringLiteral("Станция не подтвердила запись профиля «%1» в ячейку "
                                             "%2.\nКогда связь восстановится, программа проверит, "
                                             "что хранится в ячейке.")
