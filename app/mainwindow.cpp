@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     makeConnections();
 
     profile = new Profile(ui->tableWidget);
+    setupRunControl();
 
     probePorts();
     autoConnect();

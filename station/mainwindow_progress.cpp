@@ -38,7 +38,7 @@ void MainWindow::showRunProgress()
         runFacts = RunFacts();
         return;
     }
-    if (currentStep == 0) {
+    if (runMonitor.currentStep() == 0) {
         if (paika && lastRunSeconds >= 0)
             announceRunEnd();
         else if (lastRunSeconds >= 0)
@@ -48,19 +48,20 @@ void MainWindow::showRunProgress()
         return;
     }
     if (lastRunSeconds < 0) { // the first running poll: the run began runTime seconds ago
-        runStartedAt = QDateTime::currentDateTime().addSecs(-runTime);
+        runStartedAt = QDateTime::currentDateTime().addSecs(-runMonitor.runTime());
         runEndBanner->hide();
     }
-    lastRunSeconds = runTime;
-    runFacts.lastStep = currentStep;
+    lastRunSeconds = runMonitor.runTime();
+    runFacts.lastStep = runMonitor.currentStep();
     runFacts.stepCount = profile->stepCount;
-    runFacts.runSeconds = runTime;
+    runFacts.runSeconds = runMonitor.runTime();
     runFacts.linkLost = false;
     int stepLeft = -1;
-    const int index = currentStep - 1;
-    if (registrator && stepRunning == 1 && index >= 0 && index < kMaxSteps)
-        stepLeft = qMax(0, int(profile->steps[index].duration) - stepElapsed);
-    runProgressLabel->setText(runProgressText(currentStep, profile->stepCount, runTime, stepLeft));
+    const int index = runMonitor.currentStep() - 1;
+    if (registrator && runMonitor.stepRunning() == 1 && index >= 0 && index < kMaxSteps)
+        stepLeft = qMax(0, int(profile->steps[index].duration) - runMonitor.stepElapsed());
+    runProgressLabel->setText(runProgressText(runMonitor.currentStep(), profile->stepCount,
+                                              runMonitor.runTime(), stepLeft));
 }
 
 // Only a run that reached its end beeps: a stop the operator made needs no call, and a run

@@ -51,7 +51,7 @@ void MainWindow::checkUnconfirmedStore()
     // Once the station answers again and the list has been read since, and never under another
     // dialog or while the station runs a profile (selecting a slot changes its working profile).
     if (!unconfirmedStore || supervision.linkUp != 1 || directoryRefreshPending ||
-        currentStep != 0 || QApplication::activeModalWidget())
+        runMonitor.currentStep() != 0 || QApplication::activeModalWidget())
         return;
     const UnconfirmedStore store = *unconfirmedStore;
 

@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(backgroundOf(table, cyanRow), QColor(Qt::cyan));
         if (table->item(previousRow, 0)) // step 1's previous row is under the merged header
             QCOMPARE(backgroundOf(table, previousRow), QColor(Qt::white));
-        QCOMPARE(w->highlightRow, cyanRow);
-        QCOMPARE(w->activeStepIndex, (statusBits & 0x0F) - 1);
+        QCOMPARE(w->runMonitor.highlightRow(), cyanRow);
+        QCOMPARE(w->runMonitor.activeStepIndex(), (statusBits & 0x0F) - 1);
         QCOMPARE(w->record.reportRowCount, 1);
     }
 
@@ -193,13 +193,13 @@ private slots:
         QFETCH(int, queries);
         enterMode(QStringLiteral("registrator"));
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
-        w->stepElapsed = 99;
+        w->runMonitor.setStepElapsed(99);
         reportRun(statusBits, 0);
         model().clearRequestLog();
 
         QVERIFY(tick());
 
-        QCOMPARE(w->stepElapsed, elapsed);
+        QCOMPARE(w->runMonitor.stepElapsed(), elapsed);
         QCOMPARE(timeLeftQueries(), queries);
     }
 
