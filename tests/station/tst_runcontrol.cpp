@@ -138,7 +138,7 @@ private slots:
         QAction* playStop = w->ui->PlayStop;
         playStop->setEnabled(true);
         runAt(w->runMonitor, 3, 0); // a followed run at step 3 highlights row 4
-        w->setRowHighlight(4, true);
+        w->findChild<RunControlPanel*>()->setRowHighlight(4, true);
         model().clearRequestLog();
 
         triggerPlayStop();

@@ -86,7 +86,8 @@ private slots:
         QTableWidget* table = w->ui->tableWidget;
         enterMode(mode);
         const int previousRow = (statusBits & 0x0F);
-        w->setRowHighlight(previousRow, true); // as left by the step before
+        // As left by the step before.
+        w->findChild<RunControlPanel*>()->setRowHighlight(previousRow, true);
         reportRun(statusBits, 20);
 
         QVERIFY(tick());
