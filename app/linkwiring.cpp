@@ -151,8 +151,8 @@ void MainWindow::restoreMode()
         applyRedaktor(ModeCause::Restore);
     // The editor may have changed while offline; the run monitor shows the station's running
     // profile again at its next sample.
-    if (paikaBusy || registratorBusy)
-        runningProfileStale = true;
+    if (runMonitor.busy())
+        runMonitor.setRunningProfileStale(true);
     ui->lCountError->setText(tr("Подключена"));
     reportLinkBack();
     noteLinkBack();

@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     profile = new Profile(ui->tableWidget);
     setupStationList();
+    setupRunControl();
 
     setupPorts();
     autoConnect();

@@ -6,6 +6,7 @@
 #include "record/recordbuffers.h"
 #include "record/reportrow.h"
 #include "station/operationfeedback.h"
+#include "station/runcontrolpanel.h"
 #include "station/runmonitor.h"
 #include "station/station.h"
 #include "station/stationlistpanel.h"
@@ -42,13 +43,6 @@ enum class LinkFault;
 
 constexpr int kPollIntervalMs = 1000;
 constexpr int kReportRows = 7600;
-
-// What PlayStop's enabled state follows, besides the mode table and the link's fall-back.
-enum class PlayStopEvent {
-    ProfileLoaded,  // the editor's profile is, or is being made, the station's working profile
-    ProfileRefused, // the working profile is not the one shown: damaged file, blocks not taken
-    RunGoing,       // a run the program started goes on: a running poll, the link's fall-back
-};
 
 // Why a mode's work runs: the operator's command, or the link supervision taking the window
 // offline or bringing the chosen mode back.
@@ -104,7 +98,7 @@ private slots:
     void Registrator();
     void Paika();
     void Redaktor();
-    // Status poll (station/mainwindow_status.cpp)
+    // Status poll (app/runwiring.cpp)
     bool GetStat();
     // Station profile memory (app/stationlistwiring.cpp)
     bool ReadProfToBlock(int row, int column);
@@ -125,7 +119,7 @@ private slots:
     void ExchangeOff();
     void HandlerTimer();
     void Connect_port();
-    // Run control (station/mainwindow_runcontrol.cpp)
+    // Run control (app/runwiring.cpp)
     bool Play_Stop();
     bool RAM_prof_load();
     // Reports (record/mainwindow_report.cpp)
@@ -160,10 +154,10 @@ private:
     void restoreMode();                   // the verdict's restore: the chosen mode comes back
     void logText(const QString& text);    // appends to the diagnostics log
 
-    // --- station (station/*.cpp) ---
+    // --- station (station/*.cpp; the run's forwarders in app/runwiring.cpp) ---
+    void setupRunControl(); // the run control panel, once the profile exists
     void applyStatus(quint64 tick, const StatusReply& status); // a tick's valid poll
     void refreshStationDirectory();
-    void followRun(const StatusReply& status, RunMonitor::Mode mode);
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
     quint8 profileBlockCrc();  // readFromTable, then the check code of the block
@@ -226,7 +220,6 @@ private:
     PortMenu* portMenu = nullptr; // the "Порт" menu, the ports found and whether one is open
     // The link's state as the station's last exchange left it (linkUp, linkFailCount, ...).
     LinkSupervision supervision;
-    bool runningProfileStale = false; // show the station's running profile again at next sample
     // 4. the station, its line and its poll timer, on a thread of their own
     StationThread* station = nullptr;
     quint64 heldTick = 0; // the poll tick whose follow-ups the window is asking for
@@ -244,15 +237,9 @@ private:
     QwtPlotPicker* plotPicker = nullptr;
     QwtPlotCurve* boardCurve = nullptr;
     QwtPlotCurve* bottomCurve = nullptr;
-    // 7. station run fields
-    int runTime = 0;
-    int currentStep = 0;
-    int stepRunning = 0;
-    int activeStepIndex = 0;
-    int stepElapsed = 0;
-    int highlightRow = 0;
-    int registratorBusy = 0;
-    int paikaBusy = 0;
+    // 7. the run as the polls show it, and its widgets
+    RunMonitor runMonitor;
+    RunControlPanel* runPanel = nullptr;
     // 8. the profile bound to the step table
     Profile* profile = nullptr;
     // 9. station list, run control flags

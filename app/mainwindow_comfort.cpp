@@ -162,7 +162,8 @@ bool MainWindow::confirmExit()
     if (!confirmProfileChanges())
         return false;
     QStringList reasons;
-    if (paikaBusy == 1 || (ui->paika->isChecked() && ui->PlayStop->isChecked()))
+    if (runMonitor.busy(RunMonitor::Mode::Paika) ||
+        (ui->paika->isChecked() && ui->PlayStop->isChecked()))
         reasons << tr(kRunningText);
     if (runUnsaved())
         reasons << tr(kUnsavedText);

@@ -115,7 +115,7 @@ void MainWindow::applyRegistrator(ModeCause cause)
     if (ui->registrator->isChecked()) {
         applyModeColumn(RegistratorOn, false);
         // The link's return in the middle of a recorded run continues that recording.
-        if (!(cause == ModeCause::Restore && registratorBusy)) {
+        if (!(cause == ModeCause::Restore && runMonitor.busy(RunMonitor::Mode::Registrator))) {
             openedReportPath.clear();
             restartRecording();
         }
@@ -163,7 +163,7 @@ void MainWindow::applyRedaktor(ModeCause cause)
             profile->refreshRows();
             // A short link outage must not wipe the samples of the run the station goes on
             // with.
-            newProfile(cause == ModeCause::FallBack && (paikaBusy || registratorBusy));
+            newProfile(cause == ModeCause::FallBack && runMonitor.busy());
         } else {
             profile->refreshRows();
         }

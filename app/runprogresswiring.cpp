@@ -20,7 +20,8 @@ void MainWindow::setupRunProgress()
 
 void MainWindow::showRunProgress()
 {
-    runProgress->showRunProgress({runTime, currentStep, stepRunning, stepElapsed});
+    runProgress->showRunProgress({runMonitor.runTime(), runMonitor.currentStep(),
+                                  runMonitor.stepRunning(), runMonitor.stepElapsed()});
 }
 
 void MainWindow::noteLinkLoss()

@@ -14,6 +14,7 @@
 #include "link/serialline.h"
 #include "profile/profile.h"
 #include "record/reportfile.h"
+#include "runat.h"
 #include "simfixture.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
@@ -561,9 +562,7 @@ int MainWindowTest::poll()
     // axis spans 0 .. 7600 s and every recorded sample lies on it.
     static_cast<ProfileData&>(*w.profile) = longFifteenSteps();
     w.profile->writeToTable();
-    w.activeStepIndex = 0;
-    w.runTime = 100;
-    w.stepElapsed = 0;
+    runAt(w.runMonitor, 1, 100);
     w.GraphProf();
     if (w.ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)
         return 1;

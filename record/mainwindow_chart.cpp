@@ -48,13 +48,14 @@ void MainWindow::setupChart()
 // The report's setpoints follow the profile at the same moments the overlay is drawn.
 void MainWindow::GraphProf()
 {
-    record.takeSetpoints(*profile, activeStepIndex);
+    record.takeSetpoints(*profile, runMonitor.activeStepIndex());
     drawProfileOverlay();
 }
 
 void MainWindow::drawProfileOverlay()
 {
-    drawOverlay(computeOverlay(*profile, activeStepIndex, runTime, stepElapsed, segStart, segEnd));
+    drawOverlay(computeOverlay(*profile, runMonitor.activeStepIndex(), runMonitor.runTime(),
+                               runMonitor.stepElapsed(), segStart, segEnd));
 }
 
 void MainWindow::drawOverlay(const OverlayPlan& plan)

@@ -251,7 +251,8 @@ void MainWindow::followStepTable()
     shown.readFromTable();
     double starts[kOverlaySteps] = {};
     double ends[kOverlaySteps] = {};
-    drawOverlay(computeOverlay(shown, activeStepIndex, runTime, stepElapsed, starts, ends));
+    drawOverlay(computeOverlay(shown, runMonitor.activeStepIndex(), runMonitor.runTime(),
+                               runMonitor.stepElapsed(), starts, ends));
 }
 
 bool MainWindow::chartShowsSomething() const

@@ -1,29 +1,43 @@
 #include "runmonitor.h"
 
-RunMonitor::Poll RunMonitor::onStatus(const StatusReply& status, bool busy,
-                                      int lastHighlightRow) const
+RunMonitor::Poll RunMonitor::onStatus(const StatusReply& status, std::optional<Mode> followed)
 {
+    step = status.currentStep();
+    timerCounting = status.stepRunning();
+    if (step != 0) {
+        runSeconds = status.runSeconds();
+    } else {
+        runSeconds = 0;
+        activeIndex = 0;
+        elapsed = 0; // an overlay drawn after the run starts at time 0
+    }
+
     Poll poll;
-    const int step = status.currentStep();
+    if (!followed)
+        return poll;
+    mode = *followed;
+    bool& busyLatch = mode == Mode::Paika ? paikaBusy : registratorBusy;
     if (step == 0) {
-        poll.unlock = busy;
+        poll.unlock = busyLatch;
         // The recorder whitens its last row on every idle poll, soldering only once.
-        if (mode == Mode::Registrator || busy)
-            poll.clearRow = lastHighlightRow;
+        if (mode == Mode::Registrator || busyLatch)
+            poll.clearRow = highlighted;
+        busyLatch = false;
         return poll;
     }
     poll.running = true;
     poll.lock = true;
-    poll.activeStepIndex = step - 1;
+    activeIndex = step - 1;
     // Step k sits in row k + 1; row k held the step before (the hidden cell for step 1).
     poll.highlightRow = step + 1;
     poll.clearRow = step;
     poll.appendSample = true;
+    highlighted = poll.highlightRow;
+    busyLatch = true;
     return poll;
 }
 
-RunMonitor::AfterSample RunMonitor::afterSample(const StatusReply& status, int sampleCount,
-                                                bool profileStale) const
+RunMonitor::AfterSample RunMonitor::afterSample(const StatusReply& status, int sampleCount) const
 {
     AfterSample next;
     const bool first = sampleCount == 1;

@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// What the window does with one status reply while it follows a run in recorder or soldering
-// mode. Holds no state: the window passes the latch and the row it last highlighted, and applies
-// the answer (rows, locks, sample, read-back, overlay).
+// The run as the station's status replies show it, and what the followed mode does with each
+// reply. Recorder and soldering mode share one path; the window applies the answer (rows, locks,
+// sample, read-back, overlay). Every valid poll goes through here, followed or not, so the run
+// fields (time, step, elapsed time in the step) are those of the last poll.
 class RunMonitor
 {
 public:
@@ -15,10 +16,9 @@ public:
 
     // The part of the answer that comes before the sample is recorded.
     struct Poll {
-        bool running = false;
-        bool lock = false;   // a running poll: the mode's commands are locked (again)
-        bool unlock = false; // the first idle poll after a run: they come back, once
-        int activeStepIndex = 0;
+        bool running = false;  // a running poll of the followed mode
+        bool lock = false;     // a running poll: the mode's commands are locked (again)
+        bool unlock = false;   // the first idle poll after a run: they come back, once
         int highlightRow = -1; // row to colour cyan, -1 none; it becomes the last highlighted row
         int clearRow = -1;     // row to make white again, -1 none
         bool appendSample = false;
@@ -36,10 +36,27 @@ public:
         bool showStopAgain = false; // soldering: the stop icon once more
     };
 
-    explicit RunMonitor(Mode mode) : mode(mode) {}
+    // A valid poll: the run fields, then what the followed mode (none in the editor) does.
+    Poll onStatus(const StatusReply& status, std::optional<Mode> followed);
+    // For the running poll onStatus last answered, in the mode it followed.
+    AfterSample afterSample(const StatusReply& status, int sampleCount) const;
 
-    Poll onStatus(const StatusReply& status, bool busy, int lastHighlightRow) const;
-    AfterSample afterSample(const StatusReply& status, int sampleCount, bool profileStale) const;
+    int runTime() const { return runSeconds; }
+    int currentStep() const { return step; }
+    int stepRunning() const { return timerCounting; }
+    int activeStepIndex() const { return activeIndex; }
+    int stepElapsed() const { return elapsed; }
+    void setStepElapsed(int seconds) { elapsed = seconds; }
+    int highlightRow() const { return highlighted; }
+
+    // A run seen in the mode, whose commands are locked until its first idle poll.
+    bool busy(Mode mode) const { return mode == Mode::Paika ? paikaBusy : registratorBusy; }
+    bool busy() const { return paikaBusy || registratorBusy; }
+
+    // The station's running profile is to be shown again at the next sample (the link came
+    // back during a run); reading it clears this.
+    bool runningProfileStale() const { return profileStale; }
+    void setRunningProfileStale(bool stale) { profileStale = stale; }
 
     // Seconds spent in the current step from the station's time left (its low byte); nothing
     // when the step lies outside the profile's entries. May be negative.
@@ -47,5 +64,14 @@ public:
                                             quint16 timeLeft);
 
 private:
-    Mode mode;
+    Mode mode = Mode::Registrator; // the mode onStatus last followed
+    int runSeconds = 0;
+    int step = 0;
+    int timerCounting = 0;
+    int activeIndex = 0;
+    int elapsed = 0;
+    int highlighted = 0;
+    bool registratorBusy = false;
+    bool paikaBusy = false;
+    bool profileStale = false;
 };

@@ -500,27 +500,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Профиль не записан в станцию</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ошибка контрольного кода</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Загрузка профиля в станцию</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль «%1» загружен в станцию</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Остановить</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Вкл.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -724,6 +704,45 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Откл</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunControlPanel</name>
+    <message>
+        <source>Вкл.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Откл.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль не записан в станцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка контрольного кода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Загрузка профиля в станцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль «%1» загружен в станцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнить</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -782,7 +782,7 @@ private slots:
         ui->PlayStop->trigger();
         app.timerTick(1000);
         app.timerTick(1000);
-        QCOMPARE(w->paikaBusy, 1);
+        QVERIFY(w->runMonitor.busy(RunMonitor::Mode::Paika));
         QVERIFY(!ui->exit->isEnabled()); // only closing the window is left
         w->show();
         BoxSeen box;

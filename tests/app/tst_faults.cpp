@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
-        QCOMPARE(w->profileBottomCurves[w->activeStepIndex].dataSize(), size_t(2));
+        QCOMPARE(w->profileBottomCurves[w->runMonitor.activeStepIndex()].dataSize(), size_t(2));
     }
 
     // A store that loses a block sends no store command and says so.
@@ -507,7 +507,7 @@ private slots:
         station().startRun();
         app.timerTick(1000);
         app.timerTick(4000);
-        QVERIFY(w->stepElapsed > 0);
+        QVERIFY(w->runMonitor.stepElapsed() > 0);
         int ticks = 0;
         while (station().isRunning() && ++ticks < kMaxRunTicks)
             app.timerTick(1000);

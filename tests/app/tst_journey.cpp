@@ -148,7 +148,7 @@ class MainWindowTest : public QObject, public WindowSession
             if (!station().isRunning() && unlocked())
                 break;
             if (station().isRunning()) {
-                const int row = w->currentStep + 1;
+                const int row = w->runMonitor.currentStep() + 1;
                 if (stepNumberColour(row) == QColor(Qt::cyan))
                     seen.cyanRows.insert(row);
                 for (QAction* a : locked)

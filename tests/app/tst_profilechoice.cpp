@@ -146,7 +146,7 @@ private slots:
         STEP(use(ui->PlayStop));
         QVERIFY(station().isRunning());
         app.timerTick(kTickMs);
-        QCOMPARE(w->currentStep, 1);
+        QCOMPARE(w->runMonitor.currentStep(), 1);
         QCOMPARE(station().workingProfile().name(), w->profileNameEdit->text());
         QCOMPARE(ui->tableProf->item(ui->tableProf->currentRow(), 1)->text(),
                  w->profileNameEdit->text());

@@ -2,6 +2,7 @@
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "record/trackerpicker.h"
+#include "runat.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -164,9 +165,7 @@ private slots:
     {
         setThreeSteps();
         graphProf();
-        w->activeStepIndex = 1;
-        w->runTime = 200;
-        w->stepElapsed = 50;
+        runAt(w->runMonitor, 2, 200, 50);
         graphProf();
 
         QCOMPARE(points(w->profileBoardCurves[1]), (QVector<QPointF>{{150, 120}, {240, 120}}));

@@ -7,6 +7,7 @@
 #include "record/chartexport.h"
 #include "record/charttools.h"
 #include "record/reportfile.h"
+#include "runat.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -283,10 +284,8 @@ private slots:
         QVERIFY(zoomedIn());
         const auto x = range(plot(), QwtPlot::xBottom);
         const auto y = range(plot(), QwtPlot::yLeft);
-        w->activeStepIndex = 1;
-        w->stepElapsed = 0;
         for (int t = 200; t <= 203; ++t) {
-            w->runTime = t;
+            runAt(w->runMonitor, 2, t);
             QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
             QCOMPARE(range(plot(), QwtPlot::xBottom), x);
             QCOMPARE(range(plot(), QwtPlot::yLeft), y);
@@ -295,11 +294,10 @@ private slots:
         click(b, Qt::RightButton);
         compareView(0, 323, 0, 500);
         // At the whole view the chart follows the run.
-        w->runTime = 204;
+        runAt(w->runMonitor, 2, 204);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         compareView(0, 324, 0, 500);
-        w->runTime = 0;
-        w->activeStepIndex = 0;
+        runAt(w->runMonitor, 0, 0);
 
         // Panned, then the operator edits a step's time: the overlay follows, the view stays.
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
@@ -324,7 +322,7 @@ private slots:
         QApplication::sendEvent(canvas(), &wheel);
         const auto wheeled = range(plot(), QwtPlot::xBottom);
         QVERIFY(wheeled.second - wheeled.first < 159);
-        w->runTime = 10;
+        runAt(w->runMonitor, 1, 10);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         QCOMPARE(range(plot(), QwtPlot::xBottom), wheeled);
         mouse(QEvent::MouseButtonDblClick, b, Qt::LeftButton);

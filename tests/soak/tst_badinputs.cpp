@@ -505,7 +505,8 @@ void MainWindowTest::garbledReply()
     QVERIFY(mode->isChecked());
     const bool running = fx->model().isRunning();
     if (mode == w->ui->paika)
-        QCOMPARE(w->paikaBusy, running ? 1 : 0); // the window follows the station's run
+        QCOMPARE(w->runMonitor.busy(RunMonitor::Mode::Paika),
+                 running); // the window follows the station's run
     else
         QVERIFY(mode->isEnabled());
     QString after = QStringLiteral("link back after clean polls");
@@ -569,8 +570,8 @@ void MainWindowTest::absurdValues()
                       .arg(w->ui->PwrTop->value())
                       .arg(w->ui->PwrBot->value())
                       .arg(w->record.sampleCount)
-                      .arg(w->highlightRow)
-                      .arg(w->stepElapsed);
+                      .arg(w->runMonitor.highlightRow())
+                      .arg(w->runMonitor.stepElapsed());
         QVERIFY(w->record.sampleCount <= kMaxSample);
     } else if (kind.startsWith(QLatin1String("list"))) {
         if (kind == QLatin1String("list 0"))

@@ -210,7 +210,7 @@ void MainWindowTest::longRunWithFaults()
             ++recoveries;
             QVERIFY(modeAction->isChecked()); // the chosen mode is back
         }
-        if (up && w.paikaBusy == 1) {
+        if (up && w.runMonitor.busy(RunMonitor::Mode::Paika)) {
             stopMissing += wasUp && !w.ui->PlayStop->isEnabled();
             unlocked += w.ui->paika->isEnabled() || w.ui->Open->isEnabled();
         }

@@ -5,6 +5,7 @@
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
+#include "runat.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 
@@ -136,8 +137,8 @@ private slots:
         QTableWidget* table = w->ui->tableWidget;
         QAction* playStop = w->ui->PlayStop;
         playStop->setEnabled(true);
-        w->highlightRow = 4;
-        w->setRowHighlight(4, true);
+        runAt(w->runMonitor, 3, 0); // a followed run at step 3 highlights row 4
+        w->findChild<RunControlPanel*>()->setRowHighlight(4, true);
         model().clearRequestLog();
 
         triggerPlayStop();

@@ -101,9 +101,9 @@ private slots:
 
         // The run goes on to its second step (the first lasts 20 s), or to the last one.
         const int until = ending == Ending::Runs ? 4 : 2;
-        for (int k = 0; k < kMaxTicks && w->currentStep < until; ++k)
+        for (int k = 0; k < kMaxTicks && w->runMonitor.currentStep() < until; ++k)
             app.timerTick(kTickMs);
-        QCOMPARE(w->currentStep, until);
+        QCOMPARE(w->runMonitor.currentStep(), until);
         const QString lastSeen = progressText(); // "Шаг 2 из 4, 0:22"
         QVERIFY2(lastSeen.startsWith(QStringLiteral("Шаг %1 из 4, ").arg(until)),
                  qPrintable(lastSeen));

@@ -86,7 +86,8 @@ private slots:
         QTableWidget* table = w->ui->tableWidget;
         enterMode(mode);
         const int previousRow = (statusBits & 0x0F);
-        w->setRowHighlight(previousRow, true); // as left by the step before
+        // As left by the step before.
+        w->findChild<RunControlPanel*>()->setRowHighlight(previousRow, true);
         reportRun(statusBits, 20);
 
         QVERIFY(tick());
@@ -100,8 +101,8 @@ private slots:
         QCOMPARE(backgroundOf(table, cyanRow), QColor(Qt::cyan));
         if (table->item(previousRow, 0)) // step 1's previous row is under the merged header
             QCOMPARE(backgroundOf(table, previousRow), QColor(Qt::white));
-        QCOMPARE(w->highlightRow, cyanRow);
-        QCOMPARE(w->activeStepIndex, (statusBits & 0x0F) - 1);
+        QCOMPARE(w->runMonitor.highlightRow(), cyanRow);
+        QCOMPARE(w->runMonitor.activeStepIndex(), (statusBits & 0x0F) - 1);
         QCOMPARE(w->record.reportRowCount, 1);
     }
 
@@ -193,13 +194,13 @@ private slots:
         QFETCH(int, queries);
         enterMode(QStringLiteral("registrator"));
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
-        w->stepElapsed = 99;
+        w->runMonitor.setStepElapsed(99);
         reportRun(statusBits, 0);
         model().clearRequestLog();
 
         QVERIFY(tick());
 
-        QCOMPARE(w->stepElapsed, elapsed);
+        QCOMPARE(w->runMonitor.stepElapsed(), elapsed);
         QCOMPARE(timeLeftQueries(), queries);
     }
 

@@ -20,19 +20,17 @@ StatusReply statusOf(int statusBits)
 // the running profile is stale (after the link came back).
 QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
 {
-    const RunMonitor monitor(mode);
-    bool busy = false;
-    int highlightRow = 0;
+    RunMonitor monitor;
     int sampleCount = 0;
     QStringList trace;
     for (int i = 0; i < polls.size(); ++i) {
         const StatusReply status = statusOf(polls[i]);
-        const RunMonitor::Poll poll = monitor.onStatus(status, busy, highlightRow);
+        if (i == staleAt)
+            monitor.setRunningProfileStale(true);
+        const RunMonitor::Poll poll = monitor.onStatus(status, mode);
         QString t;
-        if (poll.unlock) {
-            busy = false;
+        if (poll.unlock)
             t += QLatin1Char('U');
-        }
         if (!poll.running) {
             sampleCount = 0;
             if (poll.clearRow >= 0)
@@ -40,8 +38,6 @@ QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
             trace << t;
             continue;
         }
-        busy = true;
-        highlightRow = poll.highlightRow;
         if (poll.lock)
             t += QLatin1Char('L');
         t += QStringLiteral("H%1W%2").arg(poll.highlightRow).arg(poll.clearRow);
@@ -49,7 +45,10 @@ QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
             ++sampleCount;
             t += QLatin1Char('A');
         }
-        const RunMonitor::AfterSample next = monitor.afterSample(status, sampleCount, i == staleAt);
+        const RunMonitor::AfterSample next = monitor.afterSample(status, sampleCount);
+        // The window reads the running profile back when told, which makes it current again.
+        if (next.readRunningProfile)
+            monitor.setRunningProfileStale(false);
         t += next.forgetOpenedReport ? "F" : "";
         t += next.readRunningProfile ? "R" : "";
         t += next.askStepTimeLeft ? "T" : "";
@@ -65,7 +64,56 @@ QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
     return trace.join(QLatin1Char('|'));
 }
 
+StatusReply statusAt(int statusBits, int timeWord)
+{
+    StatusReply status = statusOf(statusBits);
+    status.timeWord = quint16(timeWord);
+    return status;
+}
+
+// One poll of a sequence: its status, the mode that follows it ('r' recorder, 'p' soldering,
+// 'e' none: the editor), and the elapsed time the recorder's time-left query gives, if any.
+struct Step {
+    int statusBits;
+    int timeWord;
+    char mode;
+    int elapsedGiven = -1;
+};
+
+// The run fields after each poll: run time, step, step timer, active step index, elapsed time
+// in the step, last highlighted row, the recorder's and soldering's latches ("r", "p").
+QString fields(const QList<Step>& steps)
+{
+    RunMonitor monitor;
+    QStringList trace;
+    for (const Step& step : steps) {
+        std::optional<RunMonitor::Mode> mode;
+        if (step.mode == 'r')
+            mode = RunMonitor::Mode::Registrator;
+        else if (step.mode == 'p')
+            mode = RunMonitor::Mode::Paika;
+        monitor.onStatus(statusAt(step.statusBits, step.timeWord), mode);
+        if (step.elapsedGiven >= 0)
+            monitor.setStepElapsed(step.elapsedGiven);
+        QString latches;
+        latches += monitor.busy(RunMonitor::Mode::Registrator) ? "r" : "";
+        latches += monitor.busy(RunMonitor::Mode::Paika) ? "p" : "";
+        trace << QStringLiteral("t%1 s%2%3 i%4 e%5 h%6 %7")
+                     .arg(monitor.runTime())
+                     .arg(monitor.currentStep())
+                     .arg(monitor.stepRunning() ? "+" : "")
+                     .arg(monitor.activeStepIndex())
+                     .arg(monitor.stepElapsed())
+                     .arg(monitor.highlightRow())
+                     .arg(latches)
+                     .trimmed();
+    }
+    return trace.join(QLatin1Char('|'));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
 
 class RunMonitorStepsTest : public QObject
 {
@@ -114,6 +162,35 @@ private slots:
         QCOMPARE(
             follow(paika ? RunMonitor::Mode::Paika : RunMonitor::Mode::Registrator, polls, staleAt),
             trace);
+    }
+
+    // Every poll sets the run fields, followed or not; the step index, the highlighted row and
+    // the latch move only with the mode that follows the run, and each mode keeps its own latch.
+    void runFields_data()
+    {
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("recorder: run, time left, idle")
+            << QList<Step>{{0x41, 20, 'r'}, {0x42, 81, 'r', 15}, {0, 0, 'r'}}
+            << QString("t10 s1+ i0 e0 h2 r|t40 s2+ i1 e15 h3 r|t0 s0 i0 e0 h3");
+        QTest::newRow("editor: time and step only")
+            << QList<Step>{{0x43, 200, 'e'}, {0x03, 202, 'e'}}
+            << QString("t100 s3+ i0 e0 h0|t101 s3 i0 e0 h0");
+        QTest::newRow("editor keeps the index of the run followed before")
+            << QList<Step>{{0x42, 10, 'p'}, {0x43, 20, 'e'}, {0, 0, 'e'}}
+            << QString("t5 s2+ i1 e0 h3 p|t10 s3+ i1 e0 h3 p|t0 s0 i0 e0 h3 p");
+        QTest::newRow("the recorder's idle poll leaves soldering's latch")
+            << QList<Step>{{0x41, 0, 'p'}, {0, 0, 'r'}, {0x41, 2, 'r'}, {0, 0, 'p'}}
+            << QString("t0 s1+ i0 e0 h2 p|t0 s0 i0 e0 h2 p|t1 s1+ i0 e0 h2 rp|t0 s0 i0 e0 h2 r");
+        QTest::newRow("the longest run time")
+            << QList<Step>{{0x4F, 65535, 'r'}} << QString("t32767 s15+ i14 e0 h16 r");
+    }
+
+    void runFields()
+    {
+        QFETCH(QList<Step>, steps);
+        QFETCH(QString, trace);
+        QCOMPARE(fields(steps), trace);
     }
 
     void elapsedInStep_data()

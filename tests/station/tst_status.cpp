@@ -1,5 +1,6 @@
 // The status poll and its readouts against the simulated station.
 #include "app/mainwindow.h"
+#include "runat.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
@@ -135,18 +136,17 @@ private slots:
         QFETCH(int, running);
         QFETCH(int, runTime);
         w->record.sampleCount = 5;
-        w->activeStepIndex = 3;
-        w->runTime = 77;
+        runAt(w->runMonitor, 4, 77); // step index 3
         StatusOverride fields;
         fields.statusBits = bits;
         fields.timeWord = timeWord;
         QVERIFY(pollWith(fields));
         QCOMPARE(w->ui->Stat_7->text(), fan);
-        QCOMPARE(w->currentStep, step);
-        QCOMPARE(w->stepRunning, running);
-        QCOMPARE(w->runTime, runTime);
+        QCOMPARE(w->runMonitor.currentStep(), step);
+        QCOMPARE(w->runMonitor.stepRunning(), running);
+        QCOMPARE(w->runMonitor.runTime(), runTime);
         QCOMPARE(w->record.sampleCount, step == 0 ? 1 : 5);
-        QCOMPARE(w->activeStepIndex, step == 0 ? 0 : 3);
+        QCOMPARE(w->runMonitor.activeStepIndex(), step == 0 ? 0 : 3);
     }
 
     void failedPollKeepsReadouts()
@@ -173,8 +173,8 @@ private slots:
             QCOMPARE(label->text(), QStringLiteral("mark"));
         QCOMPARE(w->ui->PwrTop->value(), 50);
         QCOMPARE(w->ui->PwrBot->value(), 25);
-        QCOMPARE(w->currentStep, 2);
-        QCOMPARE(w->runTime, 30);
+        QCOMPARE(w->runMonitor.currentStep(), 2);
+        QCOMPARE(w->runMonitor.runTime(), 30);
     }
 
     // A profile read from the station unlocks the file and store commands once, by mode.
