@@ -86,7 +86,7 @@ void MainWindow::refreshStationDirectory()
                                for (QAction* action : {ui->save_prof, ui->remove_prof,
                                                        ui->SaveAS_File, ui->Save_File})
                                    action->setEnabled(true);
-                               savedReportPath.clear();
+                               recording->setSavedReportPath(QString());
                                stationProfileLoaded = 0;
                            }
                            if (stationProfileLoaded == 1 && ui->paika->isChecked()) {

@@ -84,9 +84,9 @@ void MainWindow::followRun(const StatusReply& status, RunMonitor::Mode mode)
 
     appendSample(status);
     const RunMonitor::AfterSample next =
-        monitor.afterSample(status, record.sampleCount, runningProfileStale);
+        monitor.afterSample(status, recording->live().sampleCount, runningProfileStale);
     if (next.forgetOpenedReport)
-        openedReportPath.clear();
+        recording->setOpenedReportPath(QString());
     if (next.readRunningProfile)
         readRunningProfile();
     if (next.askStepTimeLeft) {
@@ -104,7 +104,7 @@ void MainWindow::followRun(const StatusReply& status, RunMonitor::Mode mode)
         if (next.resetStepElapsed)
             stepElapsed = 0;
         if (next.recordSetpoints)
-            record.takeSetpoints(*profile, activeStepIndex);
+            recording->live().takeSetpoints(*profile, activeStepIndex);
         if (next.drawOverlay)
             drawProfileOverlay();
         if (next.replot)

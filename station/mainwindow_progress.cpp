@@ -48,7 +48,7 @@ void MainWindow::showRunProgress()
         return;
     }
     if (lastRunSeconds < 0) { // the first running poll: the run began runTime seconds ago
-        runStartedAt = QDateTime::currentDateTime().addSecs(-runTime);
+        recording->setRunStartedAt(QDateTime::currentDateTime().addSecs(-runTime));
         runEndBanner->hide();
     }
     lastRunSeconds = runTime;

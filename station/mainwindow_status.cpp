@@ -40,7 +40,7 @@ void MainWindow::applyStatus(quint64 tick, const StatusReply& status)
         runTime = status.runSeconds();
     } else {
         runTime = 0;
-        record.idleReset();
+        recording->live().idleReset();
         activeStepIndex = 0;
         stepElapsed = 0; // an overlay drawn after the run starts at time 0
     }

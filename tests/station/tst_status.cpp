@@ -134,7 +134,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, running);
         QFETCH(int, runTime);
-        w->record.sampleCount = 5;
+        w->findChild<RunRecording*>()->live().sampleCount = 5;
         w->activeStepIndex = 3;
         w->runTime = 77;
         StatusOverride fields;
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(w->currentStep, step);
         QCOMPARE(w->stepRunning, running);
         QCOMPARE(w->runTime, runTime);
-        QCOMPARE(w->record.sampleCount, step == 0 ? 1 : 5);
+        QCOMPARE(w->findChild<RunRecording*>()->live().sampleCount, step == 0 ? 1 : 5);
         QCOMPARE(w->activeStepIndex, step == 0 ? 0 : 3);
     }
 
@@ -202,7 +202,7 @@ private slots:
         for (QAction* action :
              {w->ui->save_prof, w->ui->remove_prof, w->ui->SaveAS_File, w->ui->Save_File})
             action->setEnabled(false);
-        w->savedReportPath = QStringLiteral("run.csv");
+        w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("run.csv"));
         w->stationProfileLoaded = 1;
 
         QVERIFY(tick());
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(w->ui->remove_prof->isEnabled(), storeEnabled);
         QCOMPARE(w->ui->SaveAS_File->isEnabled(), filesEnabled);
         QCOMPARE(w->ui->Save_File->isEnabled(), filesEnabled);
-        QCOMPARE(w->savedReportPath.isEmpty(), !reportPathKept);
+        QCOMPARE(w->findChild<RunRecording*>()->savedReportPath().isEmpty(), !reportPathKept);
         QCOMPARE(w->stationProfileLoaded, flagAfter);
     }
 };
