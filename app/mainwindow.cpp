@@ -35,7 +35,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     station = new StationThread(this);
 
-    setupChart();
     // The cell editors' numbers ("100.00" beside its arrows) need a narrower face than the
     // rest of the form to fit the 45-pixel columns. Set before the 210 cells exist, so they
     // take it when made instead of each being re-laid out.
@@ -45,6 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     makeConnections();
 
     profile = new Profile(ui->tableWidget);
+    setupChart();
     setupStationList();
     setupRunControl();
 
@@ -65,9 +65,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     addRowButton->setEnabled(true);
     profileNameEdit->setEnabled(true);
 
-    record.timeSec[1] = 65535.0;
-
-    setupChartActions();
+    restartRecording();
     setupRunProgress();
     setupComfort();
 }

@@ -3,8 +3,8 @@
 #include "link/connectport.h"
 #include "link/frame.h"
 #include "link/linksupervision.h"
-#include "record/recordbuffers.h"
-#include "record/reportrow.h"
+#include "record/chartpanel.h"
+#include "record/runrecording.h"
 #include "station/operationfeedback.h"
 #include "station/runcontrolpanel.h"
 #include "station/runmonitor.h"
@@ -27,13 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class QwtPlotGrid;
-class QwtPlotLegendItem;
-class QwtPlotPicker;
-class ChartZoomer;
-class LegendTips;
-class OperatorInputWatch;
-struct OverlayPlan;
 class Profile;
 class PortMenu;
 class RunProgressPanel;
@@ -42,7 +35,6 @@ class Ui_MainWindow;
 enum class LinkFault;
 
 constexpr int kPollIntervalMs = 1000;
-constexpr int kReportRows = 7600;
 
 // Why a mode's work runs: the operator's command, or the link supervision taking the window
 // offline or bringing the chosen mode back.
@@ -111,7 +103,7 @@ private slots:
     void SaveProfStan();
     void RemoveProfStan();
     void NewProfStan();
-    // Chart overlay (record/mainwindow_chart.cpp)
+    // Chart overlay (app/chartwiring.cpp, ChartPanel)
     void GraphProf();          // the report's setpoints from the profile, then the overlay
     void drawProfileOverlay(); // the overlay alone
     // Link supervision (app/linkwiring.cpp)
@@ -122,7 +114,7 @@ private slots:
     // Run control (app/runwiring.cpp)
     bool Play_Stop();
     bool RAM_prof_load();
-    // Reports (record/mainwindow_report.cpp)
+    // Reports (app/chartwiring.cpp, ChartPanel)
     void SaveAS_graph();
     void Open_graph();
     void Save_graph();
@@ -131,7 +123,7 @@ private slots:
 
 private:
     // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
-    void setupChart();       // record/mainwindow_chart.cpp
+    void setupChart();       // app/chartwiring.cpp: the chart panel and the recording
     void setupStepTable();   // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
     void setupStationList(); // app/stationlistwiring.cpp: tableProf widths, its panel
     void setupStatusBar();   // app/mainwindow.cpp
@@ -179,14 +171,14 @@ private:
     bool writeProfileFile(const QString& path); // false, said to the operator, when not written
     QString profilesFolder(); // "Профили" in the documents folder, created when missing
 
-    // --- record (record/*.cpp) ---
+    // --- record (app/chartwiring.cpp: forwarders to ChartPanel and RunRecording) ---
     void appendSample(const StatusReply& status);
     void restartRecording();
     void clearCurves();
     void discardRecording(); // the run is dropped whole: no rows, no curves
     int reportStep() const;
-    bool writeReport(const QString& path);
     QString reportsFolder(); // "Отчеты" in the documents folder, created when missing
+    void updateChartActions();
 
     // --- modes (app/modes.cpp) ---
     void applyModeColumn(int column, bool deferred);
@@ -223,20 +215,9 @@ private:
     // 4. the station, its line and its poll timer, on a thread of their own
     StationThread* station = nullptr;
     quint64 heldTick = 0; // the poll tick whose follow-ups the window is asking for
-    // 5. overlay arrays and recording buffers
-    double segStart[kOverlaySteps] = {};
-    double segEnd[kOverlaySteps] = {};
-    RecordBuffers record;
-    // 6. chart items
-    // A report draws at most one segment per profile step and heater.
-    QwtPlotCurve reportBoardCurves[kOverlaySteps];
-    QwtPlotCurve reportBottomCurves[kOverlaySteps];
-    QwtPlotGrid* plotGrid = nullptr;
-    QwtPlotCurve profileBottomCurves[kOverlaySteps];
-    QwtPlotCurve profileBoardCurves[kOverlaySteps];
-    QwtPlotPicker* plotPicker = nullptr;
-    QwtPlotCurve* boardCurve = nullptr;
-    QwtPlotCurve* bottomCurve = nullptr;
+    // 5. the recorded run and the reports; 6. the chart
+    RunRecording* recording = nullptr;
+    ChartPanel* chart = nullptr;
     // 7. the run as the polls show it, and its widgets
     RunMonitor runMonitor;
     RunControlPanel* runPanel = nullptr;
@@ -245,7 +226,6 @@ private:
     // 9. station list, run control flags
     StationListPanel* stationList = nullptr; // the station's list of stored profiles
     int skipNextRamLoad = 0;
-    bool recordFullReported = false; // the operator was told the recording is full
     // 10. status-bar widgets
     QLabel* statusSpacer = nullptr;
     QPushButton* removeRowButton = nullptr;
@@ -258,40 +238,6 @@ private:
     // 11. file names and report rows
     QString profileFilePath;
     QString saveAsPath;
-    QString openedReportPath;
-    QString savedReportPath;
-    ReportRow reportRows[kReportRows];
-
-    // --- chart view, reference run and picture (record/mainwindow_chartview.cpp) ---
-    void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles; part of setupChart
-    void setupChartActions(); // the "Файл" entries and the step-table follow-up
-    void drawOverlay(const OverlayPlan& plan);
-    // The program's whole view of the chart runs from 0 to xMax s (and the reference's end)
-    // and 0 to 500 degrees; it becomes the zoom base, and is shown unless the operator zoomed.
-    enum class ChartView { KeepZoom, Reset };
-    void showChartView(double xMax, ChartView how);
-    void followStepTable();
-    bool chartShowsSomething() const;
-    void updateChartActions();
-    void saveChartImage();
-    bool writeChartImage(const QString& path);
-    void openReference();
-    bool loadReference(const QString& path);
-    void removeReference();
-    ChartZoomer* chartZoomer = nullptr;
-    QwtPlotLegendItem* chartLegend = nullptr;
-    LegendTips* legendTips = nullptr;
-    double chartXMax = 120;   // the end of the program's own view: profile or opened report
-    double referenceXMax = 0; // the last time of the reference run shown
-    QwtPlotCurve* referenceBoardCurve = nullptr;
-    QwtPlotCurve* referenceBottomCurve = nullptr;
-    QString referencePath;
-    QAction* saveChartImageAction = nullptr;
-    QAction* openReferenceAction = nullptr;
-    QAction* removeReferenceAction = nullptr;
-    OperatorInputWatch* tableInput = nullptr;
-    QTimer* followTimer = nullptr;
-    QDateTime runStartedAt; // the start of the last run followed, or the opened report's time
 
     // --- run progress in the status bar (app/runprogresswiring.cpp, to RunProgressPanel) ---
     void setupRunProgress();
@@ -303,8 +249,7 @@ private:
     OperationFeedback feedback;
     QString rememberedProfilesFolder; // empty: the default folder
     QString rememberedReportsFolder;
-    quint64 savedAppendCount = 0; // record.appendCount when a report last saved the run
-    QString linkLossText;         // the status-bar text of the latest link loss
-    ProfileData cleanProfile;     // the editor's profile as last loaded, stored or saved
+    QString linkLossText;     // the status-bar text of the latest link loss
+    ProfileData cleanProfile; // the editor's profile as last loaded, stored or saved
     QString cleanProfileName;
 };

@@ -154,7 +154,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool MainWindow::runUnsaved() const
 {
-    return record.reportRowCount > 0 && record.appendCount != savedAppendCount;
+    return recording->unsaved();
 }
 
 bool MainWindow::confirmExit()

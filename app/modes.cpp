@@ -99,7 +99,7 @@ void MainWindow::Paika()
     if (!confirmLeavingMode(ui->paika))
         return;
     applyModeColumn(PaikaOff, false);
-    record.reportRowCount = 0;
+    recording->live().reportRowCount = 0;
     NewProf();
     emptyStepTable();
     applyModeColumn(PaikaOff, true);
@@ -116,7 +116,7 @@ void MainWindow::applyRegistrator(ModeCause cause)
         applyModeColumn(RegistratorOn, false);
         // The link's return in the middle of a recorded run continues that recording.
         if (!(cause == ModeCause::Restore && runMonitor.busy(RunMonitor::Mode::Registrator))) {
-            openedReportPath.clear();
+            recording->setOpenedReportPath(QString());
             restartRecording();
         }
         return;
@@ -124,7 +124,7 @@ void MainWindow::applyRegistrator(ModeCause cause)
     if (!confirmLeavingMode(ui->registrator))
         return;
     applyModeColumn(RegistratorOff, false);
-    record.reportRowCount = 0;
+    recording->live().reportRowCount = 0;
     NewProf();
     emptyStepTable();
 }

@@ -15,7 +15,7 @@ void MainWindow::setupRunProgress()
          ui->PlayStop, ui->save_prof, profileNameEdit},
         profile, [this] { return shownProfile(); }, this);
     connect(runProgress, &RunProgressPanel::runStarted, this,
-            [this](const QDateTime& at) { runStartedAt = at; });
+            [this](const QDateTime& at) { recording->setRunStartedAt(at); });
 }
 
 void MainWindow::showRunProgress()

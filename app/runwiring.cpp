@@ -29,12 +29,12 @@ void MainWindow::setupRunControl()
     widgets.plot = ui->myPlot;
 
     RunControlPanel::Hooks hooks;
-    hooks.idleReset = [this] { record.idleReset(); };
+    hooks.idleReset = [this] { recording->live().idleReset(); };
     hooks.appendSample = [this](const StatusReply& status) { appendSample(status); };
-    hooks.sampleCount = [this] { return record.sampleCount; };
-    hooks.forgetOpenedReport = [this] { openedReportPath.clear(); };
+    hooks.sampleCount = [this] { return recording->live().sampleCount; };
+    hooks.forgetOpenedReport = [this] { recording->setOpenedReportPath(QString()); };
     hooks.recordSetpoints = [this](int activeStepIndex) {
-        record.takeSetpoints(*profile, activeStepIndex);
+        recording->live().takeSetpoints(*profile, activeStepIndex);
     };
     hooks.drawOverlay = [this] { drawProfileOverlay(); };
     hooks.setStepCellsEnabled = [this](bool enabled) { setStepCellsEnabled(enabled); };

@@ -53,7 +53,7 @@ void MainWindow::setupStationList()
     hooks.profileCheckCode = [this] { return profileBlockCrc(); };
     hooks.logText = [this](const QString& text) { logText(text); };
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
-    hooks.forgetSavedReport = [this] { savedReportPath.clear(); };
+    hooks.forgetSavedReport = [this] { recording->setSavedReportPath(QString()); };
     hooks.endTick = [this] { HandlerTimer(); };
     stationList =
         new StationListPanel(widgets, station, profile, &feedback, std::move(hooks), this);

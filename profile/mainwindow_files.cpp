@@ -93,7 +93,7 @@ void MainWindow::Load_File()
     NewProf();
     discardRecording();            // a new profile's run starts from nothing, never from half a run
     stationList->markProfileNew(); // no slot of its own in the station
-    savedReportPath.clear();
+    recording->setSavedReportPath(QString());
 
     const ProfileFile::Header header = ProfileFile::readHeader(profileFilePath);
     profileNameEdit->setText(header.name);

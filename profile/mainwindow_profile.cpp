@@ -227,13 +227,7 @@ void MainWindow::newProfile(bool keepRecording)
     if (!keepRecording)
         clearCurves();
     ui->myPlot->replot();
-    const QVector<double> none;
-    for (int i = 0; i < kOverlaySteps; ++i) {
-        profileBottomCurves[i].setSamples(none, none);
-        profileBoardCurves[i].setSamples(none, none);
-        reportBoardCurves[i].setSamples(none, none);
-        reportBottomCurves[i].setSamples(none, none);
-    }
+    chart->clearOverlayCurves();
     ui->myPlot->replot();
     if (runProgress)
         runProgress->hideRunEnd(); // the operator has gone on to something new

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+constexpr int kReportRows = 7600; // row 0 holds the header: 7599 rows of a report are read
+
 // One parsed line of an opened report.
 struct ReportRow {
     quint16 time = 0;

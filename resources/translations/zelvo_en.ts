@@ -9,6 +9,122 @@
     </message>
 </context>
 <context>
+    <name>ChartPanel</name>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Невозможно открыть отчет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>в нем нет строки заголовка %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>строка %1 длиннее %2 байт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>в строке %1 не только числа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл не является отчетом: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>с</source>
+        <comment>time axis: seconds</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Термодатчик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Н.нагреватель</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Задание Tп</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Задание Тн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить график как изображение...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть эталонный отчет...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Убрать эталон</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись заполнена (%1 отсчетов): новые отсчеты заменяют последний</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить график как изображение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png);;Изображение SVG (*.svg);;Документ PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Формат изображения задается расширением файла: .png, .svg или .pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить изображение графика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть эталонный отчет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл %1 не является отчетом: в нем нет строки заголовка %2 и строк с данными</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Эталон %1: Tп</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Эталон %1: Тн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет сохранен в файл %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить отчет  как...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть отчет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет длиннее %1 строк: показаны первые %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>В отчете больше %1 участков задания: показаны первые %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Connectport</name>
     <message>
         <source>Dialog</source>
@@ -565,111 +681,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>сек</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Запись заполнена (%1 отсчетов): новые отсчеты заменяют последний</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>с</source>
-        <comment>time axis: seconds</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Термодатчик</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Н.нагреватель</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Задание Tп</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Задание Тн</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Сохранить график как изображение...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Открыть эталонный отчет...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Убрать эталон</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Сохранить график как изображение</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Изображение PNG (*.png);;Изображение SVG (*.svg);;Документ PDF (*.pdf)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Формат изображения задается расширением файла: .png, .svg или .pdf</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Невозможно сохранить изображение графика</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Открыть эталонный отчет</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Невозможно открыть отчет</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Файл %1 не является отчетом: в нем нет строки заголовка %2 и строк с данными</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Эталон %1: Tп</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Эталон %1: Тн</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>в нем нет строки заголовка %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>строка %1 длиннее %2 байт</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>в строке %1 не только числа</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Файл не является отчетом: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Отчет сохранен в файл %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Сохранить отчет  как...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Отчет длиннее %1 строк: показаны первые %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>В отчете больше %1 участков задания: показаны первые %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -154,7 +154,7 @@ class MainWindowTest : public QObject, public WindowSession
         station().startRun();
         for (int k = 0; k < 5; ++k)
             app.timerTick(1000);
-        QVERIFY(w->record.reportRowCount > 1);
+        QVERIFY(w->findChild<RunRecording*>()->live().reportRowCount > 1);
         QVERIFY(w->runUnsaved());
     }
 
@@ -362,7 +362,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(old), qint64(old.size()));
         }
-        w->openedReportPath = csv;
+        w->findChild<RunRecording*>()->setOpenedReportPath(csv);
         BoxSeen box;
         auto answer = answerBox(QMessageBox::Ok, &box);
         {
@@ -822,7 +822,7 @@ private slots:
         recordRun();
         station().stopRun();
         app.timerTick(1000);
-        const int rows = w->record.reportRowCount;
+        const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
         BoxSeen box;
         auto answer = answerBox(yes ? QMessageBox::Yes : QMessageBox::No, &box);
         ui->registrator->trigger();
@@ -831,7 +831,7 @@ private slots:
                                           "Выйти из режима «Регистратор»?"));
         QCOMPARE(box.defaultButton, QMessageBox::No);
         QCOMPARE(ui->registrator->isChecked(), !yes);
-        QCOMPARE(w->record.reportRowCount, yes ? 0 : rows);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, yes ? 0 : rows);
         QCOMPARE(ui->SaveAS_graph->isEnabled(), !yes);
         QCOMPARE(ui->paika->isEnabled(), yes);
     }

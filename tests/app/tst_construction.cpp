@@ -172,7 +172,7 @@ private slots:
             }
         }
         // The first recorded sample lands at index 1.
-        QCOMPARE(w->record.timeSec[1], 65535.0);
+        QCOMPARE(w->findChild<RunRecording*>()->live().timeSec[1], 65535.0);
     }
 
     // Without a link, the editor's fall-back slot changes nothing: the constructor calls it

@@ -134,14 +134,14 @@ private slots:
             for (int idle = 0; idle < 3; ++idle)
                 app.timerTick(1000);
         }
-        QCOMPARE(w->boardCurve->sample(0), firstPoint);
+        QCOMPARE(w->findChild<ChartPanel*>()->boardCurve()->sample(0), firstPoint);
 
         const QString csv = documents(QStringLiteral("Отчеты/run.csv"));
         STEP(useWithFile(ui->SaveAS_graph, csv));
         const QStringList lines = reportLines(csv);
         QVERIFY(lines.size() > 3);
         QVERIFY2(lines[2].startsWith(firstRow), qPrintable(lines[2] + " / " + firstRow));
-        QCOMPARE(lines.size(), 2 + (w->record.reportRowCount + 4) / 5);
+        QCOMPARE(lines.size(), 2 + (w->findChild<RunRecording*>()->live().reportRowCount + 4) / 5);
     }
 
     // A late reply while editing: the fall-back keeps the edits, the link's return keeps them,
@@ -154,7 +154,8 @@ private slots:
         spin(kFirstStepRow, StepCol::Duration)->setValue(edited.steps[0].duration);
         w->profileNameEdit->setText(QStringLiteral("Правка"));
         w->GraphProf();
-        const QVector<QPointF> overlay = points(w->profileBottomCurves[0]);
+        const QVector<QPointF> overlay =
+            points(*w->findChild<ChartPanel*>()->profileBottomCurve(0));
         QCOMPARE(overlay.size(), 2);
 
         station().setFault(Fault::Short, 1);
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(!ui->save_sa_prof->isEnabled());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
-        QCOMPARE(points(w->profileBottomCurves[0]), overlay);
+        QCOMPARE(points(*w->findChild<ChartPanel*>()->profileBottomCurve(0)), overlay);
         QVERIFY(cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
 
         app.timerTick();
@@ -173,7 +174,7 @@ private slots:
         QVERIFY(ui->redaktor->isChecked());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
-        QCOMPARE(points(w->profileBottomCurves[0]), overlay);
+        QCOMPARE(points(*w->findChild<ChartPanel*>()->profileBottomCurve(0)), overlay);
 
         const int before = station().storedProfiles().size();
         STEP(use(ui->save_sa_prof));
@@ -244,7 +245,10 @@ private slots:
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
-        QCOMPARE(w->profileBottomCurves[w->runMonitor.activeStepIndex()].dataSize(), size_t(2));
+        QCOMPARE(w->findChild<ChartPanel*>()
+                     ->profileBottomCurve(w->runMonitor.activeStepIndex())
+                     ->dataSize(),
+                 size_t(2));
     }
 
     // A store that loses a block sends no store command and says so.
@@ -517,7 +521,7 @@ private slots:
         STEP(use(ui->registrator));
         QVERIFY2(leave->answered, qPrintable(leave->error));
         STEP(editStored(QStringLiteral("Sn63")));
-        const QVector<QPointF> line = points(w->profileBottomCurves[0]);
+        const QVector<QPointF> line = points(*w->findChild<ChartPanel*>()->profileBottomCurve(0));
         QCOMPARE(line.size(), 2);
         QCOMPARE(line[0].x(), 0.0);
     }

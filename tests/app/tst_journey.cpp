@@ -153,7 +153,8 @@ class MainWindowTest : public QObject, public WindowSession
                     seen.cyanRows.insert(row);
                 for (QAction* a : locked)
                     seen.lockedAlways = seen.lockedAlways && !a->isEnabled();
-                seen.samples = qMax(seen.samples, w->record.sampleCount);
+                seen.samples =
+                    qMax(seen.samples, w->findChild<RunRecording*>()->live().sampleCount);
             }
         }
         return seen;
@@ -228,8 +229,8 @@ private slots:
         QVERIFY(seen.lockedAlways);
         QCOMPARE(seen.cyanRows, (QSet<int>{kFirstStepRow, kFirstStepRow + 1}));
         QVERIFY(seen.samples > 10);
-        QVERIFY(int(w->boardCurve->dataSize()) >= seen.samples);
-        QCOMPARE(w->record.reportRowCount, seen.samples);
+        QVERIFY(int(w->findChild<ChartPanel*>()->boardCurve()->dataSize()) >= seen.samples);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, seen.samples);
 
         // The commands come back when the station is idle again.
         for (QAction* a : {ui->Open, ui->Save_File, ui->SaveAS_File, ui->exit, ui->paika})
@@ -252,15 +253,17 @@ private slots:
 
         // Leave soldering and look at the report again.
         STEP(use(ui->paika));
-        QCOMPARE(w->record.reportRowCount, 0);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);
         STEP(useWithFile(ui->Open_graph, csv));
-        QCOMPARE(int(w->boardCurve->dataSize()), rows);
-        QCOMPARE(int(w->bottomCurve->dataSize()), rows);
-        QVERIFY(w->boardCurve->isVisible());
-        QCOMPARE(w->reportBottomCurves[0].plot(), static_cast<QwtPlot*>(ui->myPlot));
-        QCOMPARE(int(w->reportBottomCurves[0].dataSize()), 2);
-        QCOMPARE(w->reportBottomCurves[0].sample(0).y(), 100.0);
-        QVERIFY(ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() >= w->record.timeSec[rows]);
+        QCOMPARE(int(w->findChild<ChartPanel*>()->boardCurve()->dataSize()), rows);
+        QCOMPARE(int(w->findChild<ChartPanel*>()->bottomCurve()->dataSize()), rows);
+        QVERIFY(w->findChild<ChartPanel*>()->boardCurve()->isVisible());
+        QCOMPARE(w->findChild<ChartPanel*>()->reportBottomCurve(0)->plot(),
+                 static_cast<QwtPlot*>(ui->myPlot));
+        QCOMPARE(int(w->findChild<ChartPanel*>()->reportBottomCurve(0)->dataSize()), 2);
+        QCOMPARE(w->findChild<ChartPanel*>()->reportBottomCurve(0)->sample(0).y(), 100.0);
+        QVERIFY(ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() >=
+                w->findChild<RunRecording*>()->openedRows()[rows].time);
     }
 
     // Recorder: the station runs a profile of its own; the window reads it back and records.
@@ -291,8 +294,8 @@ private slots:
         QVERIFY2(seen.ticks < kMaxRunTicks, "the run did not end");
         QCOMPARE(seen.cyanRows, (QSet<int>{kFirstStepRow, kFirstStepRow + 1}));
         QVERIFY(seen.samples > 10);
-        QCOMPARE(w->record.reportRowCount, seen.samples);
-        QVERIFY(int(w->boardCurve->dataSize()) >= seen.samples);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, seen.samples);
+        QVERIFY(int(w->findChild<ChartPanel*>()->boardCurve()->dataSize()) >= seen.samples);
         // The profile was read once, at the run's first sample.
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
 
@@ -365,7 +368,7 @@ private slots:
         QVERIFY(station().isRunning());
         for (int i = 0; i < 5; ++i)
             app.timerTick(kTickMs);
-        const int beforePull = w->record.sampleCount;
+        const int beforePull = w->findChild<RunRecording*>()->live().sampleCount;
         QVERIFY(beforePull > 3);
 
         if (lineDead)
@@ -406,7 +409,7 @@ private slots:
         QCOMPARE(w->supervision.linkUp, 1);
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(ui->paika->isChecked());
-        QVERIFY(w->record.sampleCount > beforePull);
+        QVERIFY(w->findChild<RunRecording*>()->live().sampleCount > beforePull);
         // The run is still on: the commands it locks stay locked through the link's return.
         QVERIFY(!ui->paika->isEnabled() && !ui->Open->isEnabled());
         app.timerTick(kTickMs);
@@ -420,12 +423,13 @@ private slots:
             followRun({ui->Open, ui->exit}, [this] { return ui->paika->isEnabled(); });
         QVERIFY2(seen.ticks < kMaxRunTicks, "the run did not end");
         QVERIFY(seen.lockedAlways);
-        QVERIFY(w->record.reportRowCount > beforePull + 5);
+        QVERIFY(w->findChild<RunRecording*>()->live().reportRowCount > beforePull + 5);
         QVERIFY(ui->Open->isEnabled());
         QVERIFY(!ui->PlayStop->isChecked());
         QVERIFY(portMenuEnabled());
         // The samples taken before the cable came out are still part of the run's record.
-        QVERIFY(w->record.timeSec[2] > 0 && w->record.boardTemp[2] > 0);
+        QVERIFY(w->findChild<RunRecording*>()->live().timeSec[2] > 0 &&
+                w->findChild<RunRecording*>()->live().boardTemp[2] > 0);
     }
 };
 

@@ -282,10 +282,10 @@ class MainWindowTest : public QObject
             w->ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
             ->setValue(40);
         w->profileNameEdit->setText(QStringLiteral("mark"));
-        w->record.reportRowCount = 5;
-        w->record.sampleCount = 7;
-        w->record.timeSec[1] = 3;
-        w->openedReportPath = QStringLiteral("old.csv");
+        w->findChild<RunRecording*>()->live().reportRowCount = 5;
+        w->findChild<RunRecording*>()->live().sampleCount = 7;
+        w->findChild<RunRecording*>()->live().timeSec[1] = 3;
+        w->findChild<RunRecording*>()->setOpenedReportPath(QStringLiteral("old.csv"));
         w->ui->Termo_1->setText(QStringLiteral("mark"));
         w->ui->Termo_2->setText(QStringLiteral("mark"));
         w->ui->PwrTop->setValue(50);
@@ -300,13 +300,15 @@ class MainWindowTest : public QObject
         QCOMPARE(w->profileNameEdit->text(), column.newProf ? QString() : QStringLiteral("mark"));
         QCOMPARE(int(w->profile->stepCount), column.stepsAfter < 0 ? 3 : column.stepsAfter);
         QCOMPARE(firstTimeCell(), column.timeCellAt15 ? 15.0 : 40.0);
-        QCOMPARE(w->record.reportRowCount, column.reportRowsCleared ? 0 : 5);
-        QCOMPARE(w->record.sampleCount, column.recordingRestarted ? 1 : 7);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount,
+                 column.reportRowsCleared ? 0 : 5);
+        QCOMPARE(w->findChild<RunRecording*>()->live().sampleCount,
+                 column.recordingRestarted ? 1 : 7);
         if (column.recordingRestarted)
-            QCOMPARE(w->record.timeSec[1], 65535.0);
+            QCOMPARE(w->findChild<RunRecording*>()->live().timeSec[1], 65535.0);
         else if (!column.newProf)
-            QCOMPARE(w->record.timeSec[1], 3.0);
-        QCOMPARE(w->openedReportPath,
+            QCOMPARE(w->findChild<RunRecording*>()->live().timeSec[1], 3.0);
+        QCOMPARE(w->findChild<RunRecording*>()->openedReportPath(),
                  column.recordingRestarted ? QString() : QStringLiteral("old.csv"));
 
         QCOMPARE(w->ui->Termo_1->text(), offline ? kOfflineBoard : QStringLiteral("mark"));
@@ -511,10 +513,10 @@ private slots:
             QVERIFY(action(qPrintable(mode))->isChecked());
         // The poll itself rewrote the readouts; the rest is what the mode did again.
         QCOMPARE(w->profileNameEdit->text(), again.newProf ? QString() : QStringLiteral("mark"));
-        QCOMPARE(w->openedReportPath,
+        QCOMPARE(w->findChild<RunRecording*>()->openedReportPath(),
                  again.recordingRestarted ? QString() : QStringLiteral("old.csv"));
         if (again.recordingRestarted)
-            QCOMPARE(w->record.timeSec[1], 65535.0);
+            QCOMPARE(w->findChild<RunRecording*>()->live().timeSec[1], 65535.0);
     }
 
     // Further failures, polls or commands, leave the offline state as the first one made it.

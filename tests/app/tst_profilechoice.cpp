@@ -261,7 +261,7 @@ private slots:
         STEP(use(ui->paika));
         STEP(clickStationRow(stationRowOf(QStringLiteral("T1"))));
         STEP(runToItsEnd());
-        const int rows = w->record.reportRowCount;
+        const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
         QVERIFY(rows > 3);
         if (saved)
             STEP(useWithFile(ui->SaveAS_graph, documents(QStringLiteral("Отчеты/t1.csv"))));
@@ -278,12 +278,12 @@ private slots:
             QCOMPARE(w->profileNameEdit->text(), QStringLiteral("T1"));
             QCOMPARE(station().workingProfile().name(), QStringLiteral("T1"));
             QCOMPARE(ui->tableProf->currentRow(), stationRowOf(QStringLiteral("T1")));
-            QCOMPARE(w->record.reportRowCount, rows);
+            QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
             return;
         }
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
-        QCOMPARE(w->record.reportRowCount, 0);
-        QCOMPARE(w->boardCurve->dataSize(), size_t(0));
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);
+        QCOMPARE(w->findChild<ChartPanel*>()->boardCurve()->dataSize(), size_t(0));
         const QString csv = documents(QStringLiteral("Отчеты/after.csv"));
         STEP(useWithFile(ui->SaveAS_graph, csv));
         QCOMPARE(reportLines(csv).size(), 2); // the name and the column titles, no rows
@@ -307,7 +307,7 @@ private slots:
         app.timerTick(); // the file commands follow the profile read
         STEP(useWithFile(ui->SaveAS_File, prf));
         STEP(runToItsEnd());
-        const int rows = w->record.reportRowCount;
+        const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
         QVERIFY(rows > 3);
 
         auto box = answerMessageBoxes(answer);
@@ -318,12 +318,12 @@ private slots:
                                            "Открыть профиль «t1»?"));
         QCOMPARE(w->profileFilePath, prf);
         if (answer == QMessageBox::No) {
-            QCOMPARE(w->record.reportRowCount, rows);
+            QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
             QVERIFY(w->runUnsaved());
             return;
         }
-        QCOMPARE(w->record.reportRowCount, 0);
-        QCOMPARE(w->boardCurve->dataSize(), size_t(0));
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);
+        QCOMPARE(w->findChild<ChartPanel*>()->boardCurve()->dataSize(), size_t(0));
         const QString csv = documents(QStringLiteral("Отчеты/after.csv"));
         STEP(useWithFile(ui->SaveAS_graph, csv));
         QCOMPARE(reportLines(csv).size(), 2); // the name and the column titles, no rows

@@ -195,7 +195,7 @@ inline QColor backgroundOf(const QTableWidget* table, int row, int column = 0)
 
 // Twelve samples of a run in step 0 (which has both setpoints: bottom 200, board 150), as a
 // recording left in the window of a profile named "AB": the test, a friend of the window, passes
-// `w->record` and `w->profileNameEdit`.
+// the live run of the window's `RunRecording` and `w->profileNameEdit`.
 inline void recordARun(RecordBuffers& r, QLineEdit* profileNameEdit)
 {
     for (int i = 1; i <= 12; ++i) {

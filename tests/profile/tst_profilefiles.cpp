@@ -216,7 +216,7 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
 
     w->NewProf();
     w->profileFilePath.clear();
-    w->savedReportPath = QStringLiteral("report.csv");
+    w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("report.csv"));
     w->ui->Save_File->setEnabled(false);
     w->ui->SaveAS_File->setEnabled(false);
     chooseFile(path);
@@ -231,7 +231,7 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     QCOMPARE(w->profileNameEdit->text(), QStringLiteral("BGA-1"));
     QCOMPARE(w->profileFilePath, path);
     QVERIFY(w->findChild<StationListPanel*>()->profileIsNew());
-    QCOMPARE(w->savedReportPath, QString());
+    QCOMPARE(w->findChild<RunRecording*>()->savedReportPath(), QString());
     QCOMPARE(w->skipNextRamLoad, 0);
     QVERIFY(w->ui->Save_File->isEnabled());
     QVERIFY(w->ui->SaveAS_File->isEnabled());

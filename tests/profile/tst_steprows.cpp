@@ -137,10 +137,10 @@ void MainWindowTest::newProfileLeavesOneStep()
     t.load(sampleSteps().mid(0, 3));
     w->profileNameEdit->setText(QStringLiteral("BGA"));
     const QVector<double> x = {0, 10}, y = {100, 100};
-    w->profileBottomCurves[3].setSamples(x, y);
-    w->profileBoardCurves[14].setSamples(x, y);
-    w->reportBoardCurves[0].setSamples(x, y);
-    w->reportBottomCurves[14].setSamples(x, y);
+    w->findChild<ChartPanel*>()->profileBottomCurve(3)->setSamples(x, y);
+    w->findChild<ChartPanel*>()->profileBoardCurve(14)->setSamples(x, y);
+    w->findChild<ChartPanel*>()->reportBoardCurve(0)->setSamples(x, y);
+    w->findChild<ChartPanel*>()->reportBottomCurve(14)->setSamples(x, y);
 
     QVERIFY(!w->NewProf());
 
@@ -154,10 +154,10 @@ void MainWindowTest::newProfileLeavesOneStep()
     QCOMPARE(t.spin(2, StepCol::BottomSetpoint)->text(), QString());
     QCOMPARE(t.unit(2, StepCol::TopSetpointUnit)->text(), QStringLiteral(" "));
     t.checkRowsBeyondCount();
-    QCOMPARE(int(w->profileBottomCurves[3].dataSize()), 0);
-    QCOMPARE(int(w->profileBoardCurves[14].dataSize()), 0);
-    QCOMPARE(int(w->reportBoardCurves[0].dataSize()), 0);
-    QCOMPARE(int(w->reportBottomCurves[14].dataSize()), 0);
+    QCOMPARE(int(w->findChild<ChartPanel*>()->profileBottomCurve(3)->dataSize()), 0);
+    QCOMPARE(int(w->findChild<ChartPanel*>()->profileBoardCurve(14)->dataSize()), 0);
+    QCOMPARE(int(w->findChild<ChartPanel*>()->reportBoardCurve(0)->dataSize()), 0);
+    QCOMPARE(int(w->findChild<ChartPanel*>()->reportBottomCurve(14)->dataSize()), 0);
 }
 
 void MainWindowTest::cellsEnabledWhateverStepCount()

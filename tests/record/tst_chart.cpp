@@ -45,6 +45,8 @@ class MainWindowTest : public QObject, public WindowFixture
     Q_OBJECT
 
     QwtPlot* plot() { return w->ui->myPlot; }
+    ChartPanel* chart() { return w->findChild<ChartPanel*>(); }
+    RunRecording* recording() { return w->findChild<RunRecording*>(); }
 
     void compareAxis(int axis, double from, double to)
     {
@@ -77,7 +79,7 @@ private slots:
 
     void pickerReadsOutUnderTheMouse()
     {
-        auto* picker = dynamic_cast<TrackerPicker*>(w->plotPicker);
+        auto* picker = dynamic_cast<TrackerPicker*>(chart()->picker());
         QVERIFY(picker);
         QCOMPARE(picker->parent(), plot()->canvas());
         QCOMPARE(picker->xAxis(), int(QwtPlot::xBottom));
@@ -106,7 +108,7 @@ private slots:
     {
         QFETCH(int, band);
         QFETCH(QPointF, pos);
-        auto* picker = dynamic_cast<TrackerPicker*>(w->plotPicker);
+        auto* picker = dynamic_cast<TrackerPicker*>(chart()->picker());
         QVERIFY(picker);
         picker->setRubberBand(QwtPicker::RubberBand(band));
         QTEST(picker->trackerTextF(pos).text(), "text");
@@ -114,7 +116,7 @@ private slots:
 
     void gridAxesAndLiveCurves()
     {
-        QwtPlotGrid* grid = w->plotGrid;
+        QwtPlotGrid* grid = chart()->grid();
         QCOMPARE(grid->plot(), plot());
         QVERIFY(grid->xMinEnabled() && grid->yMinEnabled());
         comparePen(grid->majorPen(), Qt::black, 0, Qt::DotLine);
@@ -122,9 +124,9 @@ private slots:
         compareAxis(QwtPlot::xBottom, 0, 120);
         compareAxis(QwtPlot::yLeft, 0, 500);
 
-        comparePen(w->boardCurve->pen(), Qt::black, 2, Qt::SolidLine);
-        comparePen(w->bottomCurve->pen(), Qt::magenta, 2, Qt::SolidLine);
-        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+        comparePen(chart()->boardCurve()->pen(), Qt::black, 2, Qt::SolidLine);
+        comparePen(chart()->bottomCurve()->pen(), Qt::magenta, 2, Qt::SolidLine);
+        for (QwtPlotCurve* c : {chart()->boardCurve(), chart()->bottomCurve()}) {
             QVERIFY(c->title().isEmpty());
             QCOMPARE(c->style(), QwtPlotCurve::Lines);
             QVERIFY2(!c->isVisible(), "nothing recorded yet: the live curves draw nothing");
@@ -136,28 +138,29 @@ private slots:
         setThreeSteps();
         graphProf();
 
-        QCOMPARE(points(w->profileBottomCurves[0]), (QVector<QPointF>{{0, 180}, {60, 180}}));
-        QCOMPARE(points(w->profileBoardCurves[1]), (QVector<QPointF>{{60, 120}, {150, 120}}));
-        QCOMPARE(points(w->profileBoardCurves[2]), (QVector<QPointF>{{150, 217}, {180, 217}}));
-        comparePen(w->profileBottomCurves[0].pen(), Qt::blue, 3, Qt::SolidLine);
-        comparePen(w->profileBoardCurves[1].pen(), Qt::red, 3, Qt::SolidLine);
-        QCOMPARE(w->profileBoardCurves[0].dataSize(), size_t(0));
-        QCOMPARE(w->profileBottomCurves[1].dataSize(), size_t(0));
+        QCOMPARE(points(*chart()->profileBottomCurve(0)), (QVector<QPointF>{{0, 180}, {60, 180}}));
+        QCOMPARE(points(*chart()->profileBoardCurve(1)), (QVector<QPointF>{{60, 120}, {150, 120}}));
+        QCOMPARE(points(*chart()->profileBoardCurve(2)),
+                 (QVector<QPointF>{{150, 217}, {180, 217}}));
+        comparePen(chart()->profileBottomCurve(0)->pen(), Qt::blue, 3, Qt::SolidLine);
+        comparePen(chart()->profileBoardCurve(1)->pen(), Qt::red, 3, Qt::SolidLine);
+        QCOMPARE(chart()->profileBoardCurve(0)->dataSize(), size_t(0));
+        QCOMPARE(chart()->profileBottomCurve(1)->dataSize(), size_t(0));
         for (int i = 0; i < kOverlaySteps; ++i) {
-            QCOMPARE(w->profileBottomCurves[i].plot(), plot());
-            QCOMPARE(w->profileBoardCurves[i].plot(), plot());
+            QCOMPARE(chart()->profileBottomCurve(i)->plot(), plot());
+            QCOMPARE(chart()->profileBoardCurve(i)->plot(), plot());
         }
         compareAxis(QwtPlot::xBottom, 0, 180);
         compareAxis(QwtPlot::yLeft, 0, 500);
-        QCOMPARE(w->record.jobBottom[0], 180.0);
-        QCOMPARE(w->record.jobBoard[2], 217.0);
-        QCOMPARE(w->segEnd[1], 150.0);
+        QCOMPARE(recording()->live().jobBottom[0], 180.0);
+        QCOMPARE(recording()->live().jobBoard[2], 217.0);
+        QCOMPARE(chart()->segmentEnd(1), 150.0);
 
         // A shorter profile leaves nothing of the longer one behind.
         w->profile->stepCount = 1;
         graphProf();
-        QCOMPARE(w->profileBoardCurves[1].dataSize(), size_t(0));
-        QCOMPARE(w->profileBoardCurves[2].dataSize(), size_t(0));
+        QCOMPARE(chart()->profileBoardCurve(1)->dataSize(), size_t(0));
+        QCOMPARE(chart()->profileBoardCurve(2)->dataSize(), size_t(0));
         compareAxis(QwtPlot::xBottom, 0, 60);
     }
 
@@ -168,9 +171,11 @@ private slots:
         runAt(w->runMonitor, 2, 200, 50);
         graphProf();
 
-        QCOMPARE(points(w->profileBoardCurves[1]), (QVector<QPointF>{{150, 120}, {240, 120}}));
-        QCOMPARE(points(w->profileBoardCurves[2]), (QVector<QPointF>{{240, 217}, {270, 217}}));
-        QCOMPARE(points(w->profileBottomCurves[0]), (QVector<QPointF>{{0, 180}, {60, 180}}));
+        QCOMPARE(points(*chart()->profileBoardCurve(1)),
+                 (QVector<QPointF>{{150, 120}, {240, 120}}));
+        QCOMPARE(points(*chart()->profileBoardCurve(2)),
+                 (QVector<QPointF>{{240, 217}, {270, 217}}));
+        QCOMPARE(points(*chart()->profileBottomCurve(0)), (QVector<QPointF>{{0, 180}, {60, 180}}));
         compareAxis(QwtPlot::xBottom, 0, 270);
     }
 
@@ -180,40 +185,40 @@ private slots:
         w->appendSample(runningAt(0, 25, 30));
         w->appendSample(runningAt(1, 26, 32));
         w->appendSample(runningAt(2, 28, 35));
-        QCOMPARE(w->record.sampleCount, 3);
-        QCOMPARE(w->record.reportRowCount, 3);
+        QCOMPARE(recording()->live().sampleCount, 3);
+        QCOMPARE(recording()->live().reportRowCount, 3);
 
-        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+        for (QwtPlotCurve* c : {chart()->boardCurve(), chart()->bottomCurve()}) {
             QCOMPARE(c->plot(), plot());
             QVERIFY(c->isVisible());
         }
-        QCOMPARE(points(*w->boardCurve), (QVector<QPointF>{{0, 25}, {1, 26}, {2, 28}}));
-        QCOMPARE(points(*w->bottomCurve), (QVector<QPointF>{{0, 30}, {1, 32}, {2, 35}}));
+        QCOMPARE(points(*chart()->boardCurve()), (QVector<QPointF>{{0, 25}, {1, 26}, {2, 28}}));
+        QCOMPARE(points(*chart()->bottomCurve()), (QVector<QPointF>{{0, 30}, {1, 32}, {2, 35}}));
 
         // The curves hold copies: the channels changing later does not move them.
-        w->record.boardTemp[1] = 99;
-        QCOMPARE(w->boardCurve->sample(0), QPointF(0, 25));
+        recording()->live().boardTemp[1] = 99;
+        QCOMPARE(chart()->boardCurve()->sample(0), QPointF(0, 25));
     }
 
     void aFullRecordingIsReportedOnce()
     {
-        w->record.sampleCount = kMaxSample;
-        w->record.timeSec[kMaxSample] = 100;
+        recording()->live().sampleCount = kMaxSample;
+        recording()->live().timeSec[kMaxSample] = 100;
         w->appendSample(runningAt(200, 50, 60));
-        QVERIFY(w->record.full);
+        QVERIFY(recording()->live().full);
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
         QVERIFY(
             w->connectport.textBrowser->toPlainText().contains(QStringLiteral("Запись заполнена")));
-        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
+        QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
 
         w->statusBar()->clearMessage();
         w->appendSample(runningAt(201, 50, 60));
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
 
         // A new run that fills up again is reported again.
-        w->record.sampleCount = 1;
+        recording()->live().sampleCount = 1;
         w->appendSample(runningAt(0, 50, 60));
-        w->record.sampleCount = kMaxSample;
+        recording()->live().sampleCount = kMaxSample;
         w->appendSample(runningAt(300, 50, 60));
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
     }
@@ -223,16 +228,16 @@ private slots:
         w->restartRecording();
         w->appendSample(runningAt(5, 25, 30));
         w->appendSample(runningAt(6, 26, 32));
-        const int bottomPower = w->record.bottomPower[2];
+        const int bottomPower = recording()->live().bottomPower[2];
         w->clearCurves();
 
-        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
-        QCOMPARE(w->bottomCurve->dataSize(), size_t(kMaxSample));
-        QCOMPARE(w->boardCurve->sample(1), QPointF(0, 0));
-        QCOMPARE(w->bottomCurve->sample(kMaxSample - 1), QPointF(0, 0));
-        QCOMPARE(w->record.sampleCount, 2);
-        QCOMPARE(w->record.reportRowCount, 2);
-        QCOMPARE(w->record.bottomPower[2], bottomPower);
+        QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
+        QCOMPARE(chart()->bottomCurve()->dataSize(), size_t(kMaxSample));
+        QCOMPARE(chart()->boardCurve()->sample(1), QPointF(0, 0));
+        QCOMPARE(chart()->bottomCurve()->sample(kMaxSample - 1), QPointF(0, 0));
+        QCOMPARE(recording()->live().sampleCount, 2);
+        QCOMPARE(recording()->live().reportRowCount, 2);
+        QCOMPARE(recording()->live().bottomPower[2], bottomPower);
     }
 
     void reportStepIsTheSelectorsNumber_data()

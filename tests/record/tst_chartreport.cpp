@@ -71,6 +71,8 @@ class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
     QString reports;
+    ChartPanel* chart() { return w->findChild<ChartPanel*>(); }
+    RunRecording* recording() { return w->findChild<RunRecording*>(); }
 
     void call(const char* slot) { QVERIFY(QMetaObject::invokeMethod(w.get(), slot)); }
 
@@ -92,7 +94,7 @@ private slots:
     void init()
     {
         w = std::make_unique<MainWindow>();
-        recordARun(w->record, w->profileNameEdit);
+        recordARun(recording()->live(), w->profileNameEdit);
     }
 
     void cleanup()
@@ -112,7 +114,7 @@ private slots:
 
     void saveAsWritesTheReport()
     {
-        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(14, 5, 31));
+        recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 31)));
         const QString target = reports + QStringLiteral("/run.csv");
         auto dialog = answerFileDialog(target);
         call("SaveAS_graph");
@@ -122,13 +124,13 @@ private slots:
         QCOMPARE(dialog->text, reports);
         QCOMPARE(dialog->proposal, reports + QStringLiteral("/AB_2026-12-13_14-05.csv"));
         QCOMPARE(dialog->filters, QStringList{QStringLiteral("(*.csv)")});
-        QCOMPARE(w->savedReportPath, target);
-        QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
+        QCOMPARE(recording()->savedReportPath(), target);
+        QCOMPARE(readAll(target), reportBytes(recording()->live(), 5, QStringLiteral("AB")));
         QVERIFY(readAll(target).startsWith("Step=5;Name=AB\r\n" + kHeader +
                                            "\r\n0;101;91;200;150;50;25\r\n"));
 
         // The next run proposes a name of its own, not the file just written.
-        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(14, 31, 2));
+        recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 13), QTime(14, 31, 2)));
         auto again = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY(again->answered);
@@ -164,9 +166,10 @@ private slots:
         auto dialog = answerNextFileDialogTyping(dir, typed);
         auto boxes = answerMessageBoxes(QMessageBox::Ok);
         if (slot == QLatin1String("saveChartImage")) {
-            w->boardCurve->setSamples(QVector<QPointF>{{0, 20}, {10, 50}});
-            w->boardCurve->setVisible(true);
-            w->saveChartImage();
+            chart()->boardCurve()->setSamples(QVector<QPointF>{{0, 20}, {10, 50}});
+            chart()->boardCurve()->setVisible(true);
+            chart()->updateChartActions();
+            w->findChild<QAction*>(QStringLiteral("saveChartImage"))->trigger();
         } else
             call(qPrintable(slot));
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
@@ -196,12 +199,12 @@ private slots:
         QFETCH(QString, profileName);
         QFETCH(QString, suggested);
         w->profileNameEdit->setText(profileName);
-        w->runStartedAt = QDateTime(QDate(2026, 12, 13), QTime(8, 0));
+        recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
         auto dialog = answerFileDialog(QString());
         call("SaveAS_graph");
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(dialog->proposal, reports + QLatin1Char('/') + suggested);
-        QVERIFY(w->savedReportPath.isEmpty());
+        QVERIFY(recording()->savedReportPath().isEmpty());
         QCOMPARE(QDir(reports).entryList(QDir::Files), QStringList());
     }
 
@@ -211,7 +214,7 @@ private slots:
         auto dialog = answerFileDialog(target);
         call("Save_graph");
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
-        QCOMPARE(readAll(target), reportBytes(w->record, 5, QStringLiteral("AB")));
+        QCOMPARE(readAll(target), reportBytes(recording()->live(), 5, QStringLiteral("AB")));
     }
 
     void saveOverwritesTheOpenedReport()
@@ -219,10 +222,10 @@ private slots:
         w->reportsFolder();
         const QString target = reports + QStringLiteral("/opened.csv");
         writeFile(target, "old");
-        w->openedReportPath = target;
+        recording()->setOpenedReportPath(target);
         w->reportStepCombo->setCurrentIndex(2);
         call("Save_graph");
-        QCOMPARE(readAll(target), reportBytes(w->record, 10, QStringLiteral("AB")));
+        QCOMPARE(readAll(target), reportBytes(recording()->live(), 10, QStringLiteral("AB")));
     }
 
     void aFailedWriteWarnsAndKeepsTheOldFile_data()
@@ -243,7 +246,7 @@ private slots:
         const QString target = reports + QLatin1Char('/') + name;
         if (oldFile)
             writeFile(target, "old report");
-        w->openedReportPath = target;
+        recording()->setOpenedReportPath(target);
 
         auto box = answerNextMessageBox(QMessageBox::Ok);
         call("Save_graph");
@@ -271,8 +274,8 @@ private slots:
         writeFile(path, reportText({"0;120;100;;150", "5;130;110;200;150", "10;140;120;200;150",
                                     "15;150;130;200;180", "20;160;140;;180"},
                                    eol));
-        w->record.sampleCount = 7;
-        w->record.reportRowCount = 7;
+        recording()->live().sampleCount = 7;
+        recording()->live().reportRowCount = 7;
 
         auto dialog = answerFileDialog(path);
         call("Open_graph");
@@ -280,39 +283,40 @@ private slots:
         QCOMPARE(dialog->title, QStringLiteral("Открыть отчет"));
         QCOMPARE(dialog->text, reports);
         QCOMPARE(dialog->filters, QStringList{QStringLiteral("(*.csv)")});
-        QCOMPARE(w->openedReportPath, path);
+        QCOMPARE(recording()->openedReportPath(), path);
 
-        QCOMPARE(points(*w->boardCurve),
+        QCOMPARE(points(*chart()->boardCurve()),
                  (QVector<QPointF>{{0, 100}, {5, 110}, {10, 120}, {15, 130}, {20, 140}}));
-        QCOMPARE(points(*w->bottomCurve),
+        QCOMPARE(points(*chart()->bottomCurve()),
                  (QVector<QPointF>{{0, 120}, {5, 130}, {10, 140}, {15, 150}, {20, 160}}));
-        for (QwtPlotCurve* c : {w->boardCurve, w->bottomCurve}) {
+        for (QwtPlotCurve* c : {chart()->boardCurve(), chart()->bottomCurve()}) {
             QCOMPARE(c->plot(), w->ui->myPlot);
             QVERIFY(c->isVisible());
         }
-        QCOMPARE(w->record.timeSec[5], 20.0);
-        QCOMPARE(w->record.bottomTemp[5], 160.0);
-        QCOMPARE(w->record.boardTemp[5], 140.0);
+        QCOMPARE(recording()->openedCount(), 5);
+        QCOMPARE(recording()->openedRows()[5].time, quint16(20));
+        QCOMPARE(recording()->openedRows()[5].bottomTemp, quint16(160));
+        QCOMPARE(recording()->openedRows()[5].boardTemp, quint16(140));
 
-        QCOMPARE(points(w->reportBoardCurves[0]), (QVector<QPointF>{{0, 150}, {10, 150}}));
-        QCOMPARE(points(w->reportBoardCurves[1]), (QVector<QPointF>{{15, 180}, {20, 180}}));
-        QCOMPARE(w->reportBoardCurves[2].dataSize(), size_t(0));
-        QCOMPARE(points(w->reportBottomCurves[0]), (QVector<QPointF>{{5, 200}, {15, 200}}));
-        QCOMPARE(w->reportBottomCurves[1].dataSize(), size_t(0));
-        for (QwtPlotCurve* c : {&w->reportBoardCurves[0], &w->reportBottomCurves[0]}) {
+        QCOMPARE(points(*chart()->reportBoardCurve(0)), (QVector<QPointF>{{0, 150}, {10, 150}}));
+        QCOMPARE(points(*chart()->reportBoardCurve(1)), (QVector<QPointF>{{15, 180}, {20, 180}}));
+        QCOMPARE(chart()->reportBoardCurve(2)->dataSize(), size_t(0));
+        QCOMPARE(points(*chart()->reportBottomCurve(0)), (QVector<QPointF>{{5, 200}, {15, 200}}));
+        QCOMPARE(chart()->reportBottomCurve(1)->dataSize(), size_t(0));
+        for (QwtPlotCurve* c : {chart()->reportBoardCurve(0), chart()->reportBottomCurve(0)}) {
             QCOMPARE(c->plot(), w->ui->myPlot);
             QCOMPARE(c->pen().widthF(), 3.0);
             QCOMPARE(c->pen().capStyle(), Qt::SquareCap);
             QCOMPARE(c->pen().joinStyle(), Qt::BevelJoin);
         }
-        QCOMPARE(w->reportBoardCurves[0].pen().color(), QColor(Qt::red));
-        QCOMPARE(w->reportBottomCurves[0].pen().color(), QColor(Qt::blue));
+        QCOMPARE(chart()->reportBoardCurve(0)->pen().color(), QColor(Qt::red));
+        QCOMPARE(chart()->reportBottomCurve(0)->pen().color(), QColor(Qt::blue));
         compareBottomAxis(0, 20);
 
-        // Only the time and temperature channels change.
-        QCOMPARE(w->record.sampleCount, 7);
-        QCOMPARE(w->record.reportRowCount, 7);
-        QCOMPARE(w->record.bottomPower[1], 50);
+        // The live run stays as it was beneath the opened report.
+        QCOMPARE(recording()->live().sampleCount, 7);
+        QCOMPARE(recording()->live().reportRowCount, 7);
+        QCOMPARE(recording()->live().bottomPower[1], 50);
     }
 
     // A file is read and checked before anything shown is replaced: a refused one says why and
@@ -344,9 +348,9 @@ private slots:
         auto first = answerFileDialog(good);
         call("Open_graph");
         QVERIFY(first->answered);
-        QCOMPARE(w->reportBoardCurves[0].dataSize(), size_t(2));
+        QCOMPARE(chart()->reportBoardCurve(0)->dataSize(), size_t(2));
         w->profileNameEdit->setText(QStringLiteral("KEEP"));
-        const QVector<QPointF> board = points(*w->boardCurve);
+        const QVector<QPointF> board = points(*chart()->boardCurve());
 
         const QString bad = reports + QStringLiteral("/bad.csv");
         {
@@ -365,22 +369,51 @@ private slots:
         QCOMPARE(box->title, QStringLiteral("Предупреждение"));
         QCOMPARE(box->text, QStringLiteral("Файл не является отчетом: ") + why);
 
-        QCOMPARE(points(*w->boardCurve), board);
-        QCOMPARE(points(w->reportBoardCurves[0]), (QVector<QPointF>{{0, 150}, {5, 150}}));
+        QCOMPARE(points(*chart()->boardCurve()), board);
+        QCOMPARE(points(*chart()->reportBoardCurve(0)), (QVector<QPointF>{{0, 150}, {5, 150}}));
         compareBottomAxis(0, 5);
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
-        QCOMPARE(w->openedReportPath, good);
+        QCOMPARE(recording()->openedReportPath(), good);
+    }
+
+    // An opened report stands in for the live run's times and temperatures, in the chart and in
+    // a later save; the live samples stay beneath it until the live run is written to again.
+    void anOpenedReportStandsInForTheLiveRun()
+    {
+        w->reportsFolder();
+        const QString path = reports + QStringLiteral("/two.csv");
+        writeFile(path, reportText({"0;120;100;;", "5;130;110;;"}));
+        auto dialog = answerFileDialog(path);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(recording()->live().boardTemp[12], 102.0);
+        QCOMPARE(recording()->live().reportRowCount, 12);
+
+        // Rows 1..12 of the live run, with the report's times and temperatures (none past its
+        // two rows) and the live run's setpoints and powers.
+        call("Save_graph");
+        QCOMPARE(readAll(path), "Step=5;Name=\r\n" + kHeader +
+                                    "\r\n0;120;100;200;150;50;25\r\n0;0;0;200;150;50;25\r\n"
+                                    "0;0;0;200;150;50;25\r\n");
+
+        // Written to again, the live run takes the report's values first.
+        w->restartRecording();
+        QCOMPARE(recording()->live().timeSec[1], 65535.0);
+        QCOMPARE(recording()->live().timeSec[2], 5.0);
+        QCOMPARE(recording()->live().boardTemp[2], 110.0);
+        QCOMPARE(recording()->live().boardTemp[12], 0.0);
+        QVERIFY(!recording()->hasOpened());
     }
 
     void cancelledOpenChangesNothingElse()
     {
-        w->openedReportPath = QStringLiteral("/somewhere/old.csv");
+        recording()->setOpenedReportPath(QStringLiteral("/somewhere/old.csv"));
         auto dialog = answerFileDialog(QString());
         call("Open_graph");
         QVERIFY(dialog->answered);
-        QVERIFY(w->openedReportPath.isEmpty());
+        QVERIFY(recording()->openedReportPath().isEmpty());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
-        QCOMPARE(w->record.boardTemp[12], 102.0);
+        QCOMPARE(recording()->live().boardTemp[12], 102.0);
     }
 
     void anUnreadableReportWarns()
@@ -394,7 +427,7 @@ private slots:
         QCOMPARE(box->title, QStringLiteral("Предупреждение"));
         QCOMPARE(box->text, QStringLiteral("Невозможно открыть отчет"));
         // Nothing was shown of it, so a save does not go there.
-        QVERIFY(w->openedReportPath.isEmpty());
+        QVERIFY(recording()->openedReportPath().isEmpty());
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
     }
 
@@ -413,9 +446,10 @@ private slots:
         call("Open_graph");
         QVERIFY(dialog->answered);
 
-        QCOMPARE(w->boardCurve->dataSize(), size_t(kMaxSample));
-        QCOMPARE(w->record.timeSec[kMaxSample], double(kMaxSample));
-        QCOMPARE(points(w->reportBoardCurves[14]), (QVector<QPointF>{{29, 114}, {30, 114}}));
+        QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
+        QCOMPARE(recording()->openedCount(), kMaxSample);
+        QCOMPARE(recording()->openedRows()[kMaxSample].time, quint16(kMaxSample));
+        QCOMPARE(points(*chart()->reportBoardCurve(14)), (QVector<QPointF>{{29, 114}, {30, 114}}));
         // The sixteenth board segment (31..32 s at 115) is drawn nowhere.
         for (const QwtPlotItem* item : w->ui->myPlot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
             const auto* curve = static_cast<const QwtPlotCurve*>(item);

@@ -62,6 +62,8 @@ class MainWindowTest : public QObject, public WindowFixture
     Q_OBJECT
 
     QwtPlot* plot() { return w->ui->myPlot; }
+    ChartPanel* chart() { return w->findChild<ChartPanel*>(); }
+    RunRecording* recording() { return w->findChild<RunRecording*>(); }
     QWidget* canvas() { return plot()->canvas(); }
 
     // Three steps of 60, 90 and 30 s, drawn: the x axis runs 0..180.
@@ -179,7 +181,7 @@ private slots:
         // The read-out works on the zoomed scales.
         const QPoint middle = area.center();
         const QPointF there = valueAt(middle);
-        const QString text = static_cast<QwtPicker*>(w->plotPicker)->trackerText(middle).text();
+        const QString text = static_cast<QwtPicker*>(chart()->picker())->trackerText(middle).text();
         QCOMPARE(text,
                  QStringLiteral("%1°C, %2cek").arg(int(there.y() + 0.5)).arg(int(there.x() + 0.5)));
         click(middle, Qt::RightButton);
@@ -241,17 +243,17 @@ private slots:
         const QPoint b = area.center();
         mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
         mouse(QEvent::MouseMove, b, Qt::LeftButton);
-        QVERIFY(w->plotPicker->isActive());
-        QVERIFY(!w->chartZoomer->isActive());
+        QVERIFY(chart()->picker()->isActive());
+        QVERIFY(!chart()->zoomer()->isActive());
         mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton);
         compareView(0, 180, 0, 500);
-        QCOMPARE(w->chartZoomer->zoomRectIndex(), 0u);
+        QCOMPARE(chart()->zoomer()->zoomRectIndex(), 0u);
 
         // Shift with the left button draws the rectangle and reads nothing.
         mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::ShiftModifier);
         mouse(QEvent::MouseMove, b, Qt::LeftButton, Qt::ShiftModifier);
-        QVERIFY(w->chartZoomer->isActive());
-        QVERIFY(!w->plotPicker->isActive());
+        QVERIFY(chart()->zoomer()->isActive());
+        QVERIFY(!chart()->picker()->isActive());
         mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
     }
@@ -310,7 +312,7 @@ private slots:
         duration->setFocus();
         duration->selectAll();
         QTest::keyClicks(duration, QStringLiteral("40"));
-        QTRY_COMPARE(w->profileBottomCurves[0].boundingRect().right(), 40.0);
+        QTRY_COMPARE(chart()->profileBottomCurve(0)->boundingRect().right(), 40.0);
         QCOMPARE(range(plot(), QwtPlot::xBottom), panned);
         canvas()->setFocus();
         QTest::keyClick(canvas(), Qt::Key_Home);
@@ -355,7 +357,7 @@ private slots:
             QVERIFY(writeReportTo(f, r, 1, QStringLiteral("REF")));
         }
         auto dialog = answerNextFileDialog(path);
-        w->openReferenceAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("openReference"))->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         compareView(0, 280, 0, 500);
         // The profile redrawn keeps the reference's end in view.
@@ -364,10 +366,11 @@ private slots:
 
         plot()->replot();
         canvas()->grab(); // the legend lays its entries out as it is painted
-        const QRect legend = w->chartLegend->geometry(canvas()->contentsRect());
+        const QRect legend = chart()->legend()->geometry(canvas()->contentsRect());
         QVERIFY2(legend.width() < canvas()->width() / 3,
                  qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(canvas()->width())));
-        const QList<QRect> entry = w->chartLegend->legendGeometries(w->referenceBoardCurve);
+        const QList<QRect> entry =
+            chart()->legend()->legendGeometries(chart()->referenceBoardCurve());
         QCOMPARE(entry.size(), 1);
         QHelpEvent help(QEvent::ToolTip, entry.first().center(),
                         canvas()->mapToGlobal(entry.first().center()));
@@ -377,7 +380,7 @@ private slots:
         QToolTip::hideText();
 
         // Without the reference the whole view is the profile's again.
-        w->removeReferenceAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("removeReference"))->trigger();
         compareView(0, 10, 0, 500);
     }
 
@@ -390,10 +393,10 @@ private slots:
         w->ui->Open_graph->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         compareView(0, 45, 0, 500);
-        QVERIFY(w->saveChartImageAction->isEnabled());
-        w->chartZoomer->zoom(QRectF(10, 100, 10, 50));
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
+        chart()->zoomer()->zoom(QRectF(10, 100, 10, 50));
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(10.0, 20.0));
-        w->chartZoomer->zoom(0);
+        chart()->zoomer()->zoom(0);
         compareView(0, 45, 0, 500);
     }
 
@@ -402,9 +405,9 @@ private slots:
         QStringList named = {QStringLiteral("Термодатчик"), QStringLiteral("Н.нагреватель"),
                              QStringLiteral("Задание Tп"), QStringLiteral("Задание Тн")};
         named.sort();
-        QVERIFY(w->chartLegend);
-        QCOMPARE(w->chartLegend->plot(), plot());
-        QCOMPARE(legendTitles(w->chartLegend), named);
+        QVERIFY(chart()->legend());
+        QCOMPARE(chart()->legend()->plot(), plot());
+        QCOMPARE(legendTitles(chart()->legend()), named);
 
         // Fifteen step segments and a run still make one entry each.
         drawThreeSteps();
@@ -415,7 +418,7 @@ private slots:
         s.statusBits = 0x41;
         w->appendSample(s);
         plot()->replot();
-        QCOMPARE(legendTitles(w->chartLegend), named);
+        QCOMPARE(legendTitles(chart()->legend()), named);
 
         QCOMPARE(plot()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("°C"));
         QCOMPARE(plot()->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("с"));
@@ -428,15 +431,15 @@ private slots:
     {
         const QList<QAction*> file = w->ui->menu_3->actions();
         const int save = file.indexOf(w->ui->SaveAS_graph);
-        QCOMPARE(file.value(save + 1), w->saveChartImageAction);
-        QCOMPARE(w->saveChartImageAction->text(),
+        QCOMPARE(file.value(save + 1), w->findChild<QAction*>(QStringLiteral("saveChartImage")));
+        QCOMPARE(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->text(),
                  QStringLiteral("Сохранить график как изображение..."));
-        QVERIFY(!w->saveChartImageAction->isEnabled());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
         drawThreeSteps();
-        QVERIFY(w->saveChartImageAction->isEnabled());
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
         QVERIFY(QMetaObject::invokeMethod(w.get(), "NewProf"));
         emit w->ui->menu_3->aboutToShow();
-        QVERIFY(!w->saveChartImageAction->isEnabled());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
     }
 
     void imageFiles_data()
@@ -454,12 +457,12 @@ private slots:
         QFETCH(QString, suffix);
         drawThreeSteps();
         w->profileNameEdit->setText(QStringLiteral("BGA1"));
-        w->runStartedAt = QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7));
+        recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7)));
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         const QString path = reports + QStringLiteral("/chart.") + suffix;
         auto dialog = answerNextFileDialog(path);
         auto boxes = answerMessageBoxes(QMessageBox::Ok);
-        w->saveChartImageAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("saveChartImage"))->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(boxes->seen, 0);
         boxes->stop();
@@ -519,7 +522,7 @@ private slots:
         const QString path = fx->dir() + QLatin1Char('/') + name;
         auto dialog = answerNextFileDialog(path);
         auto box = answerNextMessageBox(QMessageBox::Ok);
-        w->saveChartImageAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("saveChartImage"))->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QVERIFY2(box->answered, qPrintable(box->error));
         QTEST(box->text, "message");
@@ -533,18 +536,18 @@ private slots:
     // Drawn behind the rest from its own copy; a report saved with it shown is the same file.
     void referenceRunChangesNothingASaveWrites()
     {
-        recordARun(w->record, w->profileNameEdit);
+        recordARun(recording()->live(), w->profileNameEdit);
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         QDir().mkpath(reports);
         const QString without = reports + QStringLiteral("/without.csv");
         const QString with = reports + QStringLiteral("/with.csv");
-        QVERIFY(w->writeReport(without));
-        const auto boardBefore = points(*w->boardCurve);
+        QVERIFY(chart()->writeReport(without));
+        const auto boardBefore = points(*chart()->boardCurve());
 
         const QString ref = writeReferenceReport(QStringLiteral("good run.csv"));
         QVERIFY(!ref.isEmpty());
         auto dialog = answerNextFileDialog(ref);
-        w->openReferenceAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("openReference"))->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         QCOMPARE(dialog->title, QStringLiteral("Открыть эталонный отчет"));
 
@@ -553,40 +556,41 @@ private slots:
             board << QPointF(t, 100 + t);
             bottom << QPointF(t, 150 + t);
         }
-        QCOMPARE(points(*w->referenceBoardCurve), board);
-        QCOMPARE(points(*w->referenceBottomCurve), bottom);
-        for (QwtPlotCurve* c : {w->referenceBoardCurve, w->referenceBottomCurve}) {
+        QCOMPARE(points(*chart()->referenceBoardCurve()), board);
+        QCOMPARE(points(*chart()->referenceBottomCurve()), bottom);
+        for (QwtPlotCurve* c : {chart()->referenceBoardCurve(), chart()->referenceBottomCurve()}) {
             QCOMPARE(c->plot(), plot());
             QVERIFY(c->isVisible());
-            QVERIFY(c->z() < w->plotGrid->z());
-            QVERIFY(c->z() < w->boardCurve->z());
+            QVERIFY(c->z() < chart()->grid()->z());
+            QVERIFY(c->z() < chart()->boardCurve()->z());
             QCOMPARE(c->pen().style(), Qt::DashLine);
         }
-        QVERIFY(w->referenceBoardCurve->pen().color().lightness() > QColor(Qt::black).lightness());
-        const QStringList titles = legendTitles(w->chartLegend);
+        QVERIFY(chart()->referenceBoardCurve()->pen().color().lightness() >
+                QColor(Qt::black).lightness());
+        const QStringList titles = legendTitles(chart()->legend());
         QCOMPARE(titles.size(), 6);
         QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Tп")));
         QVERIFY(titles.contains(QStringLiteral("Эталон good run.csv: Тн")));
-        QVERIFY(w->removeReferenceAction->isEnabled());
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("removeReference"))->isEnabled());
 
-        QVERIFY(w->writeReport(with));
+        QVERIFY(chart()->writeReport(with));
         QCOMPARE(readAll(with), readAll(without));
-        QCOMPARE(points(*w->boardCurve), boardBefore);
-        QVERIFY(w->openedReportPath.isEmpty());
-        QVERIFY(w->savedReportPath.isEmpty());
-        QCOMPARE(w->record.reportRowCount, 12);
+        QCOMPARE(points(*chart()->boardCurve()), boardBefore);
+        QVERIFY(recording()->openedReportPath().isEmpty());
+        QVERIFY(recording()->savedReportPath().isEmpty());
+        QCOMPARE(recording()->live().reportRowCount, 12);
         QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB"));
 
         // A new profile, as every mode change makes, leaves the reference in place.
         QVERIFY(QMetaObject::invokeMethod(w.get(), "NewProf"));
-        QCOMPARE(points(*w->referenceBoardCurve), board);
-        QVERIFY(w->referenceBoardCurve->isVisible());
+        QCOMPARE(points(*chart()->referenceBoardCurve()), board);
+        QVERIFY(chart()->referenceBoardCurve()->isVisible());
 
-        w->removeReferenceAction->trigger();
-        QVERIFY(!w->referenceBoardCurve->isVisible());
-        QCOMPARE(w->referenceBoardCurve->dataSize(), size_t(0));
-        QCOMPARE(legendTitles(w->chartLegend).size(), 4);
-        QVERIFY(!w->removeReferenceAction->isEnabled());
+        w->findChild<QAction*>(QStringLiteral("removeReference"))->trigger();
+        QVERIFY(!chart()->referenceBoardCurve()->isVisible());
+        QCOMPARE(chart()->referenceBoardCurve()->dataSize(), size_t(0));
+        QCOMPARE(legendTitles(chart()->legend()).size(), 4);
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("removeReference"))->isEnabled());
     }
 
     // In editor mode the overlay follows what the operator does in the step table, sends
@@ -619,18 +623,18 @@ private slots:
             QTest::keyClick(mode, Qt::Key_Down);
         QCOMPARE(mode->currentIndex(), 4);
         const double first = setpoint->value();
-        QTRY_COMPARE(points(w->profileBottomCurves[0]),
+        QTRY_COMPARE(points(*chart()->profileBottomCurve(0)),
                      (QVector<QPointF>{{0, first}, {15, first}}));
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 15.0));
 
         setpoint->setFocus();
         QTest::keyClick(setpoint, Qt::Key_Up);
-        QTRY_COMPARE(points(w->profileBottomCurves[0]),
+        QTRY_COMPARE(points(*chart()->profileBottomCurve(0)),
                      (QVector<QPointF>{{0, first + 1}, {15, first + 1}}));
         duration->setFocus();
         duration->selectAll();
         QTest::keyClicks(duration, QStringLiteral("40"));
-        QTRY_COMPARE(points(w->profileBottomCurves[0]),
+        QTRY_COMPARE(points(*chart()->profileBottomCurve(0)),
                      (QVector<QPointF>{{0, first + 1}, {40, first + 1}}));
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
 
@@ -638,15 +642,15 @@ private slots:
         table->setCurrentCell(2, 0);
         w->addRowButton->click();
         QTRY_COMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 55.0));
-        QCOMPARE(w->profileBottomCurves[1].dataSize(), size_t(0));
+        QCOMPARE(chart()->profileBottomCurve(1)->dataSize(), size_t(0));
         // And removed again.
         table->setCurrentCell(3, 0);
         w->removeRowButton->click();
         QTRY_COMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
 
         QCOMPARE(fx->model().requestLog().size(), 0);
-        QCOMPARE(w->record.jobBottom[0], 0.0);
-        QCOMPARE(w->segEnd[0], 0.0);
+        QCOMPARE(recording()->live().jobBottom[0], 0.0);
+        QCOMPARE(chart()->segmentEnd(0), 0.0);
 
         // The program writing the table is no edit: the chart stays as it is.
         ProfileData other = profileOf({simpleStep(BoardTemp, 99, Off, 0, 200)});
@@ -655,7 +659,7 @@ private slots:
         w->profile->writeToTable();
         QTest::qWait(50);
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
-        QCOMPARE(w->profileBoardCurves[0].dataSize(), size_t(0));
+        QCOMPARE(chart()->profileBoardCurve(0)->dataSize(), size_t(0));
 
         // Soldering mode does not follow.
         w->ui->paika->trigger();
@@ -677,13 +681,13 @@ private slots:
         f.close();
         auto dialog = answerNextFileDialog(path);
         auto box = answerNextMessageBox(QMessageBox::Ok);
-        w->openReferenceAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("openReference"))->trigger();
         QVERIFY2(box->answered, qPrintable(box->error));
         QCOMPARE(box->title, QStringLiteral("Предупреждение"));
         QVERIFY(box->text.contains(QStringLiteral("notes.csv не является отчетом")));
-        QVERIFY(!w->referenceBoardCurve->isVisible());
-        QVERIFY(!w->removeReferenceAction->isEnabled());
-        QCOMPARE(legendTitles(w->chartLegend).size(), 4);
+        QVERIFY(!chart()->referenceBoardCurve()->isVisible());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("removeReference"))->isEnabled());
+        QCOMPARE(legendTitles(chart()->legend()).size(), 4);
     }
 };
 

@@ -331,12 +331,12 @@ void MainWindowTest::reportFile()
     QVERIFY2(answer->answered, qPrintable(answer->error));
     QVERIFY(settle());
 
-    const int points = int(w->boardCurve->dataSize());
+    const int points = int(w->findChild<ChartPanel*>()->boardCurve()->dataSize());
     QVERIFY(points <= kMaxSample);
     int segments[2] = {0, 0};
     for (int k = 0; k < kOverlaySteps; ++k) {
-        segments[0] += w->reportBoardCurves[k].dataSize() == 2;
-        segments[1] += w->reportBottomCurves[k].dataSize() == 2;
+        segments[0] += w->findChild<ChartPanel*>()->reportBoardCurve(k)->dataSize() == 2;
+        segments[1] += w->findChild<ChartPanel*>()->reportBottomCurve(k)->dataSize() == 2;
     }
     QVERIFY(segments[0] <= kOverlaySteps && segments[1] <= kOverlaySteps);
     const double axis = w->ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound();
@@ -569,10 +569,10 @@ void MainWindowTest::absurdValues()
                       .arg(w->ui->Termo_2->text().simplified())
                       .arg(w->ui->PwrTop->value())
                       .arg(w->ui->PwrBot->value())
-                      .arg(w->record.sampleCount)
+                      .arg(w->findChild<RunRecording*>()->live().sampleCount)
                       .arg(w->runMonitor.highlightRow())
                       .arg(w->runMonitor.stepElapsed());
-        QVERIFY(w->record.sampleCount <= kMaxSample);
+        QVERIFY(w->findChild<RunRecording*>()->live().sampleCount <= kMaxSample);
     } else if (kind.startsWith(QLatin1String("list"))) {
         if (kind == QLatin1String("list 0"))
             fx->model().setStoredProfiles({});

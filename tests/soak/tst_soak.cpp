@@ -196,8 +196,9 @@ void MainWindowTest::longRunWithFaults()
             validSamples.insert(next.runSeconds(),
                                 {double(next.boardTemp), double(next.bottomTemp)});
 
-        QVERIFY(w.record.sampleCount >= 1 && w.record.sampleCount <= kMaxSample);
-        QVERIFY(w.record.reportRowCount <= kMaxSample);
+        QVERIFY(w.findChild<RunRecording*>()->live().sampleCount >= 1 &&
+                w.findChild<RunRecording*>()->live().sampleCount <= kMaxSample);
+        QVERIFY(w.findChild<RunRecording*>()->live().reportRowCount <= kMaxSample);
         // The label tells an outage even when a later exchange of the same poll succeeded:
         // it turns to "Не подключена" at every failure and back only when the mode returns.
         const bool up = w.ui->lCountError->text() == QStringLiteral("Подключена");
@@ -249,25 +250,29 @@ void MainWindowTest::longRunWithFaults()
     int firstForeign = 0;
     double lastTime = -1;
     for (int i = 1; i <= kMaxSample; ++i) {
-        const int t = int(w.record.timeSec[i]);
+        const int t = int(w.findChild<RunRecording*>()->live().timeSec[i]);
         const auto found = validSamples.constFind(t);
-        if (found != validSamples.cend() && found->board == w.record.boardTemp[i] &&
-            found->bottom == w.record.bottomTemp[i] && w.record.timeSec[i] > lastTime) {
+        if (found != validSamples.cend() &&
+            found->board == w.findChild<RunRecording*>()->live().boardTemp[i] &&
+            found->bottom == w.findChild<RunRecording*>()->live().bottomTemp[i] &&
+            w.findChild<RunRecording*>()->live().timeSec[i] > lastTime) {
             ++kept;
-            lastTime = w.record.timeSec[i];
+            lastTime = w.findChild<RunRecording*>()->live().timeSec[i];
         } else if (firstForeign == 0) {
             firstForeign = i;
         }
     }
     if (firstForeign)
         qInfo("recording: %d of %d entries from valid polls; entry %d is not (%g s, %g, %g)", kept,
-              kMaxSample, firstForeign, w.record.timeSec[firstForeign],
-              w.record.boardTemp[firstForeign], w.record.bottomTemp[firstForeign]);
+              kMaxSample, firstForeign, w.findChild<RunRecording*>()->live().timeSec[firstForeign],
+              w.findChild<RunRecording*>()->live().boardTemp[firstForeign],
+              w.findChild<RunRecording*>()->live().bottomTemp[firstForeign]);
     // A soldering run whose first poll comes after its first second starts at entry 2; entry 1
     // then keeps the time 0 the profile reset gave it.
-    const bool firstUnused = w.record.timeSec[1] == 0 && !validSamples.contains(0);
+    const bool firstUnused =
+        w.findChild<RunRecording*>()->live().timeSec[1] == 0 && !validSamples.contains(0);
     QCOMPARE(kept, kMaxSample - int(firstUnused));
-    QCOMPARE(w.record.reportRowCount, kMaxSample);
+    QCOMPARE(w.findChild<RunRecording*>()->live().reportRowCount, kMaxSample);
 
     // Memory stays flat: a very loose bound, the figures above are the record. AddressSanitizer
     // keeps freed memory in quarantine (256 MB), so there the figures say nothing.

@@ -95,7 +95,7 @@ private slots:
         if (cyanRow == 0) {
             for (int row = 2; row < table->rowCount(); ++row)
                 QVERIFY(row == previousRow || backgroundOf(table, row) != QColor(Qt::cyan));
-            QCOMPARE(w->record.reportRowCount, 0);
+            QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);
             return;
         }
         QCOMPARE(backgroundOf(table, cyanRow), QColor(Qt::cyan));
@@ -103,13 +103,13 @@ private slots:
             QCOMPARE(backgroundOf(table, previousRow), QColor(Qt::white));
         QCOMPARE(w->runMonitor.highlightRow(), cyanRow);
         QCOMPARE(w->runMonitor.activeStepIndex(), (statusBits & 0x0F) - 1);
-        QCOMPARE(w->record.reportRowCount, 1);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 1);
     }
 
     void recorderReadsRunningProfileOnce()
     {
         enterMode(QStringLiteral("registrator"));
-        w->openedReportPath = QStringLiteral("old.csv");
+        w->findChild<RunRecording*>()->setOpenedReportPath(QStringLiteral("old.csv"));
         reportRun(0x41, 0);
         model().clearRequestLog();
 
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 11))->value(), 60.0);
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(3, 11))->value(), 90.0);
         QVERIFY(!table->cellWidget(2, 1)->isEnabled());
-        QVERIFY(w->openedReportPath.isEmpty());
+        QVERIFY(w->findChild<RunRecording*>()->openedReportPath().isEmpty());
         QVERIFY(!portMenuEnabled());
 
         // Later samples of the same run read nothing back.
@@ -130,7 +130,7 @@ private slots:
         model().clearRequestLog();
         QVERIFY(tick());
         QVERIFY(requests(Cmd::ReadBlock).isEmpty());
-        QCOMPARE(w->record.sampleCount, 2);
+        QCOMPARE(w->findChild<RunRecording*>()->live().sampleCount, 2);
     }
 
     // The read-back goes on past a step that does not arrive; a header count of 16 or more

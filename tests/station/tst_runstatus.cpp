@@ -122,7 +122,9 @@ private slots:
             QVERIFY(tick());
             QCOMPARE(progress(), QString::fromUtf8(texts[i]));
             // The run began at the first poll's run time before it: the picture's title time.
-            QVERIFY(qAbs(w->runStartedAt.secsTo(QDateTime::currentDateTime()) - 10) <= 5);
+            QVERIFY(qAbs(w->findChild<RunRecording*>()->runStartedAt().secsTo(
+                             QDateTime::currentDateTime()) -
+                         10) <= 5);
         }
         statusBarWidgetsStayVisible();
 
@@ -132,7 +134,7 @@ private slots:
         statusBarWidgetsStayVisible();
         // The report of the run can be saved at once.
         QVERIFY(w->ui->SaveAS_graph->isEnabled());
-        QCOMPARE(w->record.reportRowCount, 3);
+        QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 3);
 
         // Later idle polls leave the word as it is; switching the mode off takes it away.
         QVERIFY(tick());

@@ -135,7 +135,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, running);
         QFETCH(int, runTime);
-        w->record.sampleCount = 5;
+        w->findChild<RunRecording*>()->live().sampleCount = 5;
         runAt(w->runMonitor, 4, 77); // step index 3
         StatusOverride fields;
         fields.statusBits = bits;
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(w->runMonitor.currentStep(), step);
         QCOMPARE(w->runMonitor.stepRunning(), running);
         QCOMPARE(w->runMonitor.runTime(), runTime);
-        QCOMPARE(w->record.sampleCount, step == 0 ? 1 : 5);
+        QCOMPARE(w->findChild<RunRecording*>()->live().sampleCount, step == 0 ? 1 : 5);
         QCOMPARE(w->runMonitor.activeStepIndex(), step == 0 ? 0 : 3);
     }
 
@@ -206,14 +206,14 @@ private slots:
         for (QAction* action :
              {w->ui->save_prof, w->ui->remove_prof, w->ui->SaveAS_File, w->ui->Save_File})
             action->setEnabled(false);
-        w->savedReportPath = QStringLiteral("run.csv");
+        w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("run.csv"));
 
         QVERIFY(tick());
         QCOMPARE(w->ui->save_prof->isEnabled(), storeEnabled);
         QCOMPARE(w->ui->remove_prof->isEnabled(), storeEnabled);
         QCOMPARE(w->ui->SaveAS_File->isEnabled(), filesEnabled);
         QCOMPARE(w->ui->Save_File->isEnabled(), filesEnabled);
-        QCOMPARE(w->savedReportPath.isEmpty(), !reportPathKept);
+        QCOMPARE(w->findChild<RunRecording*>()->savedReportPath().isEmpty(), !reportPathKept);
         QCOMPARE(int(stationList()->stationProfileLoaded()), flagAfter);
     }
 };

@@ -1,0 +1,110 @@
+// The chart panel and the recorded run: their construction, their wiring into the window, and
+// the window's slots and helpers that other parts of the window call, handed on to them.
+#include "mainwindow.h"
+
+#include "app/savedialog.h"
+#include "record/chartpanel.h"
+#include "record/runrecording.h"
+
+#include "ui_mainwindow.h"
+
+#include <QStatusBar>
+
+void MainWindow::setupChart()
+{
+    recording = new RunRecording(this);
+
+    ChartPanelWidgets widgets;
+    widgets.plot = ui->myPlot;
+    widgets.fileMenu = ui->menu_3;
+    widgets.saveReportAs = ui->SaveAS_graph;
+    widgets.stepTable = ui->tableWidget;
+    widgets.addRowButton = addRowButton;
+    widgets.removeRowButton = removeRowButton;
+    widgets.profileNameEdit = profileNameEdit;
+    widgets.reportStepCombo = reportStepCombo;
+
+    ChartPanelHooks hooks;
+    hooks.followsStepTable = [this] {
+        return !ui->registrator->isChecked() && !ui->paika->isChecked();
+    };
+    hooks.position = [this] {
+        return OverlayPosition{runMonitor.activeStepIndex(), runMonitor.runTime(),
+                               runMonitor.stepElapsed()};
+    };
+    hooks.reportDialogFolder = [this] { return reportDialogFolder(); };
+    hooks.rememberReportFolder = [this](const QString& path) { rememberReportFolder(path); };
+    hooks.askSaveFileName = [](const QString& caption, const QString& proposal,
+                               const QString& filters) {
+        return askSaveFileName(nullptr, caption, proposal, filters);
+    };
+    hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
+    // The opened report takes the live curves' place; the live samples stay in the recording.
+    hooks.newProfile = [this] { newProfile(true); };
+
+    chart = new ChartPanel(widgets, profile, recording, std::move(hooks), this);
+    connect(chart, &ChartPanel::logLine, this,
+            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+    connect(chart, &ChartPanel::statusMessage, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 15000); });
+}
+
+void MainWindow::GraphProf()
+{
+    chart->graphProf();
+}
+
+void MainWindow::drawProfileOverlay()
+{
+    chart->drawProfileOverlay();
+}
+
+void MainWindow::SaveAS_graph()
+{
+    chart->saveReportAs();
+}
+
+void MainWindow::Open_graph()
+{
+    chart->openReport();
+}
+
+void MainWindow::Save_graph()
+{
+    chart->saveReport();
+}
+
+void MainWindow::appendSample(const StatusReply& status)
+{
+    chart->appendSample(status);
+}
+
+void MainWindow::restartRecording()
+{
+    recording->restartRecording();
+}
+
+void MainWindow::clearCurves()
+{
+    chart->clearCurves();
+}
+
+void MainWindow::discardRecording()
+{
+    chart->discardRecording();
+}
+
+int MainWindow::reportStep() const
+{
+    return chart->reportStep();
+}
+
+QString MainWindow::reportsFolder()
+{
+    return RunRecording::reportsFolder();
+}
+
+void MainWindow::updateChartActions()
+{
+    chart->updateChartActions();
+}

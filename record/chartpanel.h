@@ -1,0 +1,157 @@
+#pragma once
+
+#include "record/recordbuffers.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QwtPlot;
+class QwtPlotCurve;
+class QwtPlotGrid;
+class QwtPlotLegendItem;
+class QwtPlotPicker;
+class ChartZoomer;
+class LegendTips;
+class OperatorInputWatch;
+class Profile;
+class RunRecording;
+struct OverlayPlan;
+struct StatusReply;
+
+// The form's widgets the chart panel works with; the window keeps them in its form.
+struct ChartPanelWidgets {
+    QwtPlot* plot = nullptr;
+    QMenu* fileMenu = nullptr;           // "Файл": the picture and the reference go in it
+    QAction* saveReportAs = nullptr;     // the entries follow it
+    QTableWidget* stepTable = nullptr;   // followed while the operator edits
+    QPushButton* addRowButton = nullptr; // a row added or removed is followed too
+    QPushButton* removeRowButton = nullptr;
+    QLineEdit* profileNameEdit = nullptr; // the name a report and a picture carry
+    QComboBox* reportStepCombo = nullptr; // a report keeps every n-th sample
+};
+
+// Where the run stands, for the overlay: the step it draws from, the run's time and the time
+// spent in that step, in seconds.
+struct OverlayPosition {
+    int activeStep = 0;
+    int runTime = 0;
+    int stepElapsed = 0;
+};
+
+// What the panel asks of the rest of the window.
+struct ChartPanelHooks {
+    std::function<bool()> followsStepTable; // true in the editor: no station mode is on
+    std::function<OverlayPosition()> position;
+    std::function<QString()> reportDialogFolder;
+    std::function<void(const QString&)> rememberReportFolder;
+    std::function<QString(const QString& caption, const QString& proposal, const QString& filters)>
+        askSaveFileName;
+    std::function<void(const QString&)> confirmDone;
+    std::function<void()> newProfile; // the editor emptied before an opened report is shown
+};
+
+// Everything drawn on the chart: the live curves of the run, the profile overlay, an opened
+// report's setpoints, a reference run, zoom, pan and legend; and the chart's and the reports'
+// entries of "Файл" (a picture of the chart, reports saved and opened, the reference).
+class ChartPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    ChartPanel(const ChartPanelWidgets& widgets, Profile* profile, RunRecording* recording,
+               ChartPanelHooks hooks, QObject* parent);
+    ~ChartPanel() override;
+
+    // The recording's setpoints from the profile, then the overlay.
+    void graphProf();
+    void drawProfileOverlay();
+    // The overlay's and an opened report's setpoint curves emptied.
+    void clearOverlayCurves();
+
+    void appendSample(const StatusReply& status);
+    void clearCurves();
+    void discardRecording(); // the run is dropped whole: no rows, no curves
+    int reportStep() const;
+    void updateChartActions();
+
+    // Reports: "Сохранить отчет", "Сохранить отчет  как...", "Открыть отчет".
+    void saveReport();
+    void saveReportAs();
+    void openReport();
+    bool writeReport(const QString& path); // false, said to the operator, when not written
+
+    // The chart's items, as the operator sees them drawn.
+    QwtPlotGrid* grid() const { return plotGrid; }
+    QwtPlotPicker* picker() const { return plotPicker; }
+    ChartZoomer* zoomer() const { return chartZoomer; }
+    QwtPlotLegendItem* legend() const { return chartLegend; }
+    QwtPlotCurve* boardCurve() const { return liveBoard; }
+    QwtPlotCurve* bottomCurve() const { return liveBottom; }
+    QwtPlotCurve* profileBoardCurve(int step) const { return profileBoardCurves[step]; }
+    QwtPlotCurve* profileBottomCurve(int step) const { return profileBottomCurves[step]; }
+    QwtPlotCurve* reportBoardCurve(int step) const { return reportBoardCurves[step]; }
+    QwtPlotCurve* reportBottomCurve(int step) const { return reportBottomCurves[step]; }
+    QwtPlotCurve* referenceBoardCurve() const { return referenceBoard; }
+    QwtPlotCurve* referenceBottomCurve() const { return referenceBottom; }
+    double segmentEnd(int step) const { return segEnd[step]; } // where the step's overlay ends
+
+signals:
+    void logLine(const QString& text);       // a line of the diagnostics log
+    void statusMessage(const QString& text); // shown a while in the status bar
+
+private:
+    void setupChart();
+    void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles
+    void setupChartActions(); // the "Файл" entries and the step-table follow-up
+    void drawOverlay(const OverlayPlan& plan);
+    // The program's whole view of the chart runs from 0 to xMax s (and the reference's end)
+    // and 0 to 500 degrees; it becomes the zoom base, and is shown unless the operator zoomed.
+    enum class ChartView { KeepZoom, Reset };
+    void showChartView(double xMax, ChartView how);
+    void followStepTable();
+    bool chartShowsSomething() const;
+    void saveChartImage();
+    void openReference();
+    bool loadReference(const QString& path);
+    void removeReference();
+
+    ChartPanelWidgets ui;
+    Profile* profile;
+    RunRecording* recording;
+    ChartPanelHooks hooks;
+
+    QwtPlotGrid* plotGrid = nullptr;
+    QwtPlotPicker* plotPicker = nullptr;
+    QwtPlotCurve* liveBoard = nullptr;
+    QwtPlotCurve* liveBottom = nullptr;
+    // Attached, empty, from the start, so that the plot owns and deletes them.
+    QwtPlotCurve* profileBottomCurves[kOverlaySteps] = {};
+    QwtPlotCurve* profileBoardCurves[kOverlaySteps] = {};
+    // A report draws at most one segment per profile step and heater.
+    QwtPlotCurve* reportBoardCurves[kOverlaySteps] = {};
+    QwtPlotCurve* reportBottomCurves[kOverlaySteps] = {};
+    double segStart[kOverlaySteps] = {};
+    double segEnd[kOverlaySteps] = {};
+    ChartZoomer* chartZoomer = nullptr;
+    QwtPlotLegendItem* chartLegend = nullptr;
+    LegendTips* legendTips = nullptr;
+    double chartXMax = 120;   // the end of the program's own view: profile or opened report
+    double referenceXMax = 0; // the last time of the reference run shown
+    QwtPlotCurve* referenceBoard = nullptr;
+    QwtPlotCurve* referenceBottom = nullptr;
+    QString referencePath;
+    QAction* saveChartImageAction = nullptr;
+    QAction* openReferenceAction = nullptr;
+    QAction* removeReferenceAction = nullptr;
+    OperatorInputWatch* tableInput = nullptr;
+    QTimer* followTimer = nullptr;
+};
