@@ -186,9 +186,14 @@ void MainWindow::ClearRow()
 // the program's own calls come after that question or have nothing to keep.
 bool MainWindow::NewProf()
 {
-    if (sender() == ui->new_prof && !confirmProfileChanges())
+    const bool byOperator = sender() == ui->new_prof;
+    if (byOperator && !confirmProfileChanges())
         return false;
     newProfile(false);
+    // A cleared profile is no longer the stored one it replaced: storing it must not overwrite
+    // that slot.
+    if (byOperator)
+        stationList->markProfileNew();
     return false;
 }
 

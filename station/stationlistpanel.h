@@ -86,8 +86,13 @@ public:
     void forgetList();
     // Read the list again at the next tick.
     void requestRefresh() { m_refreshPending = true; }
-    // The editor's profile came from elsewhere: no slot of the station holds it.
-    void markProfileNew() { m_profileIsNew = true; }
+    // The editor's profile has no slot of its own now (a file, a cleared profile): the list
+    // shows no row chosen and the next store asks the station for a new slot.
+    void markProfileNew()
+    {
+        m_profileIsNew = true;
+        showTiedRow();
+    }
 
     // The working profile is incomplete after `blocksTaken` blocks: true to send it again.
     bool askSendAgain(int blocksTaken);

@@ -306,6 +306,29 @@ private slots:
         QVERIFY(!unexpected->answered);
     }
 
+    // "Очистить" unties the editor from the stored profile it showed: storing the cleared
+    // profile takes a new slot and leaves the one it replaced as it was.
+    void clearedProfileTakesANewSlot()
+    {
+        QVERIFY(click(2));
+        const StationProfile before = model().storedProfiles().at(1);
+        w->ui->new_prof->trigger();
+        QVERIFY(settle());
+        QVERIFY(stationList()->profileIsNew());
+        QVERIFY(w->ui->tableProf->selectedItems().isEmpty());
+
+        w->profileNameEdit->setText(QStringLiteral("NEW2"));
+        model().clearRequestLog();
+        call("SaveProf");
+        QCOMPARE(requests(Cmd::NewSlot).size(), 1);
+        QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3}); // the first free slot
+        bool kept = false;
+        for (const StationProfile& p : model().storedProfiles())
+            kept = kept ||
+                   (p.slot == before.slot && p.header == before.header && p.steps == before.steps);
+        QVERIFY(kept);
+    }
+
     void wrongCheckCodeSkipsOneStore()
     {
         QVERIFY(click(1));
