@@ -4,6 +4,7 @@
 #include "common/settingskeys.h"
 #include "station/profileblock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -198,4 +199,18 @@ QString suggestedReportName(const QString& profileName, const QDateTime& runStar
     if (runStart.isValid())
         name += runStart.toString(QStringLiteral("_yyyy-MM-dd_HH-mm"));
     return name + QStringLiteral(".csv");
+}
+
+QString freeReportPath(const QString& folder, const QString& profileName, const QDateTime& runStart)
+{
+    const QDir dir(folder);
+    const QString name = suggestedReportName(profileName, runStart);
+    const QString base = name.left(name.size() - int(qstrlen(".csv")));
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = dir.filePath(n == 1 ? name : base + QStringLiteral("_%1.csv").arg(n));
+        const QFileInfo taken(path);
+        if (!taken.exists() && !taken.isSymLink()) // a dangling link names a file too
+            return path;
+    }
+    return QString();
 }

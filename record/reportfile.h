@@ -90,3 +90,9 @@ double reportAxisMax(const ReportRow* rows, int rowCount);
 // runStart is invalid) and ".csv", so each run proposes a name of its own. Characters that
 // would name a folder or are not allowed in file names become '_'; an empty name is "Отчет".
 QString suggestedReportName(const QString& profileName, const QDateTime& runStart);
+
+// Where a run's report is kept without asking: the folder joined with suggestedReportName(), or,
+// when a file of that name is there, the same name with "_2", "_3", ... before ".csv", so that
+// no file is ever written over. Empty when none up to "_999" is free.
+QString freeReportPath(const QString& folder, const QString& profileName,
+                       const QDateTime& runStart);

@@ -487,6 +487,51 @@ private slots:
         QFETCH(QDateTime, runStart);
         QTEST(suggestedReportName(profileName, runStart), "expected");
     }
+
+    // A report kept without asking takes the first name no file holds: never one written over.
+    void freeReportPath_data()
+    {
+        QTest::addColumn<QString>("profileName");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("expected");
+        const QString sn = QStringLiteral("Sn63_2026-12-13_09-41");
+        QTest::newRow("folder empty") << "Sn63" << QStringList() << sn + ".csv";
+        QTest::newRow("name taken") << "Sn63" << QStringList{sn + ".csv"} << sn + "_2.csv";
+        QTest::newRow("two taken")
+            << "Sn63" << QStringList{sn + ".csv", sn + "_2.csv"} << sn + "_3.csv";
+        QTest::newRow("a gap is used")
+            << "Sn63" << QStringList{sn + ".csv", sn + "_3.csv"} << sn + "_2.csv";
+        QTest::newRow("a folder of that name")
+            << "Sn63" << QStringList{sn + ".csv/"} << sn + "_2.csv";
+        QTest::newRow("a dangling link") << "Sn63" << QStringList{sn + ".csv@"} << sn + "_2.csv";
+        QTest::newRow("other minutes do not count")
+            << "Sn63" << QStringList{"Sn63_2026-12-13_09-42.csv", "Sn63.csv"} << sn + ".csv";
+        QTest::newRow("six characters, trimmed, replaced")
+            << " a/b:cdefgh" << QStringList{"a_b_c_2026-12-13_09-41.csv"}
+            << "a_b_c_2026-12-13_09-41_2.csv";
+    }
+
+    void freeReportPath()
+    {
+        QFETCH(QString, profileName);
+        QFETCH(QStringList, present);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (QString name : present) {
+            if (name.endsWith('/')) {
+                QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
+            } else if (name.endsWith('@')) {
+                QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")),
+                                    dir.filePath(name.chopped(1))));
+            } else {
+                QFile file(dir.filePath(name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        const QDateTime start(QDate(2026, 12, 13), QTime(9, 41, 59));
+        QTEST(::freeReportPath(dir.path(), profileName, start).mid(dir.path().size() + 1),
+              "expected");
+    }
 };
 
 QTEST_APPLESS_MAIN(ReportFileTest)
