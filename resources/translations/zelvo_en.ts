@@ -758,6 +758,37 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RunJournal</name>
+    <message>
+        <source>Невозможно открыть журнал процесса %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Журнал процесса %1 пуст</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл %1 не является журналом процесса Zelvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Журнал процесса %1 записан более новой версией программы (формат %2) и не может быть прочитан</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Папка %1 недоступна</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Недостаточно места на диске: журнал процесса не записывается, процесс хранится только в памяти</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: журнал процесса не записывается, процесс хранится только в памяти</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunProgress</name>
     <message>
         <source>Шаг %1 из %2, %3</source>

@@ -1,8 +1,10 @@
 #pragma once
 
-// Two ways a test makes the program's file writes fail for real, on the real file system:
+// Ways a test makes the program's file writes fail for real, on the real file system:
 //   FullDisk       a small tmpfs mounted on a folder and filled up (needs the right to mount,
 //                  which CI has as root; isMounted() is false elsewhere and the test skips);
+//   ReadOnlyFolder a read-only tmpfs mounted on a folder: no file can be made in it, not even
+//                  by root (the same right to mount);
 //   FileSizeLimit  this process's file size limit lowered (any user): a write past it fails
 //                  with EFBIG, part of it written, as a full disk fails a write.
 #include <QByteArray>
@@ -59,6 +61,36 @@ public:
         probe.remove();
         return full;
     }
+
+private:
+    QString m_folder;
+    QString m_error;
+    bool m_mounted = false;
+};
+
+class ReadOnlyFolder
+{
+public:
+    // Mounts an empty read-only tmpfs on the folder, which is made when missing.
+    explicit ReadOnlyFolder(const QString& folder) : m_folder(QDir(folder).absolutePath())
+    {
+        QDir().mkpath(m_folder);
+        if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_RDONLY,
+                    "size=16k") == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString errorString() const { return m_error; }
 
 private:
     QString m_folder;
