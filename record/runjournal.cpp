@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -97,8 +97,8 @@ struct RunJournal::Writer {
 
     Writer(RunJournal* owner, const QString& folder) : owner(owner), folder(folder)
     {
-        thread.reset(QThread::create([this] { loop(); }));
-        thread->start();
+        // A std::thread rather than a QThread: its join is one ThreadSanitizer sees.
+        thread = std::thread([this] { loop(); });
     }
     ~Writer()
     {
@@ -107,7 +107,7 @@ struct RunJournal::Writer {
             quit = true;
         }
         wake.notify_all();
-        thread->wait();
+        thread.join();
     }
 
     void push(Op op)
@@ -129,7 +129,7 @@ struct RunJournal::Writer {
 
     RunJournal* const owner;
     const QString folder;
-    std::unique_ptr<QThread> thread;
+    std::thread thread;
 
     std::mutex mutex;
     std::condition_variable wake; // ops waiting, or quit
