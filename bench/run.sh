@@ -49,6 +49,7 @@ run "one poll with a full recording" "$bin/zelvo_bench" poll
 run "the diagnostics log after 400000 failures" "$bin/zelvo_bench" log
 run "" "$bin/zelvo_bench" log unlimited
 run "opening a 7599-row report" "$bin/zelvo_bench" report
+run "the run journal over 7599 samples (about 20 s)" "$bin/zelvo_bench" journal
 for i in $(seq "$startup_runs"); do
     run "start-up, round $i of $startup_runs" launch "$bin/zelvo_bench" startup
     run "" launch "$bin/zelvo_bench_minimal"
@@ -127,6 +128,9 @@ END {
     printf "| %-52s | %7.2f ms | %14s | %8s |\n", "  its two exchanges alone", med("poll_line_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "open a 7599-row report (after the file is chosen)", med("report_open_ms"), "", ""
     printf "| %-52s | %7.1f ms | %14s | %8s |\n", "  its parsing alone", med("report_parse_ms"), "", ""
+    printf "| %-52s | %7.1f us | %11.1f us | %8s |\n", "run journal: one sample, on the recording thread", med("journal_sample_us"), med("journal_direct_sample_us"), ""
+    printf "| %-52s | %7.2f ms | %11.2f ms | %8s |\n", "  longest stall of 7599 samples", med("journal_sample_max_ms"), med("journal_direct_max_ms"), ""
+    printf "| %-52s | %7.1f ms | %14s | %8s |\n", "  from the end of the run to the journal synced", med("journal_end_on_disk_ms"), "", ""
     zs = med("zelvo_startup_ms"); ms = med("minimal_startup_ms"); cs = med("cells_startup_ms")
     zm = med("zelvo_peak_kb") / 1024; mm = med("minimal_peak_kb") / 1024; cm = med("cells_peak_kb") / 1024
     printf "| %-52s | %7.0f ms | %11.0f ms | %6.2f x |\n", "start-up to first paint (minimal window: reference)", zs, ms, zs / ms
@@ -140,6 +144,8 @@ END {
     printf "| %-52s | %8.1f s | %12.1f s | %8s |\n", "  time to log them", med("log_seconds"), med("log_unlimited_seconds"), ""
     print ""
     print "The poll: a run at step 15 of a 15-step profile drawn over 0 .. 7600 s, 7599 samples recorded."
+    print "The journal: 7599 samples one a millisecond, its writer thread syncing every 2 s; reference: the"
+    print "same lines written and synced every 2 s on the recording thread itself."
     printf "Start-up figures are medians of %d launches each, all in the 8-point interface font of the program. The\n", runs
     printf "210 cell widgets alone account for %.0f of the %.0f ms and %.1f of the %.1f MB by which the\n", cs - ms, zs - ms, cm - mm, zm - mm
     print "program exceeds the minimal window."

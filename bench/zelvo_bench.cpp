@@ -5,6 +5,7 @@
 //   zelvo_bench poll      UI-thread time of one soldering-mode poll with a full recording
 //   zelvo_bench log [unlimited]  memory after 400000 failures logged with diagnostics on
 //   zelvo_bench report    opening a report of 7599 rows
+//   zelvo_bench journal   the run journal's cost per sample and longest stall over 7599 samples
 //   zelvo_bench startup   launch to the window's first paint, and peak memory
 #include "benchsupport.h"
 #include "simprofiles.h"
@@ -13,7 +14,9 @@
 #include "app/mainwindow.h"
 #include "link/serialline.h"
 #include "profile/profile.h"
+#include "record/journalreader.h"
 #include "record/reportfile.h"
+#include "record/runjournal.h"
 #include "runat.h"
 #include "simfixture.h"
 #include "station/stationthread.h"
@@ -22,17 +25,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -258,6 +266,7 @@ public:
     int blocked();
     int poll();
     int report();
+    int journal();
     int logMemory(bool unlimited);
 
 private:
@@ -507,7 +516,8 @@ int MainWindowTest::blocked()
         },
         [&] { st->pollNow(); }, [&] { return tickEnded && idle(); },
         [&] {
-            return w.record.sampleCount == 1 && fx.model().requestLog().size() == kMaxSteps + 3;
+            return w.recording->live().sampleCount == 1 &&
+                   fx.model().requestLog().size() == kMaxSteps + 3;
         });
     QObject::disconnect(ended);
     fx.model().stopRun();
@@ -545,7 +555,7 @@ int MainWindowTest::poll()
         return 1;
 
     // A run of 7599 samples already recorded: a fifteen-step profile over 7599 s.
-    RecordBuffers& r = w.record;
+    RecordBuffers& r = w.recording->live();
     for (int i = 1; i <= kMaxSample; ++i) {
         r.timeSec[i] = i;
         r.boardTemp[i] = 25 + 200 * std::sin(i / 1200.0) * std::sin(i / 1200.0);
@@ -591,7 +601,7 @@ int MainWindowTest::poll()
             flushPaint();
             const double ms = (bench::realtimeNs() - t) / 1e6;
             const double cpuMs = (bench::threadCpuNs() - c) / 1e6;
-            if (!ok || w.record.sampleCount != kMaxSample || !w.record.full ||
+            if (!ok || w.recording->live().sampleCount != kMaxSample || !w.recording->live().full ||
                 canvasPaints.take() == 0 || fx.model().requestLog().size() != 2)
                 return false;
             if (i >= 3) {
@@ -702,13 +712,93 @@ int MainWindowTest::report()
         QMetaObject::invokeMethod(&w, "Open_graph");
         flushPaint();
         const double ms = (bench::realtimeNs() - acceptedAt) / 1e6;
-        if (acceptedAt == 0 || w.boardCurve->dataSize() != size_t(kMaxSample) ||
-            w.reportBoardCurves[kOverlaySteps - 1].dataSize() != 2)
+        if (acceptedAt == 0 || w.chart->boardCurve()->dataSize() != size_t(kMaxSample) ||
+            w.chart->reportBoardCurve(kOverlaySteps - 1)->dataSize() != 2)
             return 1;
         if (i >= 2)
             open.append(ms);
     }
     bench::result("report_open_ms", bench::median(open));
+    return 0;
+}
+
+// The run journal over a whole recording: 7599 samples of a 15-step run, stored and handed to the
+// journal as the window does (the setpoints at each new step), one every millisecond so that the
+// writer's syncs fall inside the run, in a folder on the disk of the temporary files. Timed on
+// the calling thread, which is what the window waits for. For reference, the same number of
+// lines written and synced every two seconds on the calling thread itself.
+int MainWindowTest::journal()
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const ProfileData profile = longFifteenSteps();
+    const QString name = QStringLiteral("Проф15");
+    auto record = std::make_unique<RecordBuffers>();
+    QVector<double> perSample;
+    QString path;
+    {
+        RunJournal journal(dir.filePath(QStringLiteral("runs")));
+        journal.start(QDateTime::currentDateTime(), name, profile, 5);
+        int step = 0;
+        for (int i = 0; i < kMaxSample; ++i) {
+            StatusReply status;
+            status.timeWord = quint16(2 * i);
+            status.boardTemp = quint16(25 + i % 230);
+            status.bottomTemp = quint16(30 + i % 250);
+            status.topPowerRaw = quint8(i % 17);
+            status.bottomPowerRaw = quint8((3 * i) % 17);
+            const int stepNow = 1 + i * kMaxSteps / kMaxSample;
+            status.statusBits = quint8(0x40 | stepNow);
+            const int n = record->append(status);
+            const qint64 t = bench::realtimeNs();
+            journal.recordSample(*record, n);
+            if (stepNow != step) {
+                record->takeSetpoints(profile, stepNow - 1);
+                journal.noteSetpoints(*record);
+            }
+            perSample.append((bench::realtimeNs() - t) / 1e3);
+            step = stepNow;
+            QThread::usleep(1000);
+        }
+        const qint64 t = bench::realtimeNs();
+        journal.finish(*record);
+        if (!journal.waitWritten() || journal.state() != RunJournal::State::Idle)
+            return 1;
+        bench::result("journal_end_on_disk_ms", (bench::realtimeNs() - t) / 1e6);
+        path = journal.path();
+    }
+    const RecoveredRun back = readRunJournal(path);
+    if (!back.finished || back.sampleCount() != kMaxSample ||
+        back.reportBytes() != reportBytes(*record, 5, name))
+        return 1;
+    bench::result("journal_sample_us", bench::median(perSample));
+    bench::result("journal_sample_max_ms",
+                  *std::max_element(perSample.begin(), perSample.end()) / 1e3);
+    bench::result("journal_file_kb", QFileInfo(path).size() / 1024.0);
+
+    // The reference: each line written and, every two seconds, synced where it is recorded.
+    QFile direct(dir.filePath(QStringLiteral("direct.journal")));
+    if (!direct.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 1;
+    QVector<double> directSample;
+    qint64 lastSync = bench::realtimeNs();
+    for (int i = 0; i < kMaxSample; ++i) {
+        const qint64 t = bench::realtimeNs();
+        const QByteArray line =
+            "s " + QByteArray::number(i + 1) + ' ' + QByteArray::number(i) + " 183 212 25 50 1 7\n";
+        if (direct.write(line) != line.size())
+            return 1;
+        if (t - lastSync >= qint64(RunJournal::kSyncIntervalMs) * 1000000) {
+            ::fdatasync(direct.handle());
+            lastSync = t;
+        }
+        directSample.append((bench::realtimeNs() - t) / 1e3);
+        QThread::usleep(1000);
+    }
+    bench::result("journal_direct_sample_us", bench::median(directSample));
+    bench::result("journal_direct_max_ms",
+                  *std::max_element(directSample.begin(), directSample.end()) / 1e3);
     return 0;
 }
 
@@ -798,8 +888,10 @@ int main(int argc, char* argv[])
         rc = bench.logMemory(argc > 2 && QByteArray(argv[2]) == "unlimited");
     else if (mode == "report")
         rc = bench.report();
+    else if (mode == "journal")
+        rc = bench.journal();
     else
-        qWarning("usage: zelvo_bench line|blocked|poll|report|log [unlimited]|startup");
+        qWarning("usage: zelvo_bench line|blocked|poll|report|journal|log [unlimited]|startup");
     if (rc == 1)
         qWarning("zelvo_bench %s: the program did not behave as expected", argv[1]);
     return rc;
