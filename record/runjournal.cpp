@@ -336,9 +336,11 @@ RunJournal::RunJournal(const QString& folder, QObject* parent)
 
 RunJournal::~RunJournal() = default;
 
-void RunJournal::start(const QDateTime& startedAt, const QString& profileName,
+void RunJournal::start(const QDateTime& runStart, const QString& profileName,
                        const ProfileData& profileData, int reportStep)
 {
+    // The file's name and the recovered report's are made from the start: never leave it out.
+    const QDateTime startedAt = runStart.isValid() ? runStart : QDateTime::currentDateTime();
     if (running)
         writer->push({Writer::Kind::Close, run, {}, {}});
     ++run;

@@ -37,8 +37,9 @@ public:
     // found as one at the next start.
     ~RunJournal() override;
 
-    // A new journal for a run (a run still open is closed without an end mark). Its first sample
-    // is normally entry 1; entries before the first one recorded are taken from the record then.
+    // A new journal for a run (a run still open is closed without an end mark); an invalid start
+    // counts as now. Its first sample is normally entry 1; entries before the first one recorded
+    // are taken from the record then.
     void start(const QDateTime& startedAt, const QString& profileName, const ProfileData& profile,
                int reportStep);
     // What changed since it was last written goes in; the same values again write nothing.

@@ -328,15 +328,21 @@ void RunJournalTest::eachSampleIsOnDiskAndOnlyTheEndMarkFinishes()
     QVERIFY(firstBack.finished);
     QCOMPARE(firstBack.reportBytes(), reportBytes(*first.record, 5, QStringLiteral("A")));
 
-    // Discarded once its report is written: that run's file goes, no other.
+    // Discarded once its report is written: that run's file goes, no other. Its start was not
+    // known: it counts as the moment the journal started.
     {
         RunJournal journal(folder);
         PlayedRun third;
-        play({samples(0, 2)}, third, journal, QStringLiteral("C"));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        journal.start(QDateTime(), QStringLiteral("C"), third.profile, third.step);
+        play({samples(0, 2)}, third, journal, QStringLiteral("C"), true);
         journal.finish(*third.record);
         QVERIFY(journal.waitWritten());
         const QString thirdPath = journal.path();
         QVERIFY(QFileInfo::exists(thirdPath));
+        const QDateTime started = readRunJournal(thirdPath).startedAt;
+        QVERIFY2(started >= before && started <= QDateTime::currentDateTime(),
+                 qPrintable(started.toString()));
         journal.discard();
         QVERIFY(journal.waitWritten());
         QVERIFY(!QFileInfo::exists(thirdPath));
