@@ -5,6 +5,7 @@
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
 #include "app/windowsettings.h"
+#include "common/dialogfolder.h"
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/linkfault.h"
@@ -236,22 +237,22 @@ void MainWindow::confirmDone(const QString& text)
 
 QString MainWindow::profileDialogFolder()
 {
-    return WindowSettings::folderOr(rememberedProfilesFolder, profilesFolder());
+    return DialogFolder::folderOr(rememberedProfilesFolder, profilesFolder());
 }
 
 void MainWindow::rememberProfileFolder(const QString& chosenPath)
 {
     if (!chosenPath.isEmpty())
-        rememberedProfilesFolder = WindowSettings::folderToRemember(chosenPath, profilesFolder());
+        rememberedProfilesFolder = DialogFolder::folderToRemember(chosenPath, profilesFolder());
 }
 
 QString MainWindow::reportDialogFolder()
 {
-    return WindowSettings::folderOr(rememberedReportsFolder, reportsFolder());
+    return DialogFolder::folderOr(rememberedReportsFolder, reportsFolder());
 }
 
 void MainWindow::rememberReportFolder(const QString& chosenPath)
 {
     if (!chosenPath.isEmpty())
-        rememberedReportsFolder = WindowSettings::folderToRemember(chosenPath, reportsFolder());
+        rememberedReportsFolder = DialogFolder::folderToRemember(chosenPath, reportsFolder());
 }
