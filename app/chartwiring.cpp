@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "app/savedialog.h"
+#include "profile/profileeditor.h"
 #include "record/chartpanel.h"
 #include "record/runrecording.h"
 
@@ -19,9 +20,9 @@ void MainWindow::setupChart()
     widgets.fileMenu = ui->menu_3;
     widgets.saveReportAs = ui->SaveAS_graph;
     widgets.stepTable = ui->tableWidget;
-    widgets.addRowButton = addRowButton;
-    widgets.removeRowButton = removeRowButton;
-    widgets.profileNameEdit = profileNameEdit;
+    widgets.addRowButton = editor->addRowButton();
+    widgets.removeRowButton = editor->removeRowButton();
+    widgets.profileNameEdit = editor->profileNameEdit();
     widgets.reportStepCombo = reportStepCombo;
 
     ChartPanelHooks hooks;
@@ -40,9 +41,9 @@ void MainWindow::setupChart()
     };
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
     // The opened report takes the live curves' place; the live samples stay in the recording.
-    hooks.newProfile = [this] { newProfile(true); };
+    hooks.newProfile = [this] { editor->newProfile(true); };
 
-    chart = new ChartPanel(widgets, profile, recording, std::move(hooks), this);
+    chart = new ChartPanel(widgets, editor->profile(), recording, std::move(hooks), this);
     connect(chart, &ChartPanel::logLine, this,
             [this](const QString& text) { logText(text + QLatin1Char('\n')); });
     connect(chart, &ChartPanel::statusMessage, this,

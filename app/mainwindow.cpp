@@ -2,7 +2,7 @@
 
 #include "app/appearance.h"
 
-#include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
@@ -39,11 +39,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // rest of the form to fit the 45-pixel columns. Set before the 210 cells exist, so they
     // take it when made instead of each being re-laid out.
     applyStepTableFont(ui->tableWidget);
-    setupStepTable();
+    setupProfileEditor();
     setupStatusBar();
     makeConnections();
 
-    profile = new Profile(ui->tableWidget);
     setupChart();
     setupStationList();
     setupRunControl();
@@ -56,14 +55,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->Termo_2->setText(tr("Н.нагреватель: ") + QStringLiteral("       °C"));
     ui->Stat_7->setText(tr("Откл."));
 
-    initialProfile();
+    editor->initialProfile();
 
     ui->Open->setEnabled(true);
     ui->Open_graph->setEnabled(true);
     ui->new_prof->setEnabled(true);
-    removeRowButton->setEnabled(true);
-    addRowButton->setEnabled(true);
-    profileNameEdit->setEnabled(true);
+    editor->setRowEditingEnabled(true);
 
     restartRecording();
     setupRunProgress();
@@ -75,7 +72,6 @@ MainWindow::~MainWindow()
     // The station's last work ends and its results are dropped before what they would update.
     delete station;
     station = nullptr;
-    delete profile;
     delete ui;
 }
 
@@ -120,16 +116,8 @@ void MainWindow::setupStatusBar()
     statusSpacer = new QLabel(this);
     statusSpacer->setFixedSize(scaled(45), scaled(20));
 
-    removeRowButton = new QPushButton(tr("Удалить строку"), this);
-    removeRowButton->setEnabled(false);
-    addRowButton = new QPushButton(tr("Добавить строку"), this);
-    addRowButton->setEnabled(false);
-
-    profileNameLabel = new QLabel(tr("Имя профиля"), this);
-    profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
-    profileNameEdit = new QLineEdit(this);
-    profileNameEdit->setFixedSize(scaled(60), scaled(20));
-    profileNameEdit->setEnabled(false);
+    // Made here, after the spacer, so that they follow it in the focus chain.
+    editor->makeStatusBarWidgets();
 
     reportStepLabel = new QLabel(tr("Шаг отчета"), this);
     reportStepLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
@@ -142,9 +130,10 @@ void MainWindow::setupStatusBar()
     // show in a label of their own after them, taking the room that is left. QStatusBar draws
     // a message itself only left of the first permanent widget, where there is no room.
     for (QWidget* w :
-         {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(removeRowButton),
-          static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(profileNameLabel),
-          static_cast<QWidget*>(profileNameEdit), static_cast<QWidget*>(reportStepLabel),
+         {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(editor->removeRowButton()),
+          static_cast<QWidget*>(editor->addRowButton()),
+          static_cast<QWidget*>(editor->profileNameLabel()),
+          static_cast<QWidget*>(editor->profileNameEdit()), static_cast<QWidget*>(reportStepLabel),
           static_cast<QWidget*>(reportStepCombo)})
         ui->statusBar->addPermanentWidget(w);
     statusMessageLabel = new QLabel(this);
@@ -192,8 +181,8 @@ void MainWindow::makeConnections()
     connect(ui->SaveAS_File, &QAction::triggered, this, &MainWindow::SaveAS_File);
     connect(ui->Save_File, &QAction::triggered, this, &MainWindow::Save_File);
     connect(ui->Open, &QAction::triggered, this, &MainWindow::Load_File);
-    connect(removeRowButton, &QPushButton::clicked, this, &MainWindow::ClearRow);
-    connect(addRowButton, &QPushButton::clicked, this, &MainWindow::AddRow);
+    connect(editor->removeRowButton(), &QPushButton::clicked, this, &MainWindow::ClearRow);
+    connect(editor->addRowButton(), &QPushButton::clicked, this, &MainWindow::AddRow);
     connect(ui->programm, &QAction::triggered, this, &MainWindow::About);
     connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
     connect(connectport.pButtonConnect, &QPushButton::clicked, this, &MainWindow::connectToGit);

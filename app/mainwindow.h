@@ -24,11 +24,9 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
-class Profile;
 class PortMenu;
+class ProfileEditor;
 class RunProgressPanel;
 class StationThread;
 class Ui_MainWindow;
@@ -46,7 +44,7 @@ enum class ModeCause {
 
 // The one window of the program. The station runs on a thread of its own (StationThread): the
 // window asks it for work and applies the results, the poll's among them, as they come back.
-// Members are defined in the folder of their subsystem.
+// Members are defined in app/; the subsystems' panels they hand the work to live in their folders.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -65,11 +63,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    // Profile files (profile/mainwindow_files.cpp)
+    // Profile files (app/editorwiring.cpp, to ProfileEditor)
     void SaveAS_File();
     void Save_File();
     void Load_File();
-    // Step table rows (profile/mainwindow_profile.cpp)
+    // Step table rows (app/editorwiring.cpp, to ProfileEditor)
     void ClearRow();
     void AddRow();
     // Connection dialog buttons (app/linkwiring.cpp)
@@ -95,7 +93,7 @@ private slots:
     // Station profile memory (app/stationlistwiring.cpp)
     bool ReadProfToBlock(int row, int column);
     bool Clear_Data_Prof();
-    // New profile (profile/mainwindow_profile.cpp)
+    // New profile (app/editorwiring.cpp, to ProfileEditor)
     bool NewProf();
     // Station profile memory (app/stationlistwiring.cpp)
     bool SaveProf();
@@ -123,14 +121,13 @@ private slots:
 
 private:
     // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
-    void setupChart();       // app/chartwiring.cpp: the chart panel and the recording
-    void setupStepTable();   // profile/mainwindow_profile.cpp: spans, widths, cell editors, wiring
-    void setupStationList(); // app/stationlistwiring.cpp: tableProf widths, its panel
-    void setupStatusBar();   // app/mainwindow.cpp
-    void makeConnections();  // app/mainwindow.cpp
-    void setupPorts();       // app/linkwiring.cpp: the port menu and its start-up probe
-    void autoConnect();      // app/linkwiring.cpp: the remembered port, else offline
-    void initialProfile();   // profile/mainwindow_profile.cpp
+    void setupChart();         // app/chartwiring.cpp: the chart panel and the recording
+    void setupProfileEditor(); // app/editorwiring.cpp: the editor panel and its step table
+    void setupStationList();   // app/stationlistwiring.cpp: tableProf widths, its panel
+    void setupStatusBar();     // app/mainwindow.cpp
+    void makeConnections();    // app/mainwindow.cpp
+    void setupPorts();         // app/linkwiring.cpp: the port menu and its start-up probe
+    void autoConnect();        // app/linkwiring.cpp: the remembered port, else offline
     // A pixel size of the form, laid out for 96 dpi, grown with the font resolution (desktop
     // scaling) so that the texts it holds are not cut.
     int scaled(int pixels) const;
@@ -161,16 +158,6 @@ private:
     void warnNotWritten();
     void warnCheckCode();
 
-    // --- profile (profile/*.cpp) ---
-    void newProfile(bool keepRecording); // NewProf's work; the recording may stay for a run
-    ProfileData shownProfile();          // the step table as a profile, `profile` left as it is
-    void markProfileClean();             // what the editor shows now is loaded, stored or saved
-    bool profileChanged();               // edited since markProfileClean
-    void setStepCellsEnabled(bool enabled);
-    void loadProfileFile(const QString& path);
-    bool writeProfileFile(const QString& path); // false, said to the operator, when not written
-    QString profilesFolder(); // "Профили" in the documents folder, created when missing
-
     // --- record (app/chartwiring.cpp: forwarders to ChartPanel and RunRecording) ---
     void appendSample(const StatusReply& status);
     void restartRecording();
@@ -199,8 +186,6 @@ private:
     void reportLinkLoss(LinkFault fault);           // why the link went, with the time
     void reportLinkBack();
     void confirmDone(const QString& text);
-    QString profileDialogFolder();
-    void rememberProfileFolder(const QString& chosenPath);
     QString reportDialogFolder();
     void rememberReportFolder(const QString& chosenPath);
 
@@ -221,23 +206,15 @@ private:
     // 7. the run as the polls show it, and its widgets
     RunMonitor runMonitor;
     RunControlPanel* runPanel = nullptr;
-    // 8. the profile bound to the step table
-    Profile* profile = nullptr;
-    // 9. station list, run control flags
+    // 8. the profile editor: the profile bound to the step table, its files, its name
+    ProfileEditor* editor = nullptr;
+    // 9. station list
     StationListPanel* stationList = nullptr; // the station's list of stored profiles
-    int skipNextRamLoad = 0;
     // 10. status-bar widgets
     QLabel* statusSpacer = nullptr;
-    QPushButton* removeRowButton = nullptr;
-    QPushButton* addRowButton = nullptr;
-    QLabel* profileNameLabel = nullptr;
-    QLineEdit* profileNameEdit = nullptr;
     QLabel* reportStepLabel = nullptr;
     QComboBox* reportStepCombo = nullptr;
     QLabel* statusMessageLabel = nullptr; // the status bar's messages, beside the controls
-    // 11. file names and report rows
-    QString profileFilePath;
-    QString saveAsPath;
 
     // --- run progress in the status bar (app/runprogresswiring.cpp, to RunProgressPanel) ---
     void setupRunProgress();
@@ -247,9 +224,6 @@ private:
     RunProgressPanel* runProgress = nullptr;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
-    QString rememberedProfilesFolder; // empty: the default folder
     QString rememberedReportsFolder;
-    QString linkLossText;     // the status-bar text of the latest link loss
-    ProfileData cleanProfile; // the editor's profile as last loaded, stored or saved
-    QString cleanProfileName;
+    QString linkLossText; // the status-bar text of the latest link loss
 };

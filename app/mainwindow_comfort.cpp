@@ -5,9 +5,11 @@
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
 #include "app/windowsettings.h"
+#include "common/dialogfolder.h"
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/linkfault.h"
+#include "profile/profileeditor.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -74,8 +76,9 @@ void MainWindow::setupComfort()
         s.action->setShortcut(s.keys);
 
     // Left to right, top to bottom: the step table, the station list, then the status bar.
-    const QList<QWidget*> windowOrder = {ui->tableWidget, ui->tableProf,   removeRowButton,
-                                         addRowButton,    profileNameEdit, reportStepCombo};
+    const QList<QWidget*> windowOrder = {ui->tableWidget,           ui->tableProf,
+                                         editor->removeRowButton(), editor->addRowButton(),
+                                         editor->profileNameEdit(), reportStepCombo};
     for (int k = 1; k < windowOrder.size(); ++k)
         setTabOrder(windowOrder[k - 1], windowOrder[k]);
     const QList<QWidget*> dialogOrder = {connectport.cBoxSelectPort,   connectport.pButtonConnect,
@@ -90,7 +93,7 @@ void MainWindow::setupComfort()
     tips->watch(ui->tableWidget);
     for (QLabel* label : {ui->lCountError, ui->Termo_1, ui->Termo_2, ui->Stat_7})
         tips->watch(label);
-    tips->watch(profileNameEdit);
+    tips->watch(editor->profileNameEdit());
 
     readWindowSettings();
     installEventFilter(this);
@@ -112,7 +115,7 @@ void MainWindow::readWindowSettings()
     if (s.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     reportStepCombo->setCurrentText(QString::number(s.reportStep));
-    rememberedProfilesFolder = s.profilesFolder;
+    editor->setRememberedProfilesFolder(s.profilesFolder);
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
 }
@@ -129,7 +132,7 @@ void MainWindow::saveWindowSettings()
             s.maximized = isMaximized();
         }
         s.reportStep = reportStep();
-        s.profilesFolder = rememberedProfilesFolder;
+        s.profilesFolder = editor->rememberedProfilesFolder();
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
         s.write(ini);
@@ -188,9 +191,9 @@ bool MainWindow::confirmLeavingMode(QAction* mode)
 // operator names when it has none; a save that did not happen keeps everything as it was.
 bool MainWindow::confirmProfileChanges()
 {
-    if (!profileChanged())
+    if (!editor->profileChanged())
         return true;
-    const QString name = profileNameEdit->text().trimmed();
+    const QString name = editor->profileNameEdit()->text().trimmed();
     const QString text = name.isEmpty() ? tr("Сохранить изменения профиля?")
                                         : tr("Сохранить изменения профиля «%1»?").arg(name);
     const auto answer = QMessageBox::question(
@@ -201,7 +204,7 @@ bool MainWindow::confirmProfileChanges()
     if (answer != QMessageBox::Save)
         return false;
     Save_File();
-    return !profileChanged();
+    return !editor->profileChanged();
 }
 
 bool MainWindow::confirmReplacing(const QString& question)
@@ -234,24 +237,13 @@ void MainWindow::confirmDone(const QString& text)
     statusBar()->showMessage(text, kConfirmationMs);
 }
 
-QString MainWindow::profileDialogFolder()
-{
-    return WindowSettings::folderOr(rememberedProfilesFolder, profilesFolder());
-}
-
-void MainWindow::rememberProfileFolder(const QString& chosenPath)
-{
-    if (!chosenPath.isEmpty())
-        rememberedProfilesFolder = WindowSettings::folderToRemember(chosenPath, profilesFolder());
-}
-
 QString MainWindow::reportDialogFolder()
 {
-    return WindowSettings::folderOr(rememberedReportsFolder, reportsFolder());
+    return DialogFolder::folderOr(rememberedReportsFolder, reportsFolder());
 }
 
 void MainWindow::rememberReportFolder(const QString& chosenPath)
 {
     if (!chosenPath.isEmpty())
-        rememberedReportsFolder = WindowSettings::folderToRemember(chosenPath, reportsFolder());
+        rememberedReportsFolder = DialogFolder::folderToRemember(chosenPath, reportsFolder());
 }

@@ -1,12 +1,11 @@
 #include "mainwindow.h"
 
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 // A mode is nothing but a set of enabled and disabled commands. The table below says, for each
 // command, what each mode slot does with it, so it can be read column by column.
@@ -65,11 +64,9 @@ void MainWindow::applyModeColumn(int column, bool deferred)
         const bool on = state == 'E';
         const QByteArray name(row.command);
         if (name == "stepCells") {
-            setStepCellsEnabled(on);
+            editor->setStepCellsEnabled(on);
         } else if (name == "rowEditing") {
-            removeRowButton->setEnabled(on);
-            addRowButton->setEnabled(on);
-            profileNameEdit->setEnabled(on);
+            editor->setRowEditingEnabled(on);
         } else if (name == "reportStepCombo") {
             reportStepCombo->setEnabled(on);
         } else if (name == "tableProf") {
@@ -83,11 +80,11 @@ void MainWindow::applyModeColumn(int column, bool deferred)
 // Zero steps, with the first row's time editor back at 15 s.
 void MainWindow::emptyStepTable()
 {
-    profile->stepCount = 0;
-    profile->refreshRows();
+    editor->profile()->stepCount = 0;
+    editor->profile()->refreshRows();
     if (auto* time = qobject_cast<QDoubleSpinBox*>(ui->tableWidget->cellWidget(2, 11)))
         time->setValue(15);
-    markProfileClean();
+    editor->markProfileClean();
 }
 
 void MainWindow::Paika()
@@ -157,13 +154,14 @@ void MainWindow::applyRedaktor(ModeCause cause)
     } else if (supervision.linkFailCount == 1) {
         // The profile in the editor stays and becomes editable; only an empty table gets the
         // one step of a new profile.
+        Profile* profile = editor->profile();
         if (profile->stepCount == 0) {
             emptyStepTable();
             profile->stepCount = 1;
             profile->refreshRows();
             // A short link outage must not wipe the samples of the run the station goes on
             // with.
-            newProfile(cause == ModeCause::FallBack && runMonitor.busy());
+            editor->newProfile(cause == ModeCause::FallBack && runMonitor.busy());
         } else {
             profile->refreshRows();
         }

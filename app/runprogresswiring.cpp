@@ -2,6 +2,7 @@
 // after every valid poll with where the followed run stands, told of the link's loss and return.
 #include "app/mainwindow.h"
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "station/runprogresspanel.h"
 #include "ui_mainwindow.h"
 
@@ -12,8 +13,8 @@ void MainWindow::setupRunProgress()
 {
     runProgress = new RunProgressPanel(
         {ui->statusBar, ui->myPlot->canvas(), ui->registrator, ui->paika, ui->redaktor,
-         ui->PlayStop, ui->save_prof, profileNameEdit},
-        profile, [this] { return shownProfile(); }, this);
+         ui->PlayStop, ui->save_prof, editor->profileNameEdit()},
+        editor->profile(), [this] { return editor->shownProfile(); }, this);
     connect(runProgress, &RunProgressPanel::runStarted, this,
             [this](const QDateTime& at) { recording->setRunStartedAt(at); });
 }

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "station/runprogresspanel.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
@@ -16,7 +17,7 @@ void MainWindow::setupRunControl()
     widgets.fan = ui->Stat_7;
     widgets.stepTable = ui->tableWidget;
     widgets.stationList = ui->tableProf;
-    widgets.profileName = profileNameEdit;
+    widgets.profileName = editor->profileNameEdit();
     widgets.playStop = ui->PlayStop;
     widgets.registrator = ui->registrator;
     widgets.paika = ui->paika;
@@ -34,26 +35,22 @@ void MainWindow::setupRunControl()
     hooks.sampleCount = [this] { return recording->live().sampleCount; };
     hooks.forgetOpenedReport = [this] { recording->setOpenedReportPath(QString()); };
     hooks.recordSetpoints = [this](int activeStepIndex) {
-        recording->live().takeSetpoints(*profile, activeStepIndex);
+        recording->live().takeSetpoints(*editor->profile(), activeStepIndex);
     };
     hooks.drawOverlay = [this] { drawProfileOverlay(); };
-    hooks.setStepCellsEnabled = [this](bool enabled) { setStepCellsEnabled(enabled); };
-    hooks.markProfileClean = [this] { markProfileClean(); };
+    hooks.setStepCellsEnabled = [this](bool enabled) { editor->setStepCellsEnabled(enabled); };
+    hooks.markProfileClean = [this] { editor->markProfileClean(); };
     hooks.afterTickWork = [this](std::function<void()> work) { afterTickWork(std::move(work)); };
     hooks.askSendAgain = [this](int blocksTaken) { return askSendAgain(blocksTaken); };
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
-    hooks.takeSkipNextRamLoad = [this] {
-        const bool skip = skipNextRamLoad != 0;
-        skipNextRamLoad = 0;
-        return skip;
-    };
-    hooks.clearSkipNextRamLoad = [this] { skipNextRamLoad = 0; };
+    hooks.takeSkipNextRamLoad = [this] { return editor->takeSkipNextRamLoad(); };
+    hooks.clearSkipNextRamLoad = [this] { editor->setSkipNextRamLoad(0); };
     hooks.runCommanded = [this](bool start) {
         runProgress->noteStopAsked(!start); // a run stopped here is not announced as done
         if (start)
             runProgress->hideRunEnd();
     };
-    runPanel = new RunControlPanel(this, widgets, station, runMonitor, profile, feedback,
+    runPanel = new RunControlPanel(this, widgets, station, runMonitor, editor->profile(), feedback,
                                    std::move(hooks));
 }
 

@@ -2,6 +2,7 @@
 // the panel that owns the list, and the slots and calls that hand the work to it.
 #include "mainwindow.h"
 
+#include "profile/profileeditor.h"
 #include "station/stationlistpanel.h"
 #include "ui_mainwindow.h"
 
@@ -25,7 +26,7 @@ void MainWindow::setupStationList()
 
     StationListWidgets widgets;
     widgets.list = table;
-    widgets.profileName = profileNameEdit;
+    widgets.profileName = editor->profileNameEdit();
     widgets.redaktor = ui->redaktor;
     widgets.paika = ui->paika;
     widgets.storeProfile = ui->save_prof;
@@ -41,13 +42,9 @@ void MainWindow::setupStationList()
     hooks.discardRecording = [this] { discardRecording(); };
     hooks.profileLoaded = [this] { updatePlayStop(PlayStopEvent::ProfileLoaded); };
     hooks.drawProfile = [this] { GraphProf(); };
-    hooks.markProfileClean = [this] { markProfileClean(); };
-    hooks.setStepCellsEnabled = [this](bool enabled) { setStepCellsEnabled(enabled); };
-    hooks.takeDamagedProfile = [this] {
-        const bool damaged = skipNextRamLoad != 0;
-        skipNextRamLoad = 0;
-        return damaged;
-    };
+    hooks.markProfileClean = [this] { editor->markProfileClean(); };
+    hooks.setStepCellsEnabled = [this](bool enabled) { editor->setStepCellsEnabled(enabled); };
+    hooks.takeDamagedProfile = [this] { return editor->takeSkipNextRamLoad(); };
     hooks.warnCheckCode = [this] { warnCheckCode(); };
     hooks.warnNotWritten = [this] { warnNotWritten(); };
     hooks.profileCheckCode = [this] { return profileBlockCrc(); };
@@ -55,8 +52,8 @@ void MainWindow::setupStationList()
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
     hooks.forgetSavedReport = [this] { recording->setSavedReportPath(QString()); };
     hooks.endTick = [this] { HandlerTimer(); };
-    stationList =
-        new StationListPanel(widgets, station, profile, &feedback, std::move(hooks), this);
+    stationList = new StationListPanel(widgets, station, editor->profile(), &feedback,
+                                       std::move(hooks), this);
 }
 
 // The tick's last station work: the list check, then what the list tells, then the tick ends.

@@ -3,7 +3,6 @@
 #include "common/settingskeys.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace
@@ -100,15 +99,4 @@ void WindowSettings::write(QSettings& settings) const
     setOrRemove(settings, Ini::kReportsFolderKey, reportsFolder.isEmpty(), reportsFolder);
     settings.setValue(key(Ini::kDiagnosticsKey), diagnostics);
     settings.endGroup();
-}
-
-QString WindowSettings::folderOr(const QString& remembered, const QString& fallback)
-{
-    return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : fallback;
-}
-
-QString WindowSettings::folderToRemember(const QString& path, const QString& fallback)
-{
-    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
-    return QFileInfo(folder) == QFileInfo(fallback) ? QString() : folder;
 }

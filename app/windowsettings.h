@@ -20,10 +20,4 @@ struct WindowSettings {
     static WindowSettings read(QSettings& settings);
     // Writes the group: a default value removes its key, so the file keeps only choices.
     void write(QSettings& settings) const;
-
-    // The folder a file dialog opens in: the remembered one while it exists, else the default.
-    static QString folderOr(const QString& remembered, const QString& fallback);
-    // What to remember after the operator chose `path` in a dialog that opened in `fallback`
-    // by default: its folder, or empty when that is the default folder.
-    static QString folderToRemember(const QString& path, const QString& fallback);
 };

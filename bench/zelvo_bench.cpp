@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "link/serialline.h"
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "record/journalreader.h"
 #include "record/reportfile.h"
 #include "record/runjournal.h"
@@ -139,6 +140,12 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 StationThread* stationOf(MainWindow& w)
 {
     return w.findChild<StationThread*>();
+}
+
+// The window's profile editor.
+ProfileEditor* editorOf(MainWindow& w)
+{
+    return w.findChild<ProfileEditor*>();
 }
 
 // Until every request the window asked of its station has come back and been applied.
@@ -375,7 +382,7 @@ int MainWindowTest::line()
         if (!settle(w))
             return 1;
         read.append((bench::realtimeNs() - t) / 1e6);
-        if (w.profile->stepCount != kMaxSteps)
+        if (editorOf(w)->profile()->stepCount != kMaxSteps)
             return 1;
         readLimit = lineLimitMs(fx.model().requestLog());
     }
@@ -386,7 +393,7 @@ int MainWindowTest::line()
     double loadLimit = 0;
     for (int i = 0; i < 5; ++i) {
         fx.model().clearRequestLog();
-        w.skipNextRamLoad = 0;
+        editorOf(w)->setSkipNextRamLoad(0);
         const qint64 t = bench::realtimeNs();
         w.RAM_prof_load();
         if (!settle(w))
@@ -484,11 +491,11 @@ int MainWindowTest::blocked()
     // A run recorded earlier would make the read ask whether to replace it: none is left.
     measure(
         "read15", 3, [&] { w.discardRecording(); }, [&] { w.ReadProfToBlock(9, 1); }, idle,
-        [&] { return w.profile->stepCount == kMaxSteps; });
+        [&] { return editorOf(w)->profile()->stepCount == kMaxSteps; });
     measure(
         "load15", 3,
         [&] {
-            w.skipNextRamLoad = 0;
+            editorOf(w)->setSkipNextRamLoad(0);
             fx.model().clearRequestLog();
         },
         [&] { w.RAM_prof_load(); }, idle,
@@ -570,8 +577,8 @@ int MainWindowTest::poll()
 
     // The profile of the run on the chart: fifteen steps of 500 s drawn from 100 s, so that the
     // axis spans 0 .. 7600 s and every recorded sample lies on it.
-    static_cast<ProfileData&>(*w.profile) = longFifteenSteps();
-    w.profile->writeToTable();
+    static_cast<ProfileData&>(*editorOf(w)->profile()) = longFifteenSteps();
+    editorOf(w)->profile()->writeToTable();
     runAt(w.runMonitor, 1, 100);
     w.GraphProf();
     if (w.ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)

@@ -534,18 +534,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Удалить строку</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Добавить строку</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Имя профиля</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Шаг отчета</source>
         <translation type="unfinished"></translation>
     </message>
@@ -615,22 +603,16 @@ p, li { white-space: pre-wrap; }
 </source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>PortMenu</name>
     <message>
-        <source>Ошибка контрольного кода</source>
+        <source>Предупреждение</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Невозможно открыть профиль</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Профиль сохранен в файл %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Открыть профиль «%1»?</source>
-        <translation type="unfinished"></translation>
-    </message>
+</context>
+<context>
+    <name>ProfileEditor</name>
     <message>
         <source>Откл</source>
         <translation type="unfinished"></translation>
@@ -680,14 +662,47 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Удалить строку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Добавить строку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Имя профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>сек</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>PortMenu</name>
     <message>
         <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Невозможно открыть профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль сохранен в файл %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть профиль «%1»?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка контрольного кода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить профиль как...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -252,8 +252,12 @@ private slots:
 
     void tabOrderFollowsTheLayout()
     {
-        const QList<QWidget*> expected = {ui->tableWidget, ui->tableProf,      w->removeRowButton,
-                                          w->addRowButton, w->profileNameEdit, w->reportStepCombo};
+        const QList<QWidget*> expected = {ui->tableWidget,
+                                          ui->tableProf,
+                                          profileEditor()->removeRowButton(),
+                                          profileEditor()->addRowButton(),
+                                          profileEditor()->profileNameEdit(),
+                                          w->reportStepCombo};
         for (int k = 1; k < expected.size(); ++k)
             QCOMPARE(nextTabStop(expected[k - 1]), expected[k]);
         Connectport& d = w->connectport;
@@ -278,7 +282,7 @@ private slots:
         w->connectport.cBoxDiagn->setChecked(false);
         const QString elsewhere = QDir(app.fx->dir()).filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(elsewhere));
-        w->rememberProfileFolder(QDir(elsewhere).filePath(QStringLiteral("a.prf")));
+        profileEditor()->rememberProfileFolder(QDir(elsewhere).filePath(QStringLiteral("a.prf")));
         w->rememberReportFolder(QDir(w->reportsFolder()).filePath(QStringLiteral("r.csv")));
         QVERIFY(w->close());
 
@@ -300,7 +304,7 @@ private slots:
         QCOMPARE(w->geometry(), frame);
         QCOMPARE(w->reportStep(), 10);
         QVERIFY(!w->connectport.cBoxDiagn->isChecked());
-        QCOMPARE(w->profileDialogFolder(), elsewhere);
+        QCOMPARE(profileEditor()->profileDialogFolder(), elsewhere);
         QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
         // The remembered port still connects at start.
         QVERIFY(ui->COM1->isChecked());
@@ -438,7 +442,7 @@ private slots:
         QVERIFY(!w->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(w->reportStep(), 5);
         QVERIFY(w->connectport.cBoxDiagn->isChecked());
-        QCOMPARE(w->profileDialogFolder(), w->profilesFolder());
+        QCOMPARE(profileEditor()->profileDialogFolder(), profileEditor()->profilesFolder());
         QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
         QVERIFY(ui->COM1->isChecked()); // the "COM" group is read as before
     }
@@ -453,7 +457,8 @@ private slots:
         auto saved = answerNextFileDialog(file);
         ui->SaveAS_File->trigger();
         QVERIFY2(saved->answered, qPrintable(saved->error));
-        QCOMPARE(saved->text, w->profilesFolder()); // the first time: the default folder
+        // The first time: the default folder.
+        QCOMPARE(saved->text, profileEditor()->profilesFolder());
         QVERIFY(QFileInfo::exists(file));
         QCOMPARE(ui->statusBar->currentMessage(), QStringLiteral("Профиль сохранен в файл p1.prf"));
 
@@ -463,11 +468,12 @@ private slots:
         QCOMPARE(opened->text, elsewhere);
 
         // Back in the default folder: nothing to remember any more.
-        const QString home = QDir(w->profilesFolder()).filePath(QStringLiteral("p2.prf"));
+        const QString home =
+            QDir(profileEditor()->profilesFolder()).filePath(QStringLiteral("p2.prf"));
         auto back = answerNextFileDialog(home);
         ui->SaveAS_File->trigger();
         QVERIFY2(back->answered, qPrintable(back->error));
-        QVERIFY(w->rememberedProfilesFolder.isEmpty());
+        QVERIFY(profileEditor()->rememberedProfilesFolder().isEmpty());
     }
 
     // --- feedback during long work and faults ---
@@ -639,7 +645,7 @@ private slots:
         QCOMPARE(selectedListRows(), QList<int>{2});
 
         // Stored as new: after the refresh the new row is the one a save overwrites.
-        w->profileNameEdit->setText(QStringLiteral("NEW1"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("NEW1"));
         ui->save_sa_prof->trigger();
         QVERIFY(app.settle());
         QVERIFY(ui->statusBar->currentMessage().startsWith(
@@ -666,7 +672,7 @@ private slots:
     void loadIntoStationIsConfirmed()
     {
         ui->paika->trigger();
-        w->profileNameEdit->setText(QStringLiteral("LD"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("LD"));
         QMetaObject::invokeMethod(w, "RAM_prof_load");
         QVERIFY(app.settle());
         QCOMPARE(ui->statusBar->currentMessage(),
@@ -680,9 +686,12 @@ private slots:
         showActive();
         w->resize(1200, w->height()); // room for the message beside the controls in any font
         auto messageShownBesideTheControls = [this](const QString& message) {
-            const QList<QWidget*> controls = {w->removeRowButton,  w->addRowButton,
-                                              w->profileNameLabel, w->profileNameEdit,
-                                              w->reportStepLabel,  w->reportStepCombo};
+            const QList<QWidget*> controls = {profileEditor()->removeRowButton(),
+                                              profileEditor()->addRowButton(),
+                                              profileEditor()->profileNameLabel(),
+                                              profileEditor()->profileNameEdit(),
+                                              w->reportStepLabel,
+                                              w->reportStepCombo};
             QLabel* shown = nullptr;
             for (QLabel* label : ui->statusBar->findChildren<QLabel*>()) {
                 if (label->isVisible() && label->text() == message)
@@ -697,7 +706,7 @@ private slots:
         };
 
         ui->paika->trigger();
-        w->profileNameEdit->setText(QStringLiteral("LD"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("LD"));
         QMetaObject::invokeMethod(w, "RAM_prof_load");
         QVERIFY(app.settle());
         const QString loaded = ui->statusBar->currentMessage();
@@ -883,8 +892,9 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
 
         // The six-letter name field of 60 pixels.
-        w->profileNameEdit->setText(QStringLiteral("ЩШЖЮЩШ"));
-        hover(w->profileNameEdit, w->profileNameEdit->rect().center());
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("ЩШЖЮЩШ"));
+        hover(profileEditor()->profileNameEdit(),
+              profileEditor()->profileNameEdit()->rect().center());
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("ЩШЖЮЩШ"));
         QToolTip::hideText();

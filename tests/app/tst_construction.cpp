@@ -60,6 +60,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w;
+    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
 
     // A world where no COM port opens (COM1 mapped away from the station), or the station on
     // COM1, remembered or not.
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(w->supervision.tickCount, 0);
 
         // The one-step profile, its time cell at 15 s.
-        QCOMPARE(int(w->profile->stepCount), 1);
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
         QCOMPARE(timeCell(kFirstStepRow)->value(), 15.0);
         for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
             QCOMPARE(ui->tableWidget->item(row, StepCol::Number)->text(),
@@ -149,7 +150,7 @@ private slots:
             QCOMPARE(ui->tableWidget->cellWidget(row, StepCol::BottomMode)->isEnabled(),
                      row == kFirstStepRow);
         }
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(profileEditor()->profileNameEdit()->text().isEmpty());
 
         QCOMPARE(ui->lCountError->text(), QStringLiteral(" Не подключена"));
         QCOMPARE(ui->Termo_1->text(), QStringLiteral("Термодатчик:   ") + "        °C");
@@ -159,9 +160,9 @@ private slots:
         QCOMPARE(ui->PwrBot->format(), QStringLiteral("%p%"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Zelvo v2.0"));
 
-        QVERIFY(w->removeRowButton->isEnabled());
-        QVERIFY(w->addRowButton->isEnabled());
-        QVERIFY(w->profileNameEdit->isEnabled());
+        QVERIFY(profileEditor()->removeRowButton()->isEnabled());
+        QVERIFY(profileEditor()->addRowButton()->isEnabled());
+        QVERIFY(profileEditor()->profileNameEdit()->isEnabled());
         QVERIFY(!w->reportStepCombo->isEnabled());
 
         for (int row = 1; row < ui->tableProf->rowCount(); ++row) {
@@ -180,10 +181,10 @@ private slots:
     void redaktorWithoutLinkDoesNothing()
     {
         startWindow(QStringLiteral("none"));
-        w->profileNameEdit->setText(QStringLiteral("mark"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         w->ui->Termo_1->setText(QStringLiteral("mark"));
         QMetaObject::invokeMethod(w.get(), "Redaktor");
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
         QVERIFY(w->ui->Open->isEnabled());
         QVERIFY(w->ui->new_prof->isEnabled());
@@ -226,8 +227,12 @@ private slots:
         startWindow(QStringLiteral("none"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QList<QWidget*> order = {w->statusSpacer,     w->removeRowButton, w->addRowButton,
-                                       w->profileNameLabel, w->profileNameEdit, w->reportStepLabel,
+        const QList<QWidget*> order = {w->statusSpacer,
+                                       profileEditor()->removeRowButton(),
+                                       profileEditor()->addRowButton(),
+                                       profileEditor()->profileNameLabel(),
+                                       profileEditor()->profileNameEdit(),
+                                       w->reportStepLabel,
                                        w->reportStepCombo};
         int lastX = -1;
         for (QWidget* widget : order) {
@@ -240,12 +245,12 @@ private slots:
         }
         QCOMPARE(w->statusSpacer->size(), QSize(45, 20));
         QVERIFY(w->statusSpacer->text().isEmpty());
-        QCOMPARE(w->removeRowButton->text(), QStringLiteral("Удалить строку"));
-        QCOMPARE(w->addRowButton->text(), QStringLiteral("Добавить строку"));
-        QCOMPARE(w->profileNameLabel->text(), QStringLiteral("Имя профиля"));
-        QCOMPARE(w->profileNameEdit->size(), QSize(60, 20));
+        QCOMPARE(profileEditor()->removeRowButton()->text(), QStringLiteral("Удалить строку"));
+        QCOMPARE(profileEditor()->addRowButton()->text(), QStringLiteral("Добавить строку"));
+        QCOMPARE(profileEditor()->profileNameLabel()->text(), QStringLiteral("Имя профиля"));
+        QCOMPARE(profileEditor()->profileNameEdit()->size(), QSize(60, 20));
         QCOMPARE(w->reportStepLabel->text(), QStringLiteral("Шаг отчета"));
-        for (QLabel* label : {w->profileNameLabel, w->reportStepLabel})
+        for (QLabel* label : {profileEditor()->profileNameLabel(), w->reportStepLabel})
             QCOMPARE(label->styleSheet(), QStringLiteral("QLabel{font: bold 11px;}"));
         QStringList items;
         for (int i = 0; i < w->reportStepCombo->count(); ++i)

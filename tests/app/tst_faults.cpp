@@ -53,8 +53,8 @@ class MainWindowTest : public QObject, public WindowSession
     // What the step table shows, as the model reads it.
     ProfileData tableProfile()
     {
-        w->profile->readFromTable();
-        return *w->profile;
+        profileEditor()->profile()->readFromTable();
+        return *profileEditor()->profile();
     }
 
     // The editor with a stored profile read by a click, and its station actions up.
@@ -63,7 +63,7 @@ class MainWindowTest : public QObject, public WindowSession
         STEP(use(ui->redaktor));
         STEP(clickStationRow(name));
         app.timerTick();
-        QCOMPARE(w->profileNameEdit->text(), name);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
     }
 
     // A ".prf" of a stored profile, saved from the editor, which is left again.
@@ -152,7 +152,7 @@ private slots:
         ProfileData edited = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
         edited.steps[0].duration = quint16(edited.steps[0].duration + 10);
         spin(kFirstStepRow, StepCol::Duration)->setValue(edited.steps[0].duration);
-        w->profileNameEdit->setText(QStringLiteral("Правка"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("Правка"));
         w->GraphProf();
         const QVector<QPointF> overlay =
             points(*w->findChild<ChartPanel*>()->profileBottomCurve(0));
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(w->supervision.linkFailCount, 1);
         QCOMPARE(ui->tableProf->item(1, 1)->text(), QStringLiteral(" "));
         QVERIFY(!ui->save_sa_prof->isEnabled());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
         QCOMPARE(points(*w->findChild<ChartPanel*>()->profileBottomCurve(0)), overlay);
         QVERIFY(cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
@@ -172,7 +172,7 @@ private slots:
         app.timerTick();
         QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(ui->redaktor->isChecked());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Правка"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
         QCOMPARE(points(*w->findChild<ChartPanel*>()->profileBottomCurve(0)), overlay);
 
@@ -193,7 +193,7 @@ private slots:
     {
         QFETCH(QString, name);
         STEP(editStored(QStringLiteral("Sn63")));
-        w->profileNameEdit->setText(name);
+        profileEditor()->profileNameEdit()->setText(name);
         const int before = station().storedProfiles().size();
         station().clearRequestLog();
         auto answer = answerNextMessageBox(QMessageBox::Ok);
@@ -242,7 +242,7 @@ private slots:
         app.timerTick(2000);
         QCOMPARE(w->supervision.linkUp, 1);
         QVERIFY(station().isRunning());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
         QCOMPARE(w->findChild<ChartPanel*>()
@@ -279,7 +279,7 @@ private slots:
         const ProfileData stored = profileDataOf(storedProfile(name));
         spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
         if (asNew)
-            w->profileNameEdit->setText(QStringLiteral("Новый"));
+            profileEditor()->profileNameEdit()->setText(QStringLiteral("Новый"));
         const int before = station().storedProfiles().size();
 
         station().clearRequestLog();
@@ -349,7 +349,7 @@ private slots:
             STEP(clickStationRow(QStringLiteral("T1")));
             app.timerTick();
         }
-        w->profileNameEdit->setText(QStringLiteral("Копия"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("Копия"));
         station().clearRequestLog();
         auto told = answerMessageBoxes(QMessageBox::Ok);
         STEP(use(ui->save_sa_prof));
@@ -497,7 +497,7 @@ private slots:
         const QString prf = profileFile(QStringLiteral("Sn63"));
         STEP(use(ui->paika));
         STEP(useWithFile(ui->Open, prf));
-        QCOMPARE(int(w->profile->stepCount), 4);
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 4);
         for (int column : {int(StepCol::BottomMode), int(StepCol::Duration), int(StepCol::Fan)})
             QVERIFY(!cell(kFirstStepRow, column)->isEnabled());
     }

@@ -188,10 +188,10 @@ private slots:
         STEP(use(ui->new_prof));
         STEP(typeBottomStep(1, 100, 2.0, 15));
         ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
-        w->addRowButton->click();
-        QCOMPARE(int(w->profile->stepCount), 2);
+        profileEditor()->addRowButton()->click();
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
         STEP(typeBottomStep(2, 120, 2.0, 15));
-        w->profileNameEdit->setText(QStringLiteral("Журн1"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("Журн1"));
         const QString prf = documents(QStringLiteral("Профили/journey.prf"));
         STEP(useWithFile(ui->SaveAS_File, prf));
         QVERIFY(QFile::exists(prf));
@@ -203,13 +203,13 @@ private slots:
 
         // Soldering: open the file; with the link up it goes straight into the station.
         STEP(use(ui->redaktor));
-        QCOMPARE(int(w->profile->stepCount), 0);
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 0);
         STEP(use(ui->paika));
         station().clearRequestLog();
         STEP(useWithFile(ui->Open, prf));
         noUnexpectedDialogs();
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Журн1"));
-        QCOMPARE(int(w->profile->stepCount), 2);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Журн1"));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
         QCOMPARE(station().workingProfile().name(), QStringLiteral("Журн1"));
         QVERIFY(sameSteps(profileDataOf(station().workingProfile()), typed));
         QVERIFY(ui->PlayStop->isEnabled());
@@ -282,9 +282,9 @@ private slots:
         app.timerTick();
         station().startRun();
         app.timerTick();
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
-        QCOMPARE(int(w->profile->stepCount), 2);
-        QVERIFY(sameSteps(*w->profile, own));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("REC"));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
+        QVERIFY(sameSteps(*profileEditor()->profile(), own));
         QCOMPARE(spin(kFirstStepRow, StepCol::BottomSetpoint)->value(), 50.0);
         QCOMPARE(spin(kFirstStepRow + 1, StepCol::BottomSetpoint)->value(), 110.0);
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, seen.samples);
         QVERIFY(int(w->findChild<ChartPanel*>()->boardCurve()->dataSize()) >= seen.samples);
         // The profile was read once, at the run's first sample.
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("REC"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("REC"));
 
         const QString csv = documents(QStringLiteral("Отчеты/recorder.csv"));
         STEP(useWithFile(ui->SaveAS_graph, csv));
@@ -312,17 +312,17 @@ private slots:
         const int source = stationRowOf(QStringLiteral("БГА-95"));
         QVERIFY(source > 0);
         STEP(clickStationRow(source));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
         const ProfileData stored = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
-        w->profile->readFromTable();
-        QVERIFY(sameSteps(*w->profile, stored));
+        profileEditor()->profile()->readFromTable();
+        QVERIFY(sameSteps(*profileEditor()->profile(), stored));
         app.timerTick();
         for (QAction* a : {ui->save_prof, ui->save_sa_prof, ui->SaveAS_File, ui->Save_File})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 
         const QString copy = QStringLiteral("Копия");
         spin(kFirstStepRow, StepCol::Duration)->setValue(stored.steps[0].duration + 10);
-        w->profileNameEdit->setText(copy);
+        profileEditor()->profileNameEdit()->setText(copy);
         const int before = station().storedProfiles().size();
         STEP(use(ui->save_sa_prof));
         QCOMPARE(station().storedProfiles().size(), before + 1);
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(agreed->text, QStringLiteral("Удалить профиль «%1» из станции?").arg(copy));
         QCOMPARE(station().storedProfiles().size(), before);
         QCOMPARE(storedProfile(copy).stepCount(), 0);
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(profileEditor()->profileNameEdit()->text().isEmpty());
         app.timerTick();
         QCOMPARE(stationRowOf(copy), 0);
         QVERIFY(stationRowOf(QStringLiteral("БГА-95")) > 0);

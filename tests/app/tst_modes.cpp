@@ -139,11 +139,11 @@ class MainWindowTest : public QObject
     QObject* objectOf(const QString& key) const
     {
         if (key == QLatin1String("removeRowButton"))
-            return w->removeRowButton;
+            return app.profileEditor()->removeRowButton();
         if (key == QLatin1String("addRowButton"))
-            return w->addRowButton;
+            return app.profileEditor()->addRowButton();
         if (key == QLatin1String("profileNameEdit"))
-            return w->profileNameEdit;
+            return app.profileEditor()->profileNameEdit();
         if (key == QLatin1String("reportStepCombo"))
             return w->reportStepCombo;
         if (key == QLatin1String("tableProf"))
@@ -218,7 +218,7 @@ class MainWindowTest : public QObject
     {
         for (const TableRow& row : kModeTable) {
             if (isStepCells(row)) {
-                w->setStepCellsEnabled(on);
+                app.profileEditor()->setStepCellsEnabled(on);
                 continue;
             }
             for (const QString& key : keysOf(row.command))
@@ -276,12 +276,12 @@ class MainWindowTest : public QObject
     // a station list that differ from what the offline state shows.
     void markEverything()
     {
-        w->profile->stepCount = 3;
-        w->profile->refreshRows();
+        app.profileEditor()->profile()->stepCount = 3;
+        app.profileEditor()->profile()->refreshRows();
         qobject_cast<QDoubleSpinBox*>(
             w->ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
             ->setValue(40);
-        w->profileNameEdit->setText(QStringLiteral("mark"));
+        app.profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         w->findChild<RunRecording*>()->live().reportRowCount = 5;
         w->findChild<RunRecording*>()->live().sampleCount = 7;
         w->findChild<RunRecording*>()->live().timeSec[1] = 3;
@@ -297,8 +297,10 @@ class MainWindowTest : public QObject
 
     void checkExtraSteps(const Column& column, bool offline)
     {
-        QCOMPARE(w->profileNameEdit->text(), column.newProf ? QString() : QStringLiteral("mark"));
-        QCOMPARE(int(w->profile->stepCount), column.stepsAfter < 0 ? 3 : column.stepsAfter);
+        QCOMPARE(app.profileEditor()->profileNameEdit()->text(),
+                 column.newProf ? QString() : QStringLiteral("mark"));
+        QCOMPARE(int(app.profileEditor()->profile()->stepCount),
+                 column.stepsAfter < 0 ? 3 : column.stepsAfter);
         QCOMPARE(firstTimeCell(), column.timeCellAt15 ? 15.0 : 40.0);
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount,
                  column.reportRowsCleared ? 0 : 5);
@@ -435,12 +437,12 @@ private slots:
         for (int row = 1; row <= kStationListRows; ++row)
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(ui->tableProf->item(row, c)->text(), QStringLiteral(" "));
-        for (QWidget* editing :
-             {static_cast<QWidget*>(w->removeRowButton), static_cast<QWidget*>(w->addRowButton),
-              static_cast<QWidget*>(w->profileNameEdit)})
+        for (QWidget* editing : {static_cast<QWidget*>(app.profileEditor()->removeRowButton()),
+                                 static_cast<QWidget*>(app.profileEditor()->addRowButton()),
+                                 static_cast<QWidget*>(app.profileEditor()->profileNameEdit())})
             QVERIFY(editing->isEnabled());
         QCOMPARE(stepRows(), stepRowsWith(1));
-        QCOMPARE(int(w->profile->stepCount), 1);
+        QCOMPARE(int(app.profileEditor()->profile()->stepCount), 1);
         QCOMPARE(firstTimeCell(), 15.0);
         QVERIFY(!ui->save_prof->isEnabled());
         QVERIFY(!ui->save_sa_prof->isEnabled());
@@ -512,7 +514,8 @@ private slots:
         if (!mode.isEmpty())
             QVERIFY(action(qPrintable(mode))->isChecked());
         // The poll itself rewrote the readouts; the rest is what the mode did again.
-        QCOMPARE(w->profileNameEdit->text(), again.newProf ? QString() : QStringLiteral("mark"));
+        QCOMPARE(app.profileEditor()->profileNameEdit()->text(),
+                 again.newProf ? QString() : QStringLiteral("mark"));
         QCOMPARE(w->findChild<RunRecording*>()->openedReportPath(),
                  again.recordingRestarted ? QString() : QStringLiteral("old.csv"));
         if (again.recordingRestarted)
@@ -540,8 +543,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
-        QCOMPARE(int(w->profile->stepCount), 3);
+        QCOMPARE(app.profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
+        QCOMPARE(int(app.profileEditor()->profile()->stepCount), 3);
         QCOMPARE(w->ui->tableProf->item(1, 1)->text(), QStringLiteral("x"));
         QCOMPARE(w->supervision.linkFailCount, 1);
         QCOMPARE(w->supervision.linkUp, 0);

@@ -55,11 +55,11 @@ class MainWindowTest : public QObject, public WindowSession
         const int row = stationRowOf(name);
         QVERIFY2(row > 0, qPrintable(name));
         QCOMPARE(ui->tableProf->currentRow(), row);
-        QCOMPARE(w->profileNameEdit->text(), name);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
         QCOMPARE(station().workingProfile().name(), name);
         const ProfileData stored = profileDataOf(storedProfile(name));
         QVERIFY2(sameSteps(profileDataOf(station().workingProfile()), stored), qPrintable(name));
-        QCOMPARE(int(w->profile->stepCount), int(stored.stepCount));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), int(stored.stepCount));
     }
 
     void leave(Leave how)
@@ -85,9 +85,10 @@ class MainWindowTest : public QObject, public WindowSession
     {
         switch (how) {
         case Leave::OtherProfile:
-            return w->profileNameEdit->text() == QStringLiteral("T1");
+            return profileEditor()->profileNameEdit()->text() == QStringLiteral("T1");
         case Leave::NewProfile:
-            return w->profileNameEdit->text().isEmpty() && w->profile->stepCount == 1;
+            return profileEditor()->profileNameEdit()->text().isEmpty() &&
+                   profileEditor()->profile()->stepCount == 1;
         case Leave::EditorOff:
             return !ui->redaktor->isChecked();
         case Leave::Exit:
@@ -147,9 +148,9 @@ private slots:
         QVERIFY(station().isRunning());
         app.timerTick(kTickMs);
         QCOMPARE(w->runMonitor.currentStep(), 1);
-        QCOMPARE(station().workingProfile().name(), w->profileNameEdit->text());
+        QCOMPARE(station().workingProfile().name(), profileEditor()->profileNameEdit()->text());
         QCOMPARE(ui->tableProf->item(ui->tableProf->currentRow(), 1)->text(),
-                 w->profileNameEdit->text());
+                 profileEditor()->profileNameEdit()->text());
         STEP(use(ui->PlayStop));
         app.timerTick(kTickMs);
         QVERIFY(!station().isRunning());
@@ -187,7 +188,7 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         STEP(use(ui->redaktor));
         STEP(clickStationRow(stationRowOf(QStringLiteral("БГА-95"))));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
         app.timerTick(); // the station work is over: an exit is not held back
         const bool changed = answer != QMessageBox::NoButton;
         if (changed)
@@ -240,7 +241,7 @@ private slots:
         QFile saved(prf);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("; 66"));
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(profileEditor()->profileNameEdit()->text().isEmpty());
     }
 
     // After a run, a click on another stored profile asks before the recording goes; the
@@ -275,13 +276,13 @@ private slots:
                                                "Загрузить профиль «Sn63»?"));
         }
         if (answer == QMessageBox::No) {
-            QCOMPARE(w->profileNameEdit->text(), QStringLiteral("T1"));
+            QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("T1"));
             QCOMPARE(station().workingProfile().name(), QStringLiteral("T1"));
             QCOMPARE(ui->tableProf->currentRow(), stationRowOf(QStringLiteral("T1")));
             QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
             return;
         }
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("Sn63"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Sn63"));
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);
         QCOMPARE(w->findChild<ChartPanel*>()->boardCurve()->dataSize(), size_t(0));
         const QString csv = documents(QStringLiteral("Отчеты/after.csv"));
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(box->seen, 1);
         QCOMPARE(box->text, QStringLiteral("Записанный процесс не сохранен в отчет.\n"
                                            "Открыть профиль «t1»?"));
-        QCOMPARE(w->profileFilePath, prf);
+        QCOMPARE(profileEditor()->profileFilePath(), prf);
         if (answer == QMessageBox::No) {
             QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
             QVERIFY(w->runUnsaved());

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "noportsdir.h"
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "testmain.h"
 #include "ui_mainwindow.h"
 
@@ -23,6 +24,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<NoPortsDir> dir;
     std::unique_ptr<MainWindow> w;
+    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
 
     static QString describe(const QWidget* widget, const QString& text)
     {
@@ -125,15 +127,18 @@ private slots:
         for (const QSize& size : {w->size(), QSize(1, 1)}) {
             showAt(size);
             const QList<QLabel*> labels = {
-                ui->Stan_, ui->lCountError,     ui->Termo_,        ui->Termo_1, ui->Termo_2,
-                ui->Pwr_,  ui->PwrTop_2,        ui->PwrBot_2,      ui->Venti,   ui->Stat_7,
-                ui->Prof_, w->profileNameLabel, w->reportStepLabel};
+                ui->Stan_,         ui->lCountError, ui->Termo_,
+                ui->Termo_1,       ui->Termo_2,     ui->Pwr_,
+                ui->PwrTop_2,      ui->PwrBot_2,    ui->Venti,
+                ui->Stat_7,        ui->Prof_,       profileEditor()->profileNameLabel(),
+                w->reportStepLabel};
             for (QLabel* label : labels)
                 fitsItsText(label,
                             label->text().contains(QLatin1Char('<'))
                                 ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                 : label->text());
-            for (QPushButton* button : {w->removeRowButton, w->addRowButton})
+            for (QPushButton* button :
+                 {profileEditor()->removeRowButton(), profileEditor()->addRowButton()})
                 fitsItsText(button, button->text());
             headerTextsFit(ui->tableWidget, kFirstStepRow);
             headerTextsFit(ui->tableProf, 1);
@@ -145,8 +150,8 @@ private slots:
     void tablesUseTheHeightGiven()
     {
         Ui_MainWindow* ui = w->ui;
-        w->profile->stepCount = 15;
-        w->profile->refreshRows();
+        profileEditor()->profile()->stepCount = 15;
+        profileEditor()->profile()->refreshRows();
 
         showAt(QSize(1, 1));
         const int steps = wholeRowsShown(ui->tableWidget, kFirstStepRow);

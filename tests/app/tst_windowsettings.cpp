@@ -1,6 +1,7 @@
 // What the window remembers in "Zelvo.ini": written, read back, damaged values ignored, the
 // other groups left alone, and which folder a file dialog opens in.
 #include "app/windowsettings.h"
+#include "common/dialogfolder.h"
 #include "common/settingskeys.h"
 
 #include <QDir>
@@ -104,15 +105,13 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other"));
         QVERIFY(QDir().mkpath(fallback));
         QVERIFY(QDir().mkpath(other));
-        QCOMPARE(WindowSettings::folderToRemember(other + QStringLiteral("/a.prf"), fallback),
-                 other);
-        QCOMPARE(WindowSettings::folderToRemember(fallback + QStringLiteral("/a.prf"), fallback),
+        QCOMPARE(DialogFolder::folderToRemember(other + QStringLiteral("/a.prf"), fallback), other);
+        QCOMPARE(DialogFolder::folderToRemember(fallback + QStringLiteral("/a.prf"), fallback),
                  QString());
-        QCOMPARE(WindowSettings::folderOr(other, fallback), other);
-        QCOMPARE(WindowSettings::folderOr(QString(), fallback), fallback);
+        QCOMPARE(DialogFolder::folderOr(other, fallback), other);
+        QCOMPARE(DialogFolder::folderOr(QString(), fallback), fallback);
         // A remembered folder that was removed since: the default again.
-        QCOMPARE(WindowSettings::folderOr(dir.filePath(QStringLiteral("gone")), fallback),
-                 fallback);
+        QCOMPARE(DialogFolder::folderOr(dir.filePath(QStringLiteral("gone")), fallback), fallback);
     }
 };
 

@@ -57,6 +57,7 @@ class MainWindowTest : public QObject
         MainWindow* m = w;
         const Connectport* dialog = &w->connectport;
         StationThread* station = app.stationThread();
+        const ProfileEditor* editor = app.profileEditor();
         using M = MainWindow;
         const auto triggered = &QAction::triggered;
         const auto clicked = &QPushButton::clicked;
@@ -100,9 +101,14 @@ class MainWindowTest : public QObject
             wire("Save_File", ui->Save_File, &M::Save_File),
             wire("Open", ui->Open, &M::Load_File),
             Wire{"removeRowButton",
-                 [=] { return QObject::disconnect(m->removeRowButton, clicked, m, &M::ClearRow); }},
+                 [=] {
+                     return QObject::disconnect(editor->removeRowButton(), clicked, m,
+                                                &M::ClearRow);
+                 }},
             Wire{"addRowButton",
-                 [=] { return QObject::disconnect(m->addRowButton, clicked, m, &M::AddRow); }},
+                 [=] {
+                     return QObject::disconnect(editor->addRowButton(), clicked, m, &M::AddRow);
+                 }},
             wire("programm", ui->programm, &M::About),
             Wire{"exit",
                  [=] { return QObject::disconnect(ui->exit, triggered, m, &QWidget::close); }},
@@ -189,18 +195,18 @@ class MainWindowTest : public QObject
         } else if (name == QLatin1String("remove_prof")) {
             warning(name, QStringLiteral("Нет профиля для удаления"));
         } else if (name == QLatin1String("save_sa_prof")) {
-            w->profileNameEdit->setText(QStringLiteral("NEW"));
+            app.profileEditor()->profileNameEdit()->setText(QStringLiteral("NEW"));
             use(name);
             QCOMPARE(app.requests(Cmd::NewSlot).size(), 1);
             QCOMPARE(app.requests(Cmd::Store).size(), 1);
         } else if (name == QLatin1String("new_prof")) {
-            w->profileNameEdit->setText(QStringLiteral("mark"));
+            app.profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
             // The changed name is asked about first; dropping it goes on as before.
             auto question = answerMessageBoxes(QMessageBox::Discard);
             use(name);
             question->stop();
             QCOMPARE(question->seen, 1);
-            QVERIFY(w->profileNameEdit->text().isEmpty());
+            QVERIFY(app.profileEditor()->profileNameEdit()->text().isEmpty());
         } else if (name == QLatin1String("PlayStop")) {
             use(name);
             const auto runs = app.requests(Cmd::RunControl);
@@ -250,13 +256,13 @@ class MainWindowTest : public QObject
             QVERIFY(!w->isVisible());
         } else if (name == QLatin1String("addRowButton")) {
             ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
-            w->addRowButton->click();
-            QCOMPARE(int(w->profile->stepCount), 2);
+            app.profileEditor()->addRowButton()->click();
+            QCOMPARE(int(app.profileEditor()->profile()->stepCount), 2);
         } else if (name == QLatin1String("removeRowButton")) {
             ui->tableWidget->setCurrentCell(kFirstStepRow, StepCol::Duration);
-            w->addRowButton->click();
-            w->removeRowButton->click();
-            QCOMPARE(int(w->profile->stepCount), 1);
+            app.profileEditor()->addRowButton()->click();
+            app.profileEditor()->removeRowButton()->click();
+            QCOMPARE(int(app.profileEditor()->profile()->stepCount), 1);
         } else if (name == QLatin1String("pButtonConnect")) {
             w->connectport.pButtonConnect->click();
             QVERIFY(app.settle());
@@ -275,7 +281,7 @@ class MainWindowTest : public QObject
             emit ui->tableProf->cellClicked(2, 1);
             QVERIFY(app.settle());
             QCOMPARE(app.requests(Cmd::SelectStored).size(), 1);
-            QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+            QCOMPARE(app.profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
         } else if (name == QLatin1String("poll")) {
             const int ticks = stationSupervision(app.stationThread()).tickCount;
             app.timerTick();
@@ -357,15 +363,15 @@ private slots:
     // Clearing: the station side first (it has nothing to do), then the editor.
     void newProfClearsTheEditor()
     {
-        w->profile->stepCount = 3;
-        w->profile->refreshRows();
-        w->profileNameEdit->setText(QStringLiteral("mark"));
+        app.profileEditor()->profile()->stepCount = 3;
+        app.profileEditor()->profile()->refreshRows();
+        app.profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         auto question = answerMessageBoxes(QMessageBox::Discard); // the changes are dropped
         w->ui->new_prof->trigger();
         question->stop();
         QCOMPARE(question->seen, 1);
-        QCOMPARE(int(w->profile->stepCount), 1);
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QCOMPARE(int(app.profileEditor()->profile()->stepCount), 1);
+        QVERIFY(app.profileEditor()->profileNameEdit()->text().isEmpty());
         QVERIFY(app.model().requestLog().isEmpty());
     }
 

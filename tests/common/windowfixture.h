@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "link/frame.h"
+#include "profile/profileeditor.h"
 #include "simfixture.h"
 #include "station/stationthread.h"
 
@@ -45,6 +46,8 @@ public:
     {
         return w ? w->findChild<StationListPanel*>() : nullptr;
     }
+    // The window's profile editor: the step table's profile, its name, its files.
+    ProfileEditor* profileEditor() const { return w ? w->findChild<ProfileEditor*>() : nullptr; }
 
     // The station, answering at once with its clock standing still (it moves only when a test
     // says so), then the window with the station's poll timer stopped, so every request in the
@@ -195,7 +198,7 @@ inline QColor backgroundOf(const QTableWidget* table, int row, int column = 0)
 
 // Twelve samples of a run in step 0 (which has both setpoints: bottom 200, board 150), as a
 // recording left in the window of a profile named "AB": the test, a friend of the window, passes
-// the live run of the window's `RunRecording` and `w->profileNameEdit`.
+// the live run of the window's `RunRecording` and the editor's `profileNameEdit()`.
 inline void recordARun(RecordBuffers& r, QLineEdit* profileNameEdit)
 {
     for (int i = 1; i <= 12; ++i) {

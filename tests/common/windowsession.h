@@ -49,6 +49,7 @@ protected:
 
     StationModel& station() { return app.model(); }
     StationListPanel* stationList() const { return app.stationList(); }
+    ProfileEditor* profileEditor() const { return app.profileEditor(); }
 
     // The station and the window with the link up (app.startConnected()), then `w`. False with
     // the reason in app.errorString().

@@ -291,7 +291,7 @@ private slots:
         // Marks that a second fall-back would undo: Redaktor resets the readouts, NewProf
         // clears the name, the action list disables paika and remove_prof.
         w->ui->Termo_1->setText(QStringLiteral("mark"));
-        w->profileNameEdit->setText(QStringLiteral("mark"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         w->ui->paika->setEnabled(true);
         w->ui->remove_prof->setEnabled(true);
         for (int i = 0; i < 9; ++i) {
@@ -300,7 +300,7 @@ private slots:
             QCOMPARE(w->supervision.tickCount, 1);
         }
         QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("mark"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
         QVERIFY(w->ui->paika->isEnabled());
         QVERIFY(w->ui->remove_prof->isEnabled());
         QCOMPARE(log().count(QStringLiteral("Ошибка: Сообщение неполное.")), 10);

@@ -5,6 +5,7 @@
 #include "noportsdir.h"
 #include "profile/celleditors.h"
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "profilebuilders.h"
 
 #include <QComboBox>
@@ -118,9 +119,7 @@ struct StepTable {
 // The set-up of the step table tests: a test class inherits it instead of QObject and has, for
 // each test function, a new window `w` without a station (see NoPortsDir) and `t` on its step
 // table, with no current cell; so no function inherits what an earlier one left behind, a
-// failed one's edits or dialogs included. Only the test class (MainWindow's friend) reaches the
-// window's profile, so it gives it: `Profile* windowProfile(MainWindow* window) override { return
-// window->profile; }`.
+// failed one's edits or dialogs included.
 class StepTableTest : public QObject
 {
     Q_OBJECT
@@ -130,7 +129,7 @@ protected:
     MainWindow* w = nullptr;
     StepTable t;
 
-    virtual Profile* windowProfile(MainWindow* window) = 0;
+    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
 
 protected slots:
     void initTestCase() { QVERIFY(noPorts.isValid()); }
@@ -138,7 +137,7 @@ protected slots:
     {
         delete w;
         w = new MainWindow;
-        t.profile = windowProfile(w);
+        t.profile = profileEditor()->profile();
         t.table()->setCurrentIndex(QModelIndex());
     }
     void cleanup()

@@ -56,8 +56,6 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
-    Profile* windowProfile(MainWindow* window) override { return window->profile; }
-
 private slots:
     void cleanupTestCase();
     void init();
@@ -110,13 +108,13 @@ void MainWindowTest::init()
 void MainWindowTest::load(const Steps& steps, const QString& name)
 {
     t.load(steps);
-    w->profileNameEdit->setText(name);
+    profileEditor()->profileNameEdit()->setText(name);
 }
 
 // What the table shows, step by step, in the file's line format.
 QStringList MainWindowTest::shownSteps()
 {
-    Profile* p = w->profile;
+    Profile* p = profileEditor()->profile();
     p->readFromTable();
     QStringList lines;
     for (int i = 0; i < p->stepCount; ++i) {
@@ -171,8 +169,8 @@ void MainWindowTest::saveAsWritesHeaderAndSteps()
     QCOMPARE(files->proposal, path);
     QVERIFY(QFileInfo(folder()).isDir());
     QCOMPARE(boxes->seen, 0);
-    QCOMPARE(w->profileFilePath, path);
-    QCOMPARE(w->saveAsPath, path);
+    QCOMPARE(profileEditor()->profileFilePath(), path);
+    QCOMPARE(profileEditor()->saveAsPath(), path);
 
     QSettings s(path, QSettings::IniFormat);
     QCOMPARE(s.childGroups(), (QStringList{"Header", "Steps"}));
@@ -193,7 +191,7 @@ void MainWindowTest::saveOverOtherKeysLeavesTwoGroups()
     writeRaw(path, "[General]\nVersion=1\n[Header]\nName=old\nComment=x\nCount=5\n"
                    "[Steps]\n1=\"1; 1; 1; 1; 1; 1; 1; 1; 1\"\n5=\"0\"\n[Extra]\na=b\n");
     load({kSecond}, QStringLiteral("NEW"));
-    w->profileFilePath = path;
+    profileEditor()->setProfileFilePath(path);
     w->Save_File();
 
     QCOMPARE(files->seen, 0);
@@ -215,7 +213,7 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     saveAs(path);
 
     w->NewProf();
-    w->profileFilePath.clear();
+    profileEditor()->setProfileFilePath(QString());
     w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("report.csv"));
     w->ui->Save_File->setEnabled(false);
     w->ui->SaveAS_File->setEnabled(false);
@@ -228,11 +226,11 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     QCOMPARE(files->filters, QStringList{QStringLiteral("(*.prf)")});
     QCOMPARE(boxes->seen, 0);
     QCOMPARE(shownSteps(), rows);
-    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("BGA-1"));
-    QCOMPARE(w->profileFilePath, path);
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("BGA-1"));
+    QCOMPARE(profileEditor()->profileFilePath(), path);
     QVERIFY(w->findChild<StationListPanel*>()->profileIsNew());
     QCOMPARE(w->findChild<RunRecording*>()->savedReportPath(), QString());
-    QCOMPARE(w->skipNextRamLoad, 0);
+    QCOMPARE(profileEditor()->skipNextRamLoad(), 0);
     QVERIFY(w->ui->Save_File->isEnabled());
     QVERIFY(w->ui->SaveAS_File->isEnabled());
 }
@@ -254,7 +252,7 @@ void MainWindowTest::changedCheckCodeWarns()
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
     QCOMPARE(boxes->text, QStringLiteral("Ошибка контрольного кода"));
-    QCOMPARE(w->skipNextRamLoad, 1);
+    QCOMPARE(profileEditor()->skipNextRamLoad(), 1);
     QVERIFY(!w->ui->PlayStop->isEnabled());
     QCOMPARE(shownSteps(), rows); // the profile stays in the editor
 }
@@ -274,23 +272,23 @@ void MainWindowTest::longNameKeptWholeButSixBytesChecked()
     chooseFile(path);
     w->Load_File();
     QCOMPARE(boxes->seen, 0);
-    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("ABCDEFGH"));
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("ABCDEFGH"));
 }
 
 void MainWindowTest::cancelledOpenForgetsFile()
 {
     load({kFirst, kSecond}, QStringLiteral("KEEP"));
     const QStringList rows = shownSteps();
-    w->profileFilePath = inFolder(QStringLiteral("earlier.prf"));
+    profileEditor()->setProfileFilePath(inFolder(QStringLiteral("earlier.prf")));
     QDir(folder()).removeRecursively();
 
     chooseFile(QString());
     w->Load_File();
     QCOMPARE(files->seen, 1);
     QVERIFY(QFileInfo(folder()).isDir()); // created before the dialog
-    QCOMPARE(w->profileFilePath, QString());
+    QCOMPARE(profileEditor()->profileFilePath(), QString());
     QCOMPARE(shownSteps(), rows);
-    QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("KEEP"));
 
     // So the next Save asks for a name.
     clearDialogs();
@@ -322,7 +320,7 @@ void MainWindowTest::proposal()
     QFETCH(QString, saveAsPath);
     QFETCH(QString, proposal);
     load({kFirst}, name);
-    w->saveAsPath = saveAsPath;
+    profileEditor()->setSaveAsPath(saveAsPath);
     chooseFile(QString());
     w->SaveAS_File();
     QCOMPARE(files->seen, 1);
@@ -336,21 +334,21 @@ void MainWindowTest::cancelledSaveAs()
     const QString written = inFolder(QStringLiteral("AB.prf"));
     QFile::remove(written);
 
-    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(QString());
     w->SaveAS_File();
-    QCOMPARE(w->profileFilePath, QString());
+    QCOMPARE(profileEditor()->profileFilePath(), QString());
     QVERIFY(!QFile::exists(written));
 
     // Once a Save As target exists, cancelling keeps both names.
     const QString target = inFolder(QStringLiteral("target.prf"));
     clearDialogs();
     saveAs(target);
-    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(QString());
     w->SaveAS_File();
-    QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
-    QCOMPARE(w->saveAsPath, target);
+    QCOMPARE(profileEditor()->profileFilePath(), QStringLiteral("/somewhere/opened.prf"));
+    QCOMPARE(profileEditor()->saveAsPath(), target);
 }
 
 // A target below a regular file cannot be created, whoever runs the test.
@@ -360,17 +358,17 @@ void MainWindowTest::unwritableTargetReported()
     const QString bad = noPorts.filePath(QStringLiteral("plain/p.prf"));
     load({kFirst}, QStringLiteral("AB"));
 
-    w->profileFilePath = QStringLiteral("/somewhere/opened.prf");
+    profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(bad);
     w->SaveAS_File();
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
     QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
-    QCOMPARE(w->profileFilePath, QStringLiteral("/somewhere/opened.prf"));
+    QCOMPARE(profileEditor()->profileFilePath(), QStringLiteral("/somewhere/opened.prf"));
 
     // Save to a file that cannot be written says so instead of passing in silence.
     clearDialogs();
-    w->profileFilePath = bad;
+    profileEditor()->setProfileFilePath(bad);
     w->Save_File();
     QCOMPARE(files->seen, 0);
     QCOMPARE(boxes->seen, 1);
@@ -430,7 +428,7 @@ void MainWindowTest::aFailedSaveKeepsTheOldFile()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
-    QVERIFY(w->profileFilePath.isEmpty());
+    QVERIFY(profileEditor()->profileFilePath().isEmpty());
 }
 
 void MainWindowTest::damagedFilesOpen_data()
@@ -467,11 +465,11 @@ void MainWindowTest::damagedFilesOpen()
 
     chooseFile(path);
     w->Load_File();
-    QCOMPARE(int(w->profile->stepCount), count);
-    QCOMPARE(w->profileNameEdit->text(), name);
+    QCOMPARE(int(profileEditor()->profile()->stepCount), count);
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->text, QStringLiteral("Ошибка контрольного кода"));
-    QCOMPARE(w->skipNextRamLoad, 1);
+    QCOMPARE(profileEditor()->skipNextRamLoad(), 1);
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
         const bool live = row - kFirstStepRow < count;
         QCOMPARE(w->ui->tableWidget->cellWidget(row, StepCol::Duration)->isEnabled(), live);

@@ -12,8 +12,6 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
-    Profile* windowProfile(MainWindow* window) override { return window->profile; }
-
 private slots:
     void insertRow_data();
     void insertRow();
@@ -78,10 +76,12 @@ void MainWindowTest::insertRow()
 {
     Steps want;
     runRowCommand("AddRow", &want);
-    QCOMPARE(int(w->profile->stepCount), want.size());
+    QCOMPARE(int(profileEditor()->profile()->stepCount), want.size());
     // The model already matches the table after an insertion.
-    QCOMPARE(describe(Steps(w->profile->steps, w->profile->steps + w->profile->stepCount)),
-             describe(want));
+    QCOMPARE(
+        describe(Steps(profileEditor()->profile()->steps,
+                       profileEditor()->profile()->steps + profileEditor()->profile()->stepCount)),
+        describe(want));
     QCOMPARE(describe(t.readBack()), describe(want));
     t.checkRowsBeyondCount();
 }
@@ -114,7 +114,7 @@ void MainWindowTest::removeRow()
 {
     Steps want;
     runRowCommand("ClearRow", &want);
-    QCOMPARE(int(w->profile->stepCount), want.size());
+    QCOMPARE(int(profileEditor()->profile()->stepCount), want.size());
     QCOMPARE(describe(t.readBack()), describe(want));
     t.checkRowsBeyondCount();
 }
@@ -123,19 +123,19 @@ void MainWindowTest::rowButtonsAct()
 {
     t.load(sampleSteps().mid(0, 2));
     t.table()->setCurrentCell(3, 0);
-    w->addRowButton->setEnabled(true);
-    w->removeRowButton->setEnabled(true);
-    QTest::mouseClick(w->addRowButton, Qt::LeftButton);
-    QCOMPARE(int(w->profile->stepCount), 3);
-    QTest::mouseClick(w->removeRowButton, Qt::LeftButton);
-    QTest::mouseClick(w->removeRowButton, Qt::LeftButton);
-    QCOMPARE(int(w->profile->stepCount), 1);
+    profileEditor()->addRowButton()->setEnabled(true);
+    profileEditor()->removeRowButton()->setEnabled(true);
+    QTest::mouseClick(profileEditor()->addRowButton(), Qt::LeftButton);
+    QCOMPARE(int(profileEditor()->profile()->stepCount), 3);
+    QTest::mouseClick(profileEditor()->removeRowButton(), Qt::LeftButton);
+    QTest::mouseClick(profileEditor()->removeRowButton(), Qt::LeftButton);
+    QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
 }
 
 void MainWindowTest::newProfileLeavesOneStep()
 {
     t.load(sampleSteps().mid(0, 3));
-    w->profileNameEdit->setText(QStringLiteral("BGA"));
+    profileEditor()->profileNameEdit()->setText(QStringLiteral("BGA"));
     const QVector<double> x = {0, 10}, y = {100, 100};
     w->findChild<ChartPanel*>()->profileBottomCurve(3)->setSamples(x, y);
     w->findChild<ChartPanel*>()->profileBoardCurve(14)->setSamples(x, y);
@@ -144,8 +144,8 @@ void MainWindowTest::newProfileLeavesOneStep()
 
     QVERIFY(!w->NewProf());
 
-    QCOMPARE(int(w->profile->stepCount), 1);
-    QCOMPARE(w->profileNameEdit->text(), QString());
+    QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), QString());
     // The first row keeps the duration its editor held; everything else is the default.
     ProfileStep kept = kDefaultStep;
     kept.duration = 60;
@@ -163,15 +163,15 @@ void MainWindowTest::newProfileLeavesOneStep()
 void MainWindowTest::cellsEnabledWhateverStepCount()
 {
     t.load(sampleSteps().mid(0, 2));
-    w->setStepCellsEnabled(true);
+    profileEditor()->setStepCellsEnabled(true);
     for (int row = kFirstStepRow; row < kStepTableRows; ++row)
         for (int c = StepCol::BottomMode; c < StepCol::Count; ++c)
             QVERIFY(t.table()->cellWidget(row, c)->isEnabled());
-    w->setStepCellsEnabled(false);
+    profileEditor()->setStepCellsEnabled(false);
     for (int row = kFirstStepRow; row < kStepTableRows; ++row)
         for (int c = StepCol::BottomMode; c < StepCol::Count; ++c)
             QVERIFY(!t.table()->cellWidget(row, c)->isEnabled());
-    QCOMPARE(int(w->profile->stepCount), 2);
+    QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
 }
 
 // Whatever order the operator clicks in, the step count stays within 1..15 (0 only before a
@@ -191,7 +191,7 @@ void MainWindowTest::randomClicksKeepTableConsistent()
             w->ClearRow();
             break;
         case 3: {
-            const int n = qMax(1, int(w->profile->stepCount));
+            const int n = qMax(1, int(profileEditor()->profile()->stepCount));
             const int r = kFirstStepRow + int(random.bounded(n));
             QComboBox* box = t.combo(r, random.bounded(2) ? StepCol::BottomMode : StepCol::TopMode);
             box->setCurrentIndex(random.bounded(box->count()));
@@ -202,14 +202,14 @@ void MainWindowTest::randomClicksKeepTableConsistent()
                 w->NewProf();
             break;
         }
-        const int n = w->profile->stepCount;
+        const int n = profileEditor()->profile()->stepCount;
         QVERIFY2(n >= 1 && n <= kMaxSteps, qPrintable(QStringLiteral("click %1").arg(i)));
         t.checkRowsBeyondCount();
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("click %1").arg(i)));
         // The table shows exactly what it gives the model.
         const Steps shown = t.readBack();
-        w->profile->writeToTable();
+        profileEditor()->profile()->writeToTable();
         QCOMPARE(describe(t.readBack()), describe(shown));
     }
 }

@@ -15,8 +15,6 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
-    Profile* windowProfile(MainWindow* window) override { return window->profile; }
-
 private slots:
     void startsWithOneStep();
     void cellsMadeForTheirTable();
@@ -39,14 +37,14 @@ private slots:
 
 void MainWindowTest::startsWithOneStep()
 {
-    QCOMPARE(int(w->profile->stepCount), 1);
+    QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
     QCOMPARE(describe(t.readBack()), describe(Steps{kDefaultStep}));
     QCOMPARE(t.spin(2, StepCol::Duration)->text(), QStringLiteral("15"));
     QCOMPARE(t.combo(2, StepCol::BottomMode)->currentText(), QStringLiteral("Откл"));
     QCOMPARE(t.combo(2, StepCol::TopMode)->currentText(), QStringLiteral("Откл"));
     QCOMPARE(t.combo(2, StepCol::Fan)->currentText(), QStringLiteral("Отк"));
     QCOMPARE(t.combo(2, StepCol::Signal)->currentText(), QStringLiteral("Нет"));
-    QCOMPARE(w->profileNameEdit->text(), QString());
+    QCOMPARE(profileEditor()->profileNameEdit()->text(), QString());
     t.checkRowsBeyondCount();
 }
 

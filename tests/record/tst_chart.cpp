@@ -58,10 +58,10 @@ class MainWindowTest : public QObject, public WindowFixture
     // Three steps of 60, 90 and 30 s: blue at 180, red at 120, red at the top setpoint 217.
     void setThreeSteps()
     {
-        w->profile->stepCount = 3;
-        w->profile->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 60);
-        w->profile->steps[1] = simpleStep(BoardTemp, 120, Off, 0, 90);
-        w->profile->steps[2] = simpleStep(Off, 0, BoardTemp, 217, 30);
+        profileEditor()->profile()->stepCount = 3;
+        profileEditor()->profile()->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 60);
+        profileEditor()->profile()->steps[1] = simpleStep(BoardTemp, 120, Off, 0, 90);
+        profileEditor()->profile()->steps[2] = simpleStep(Off, 0, BoardTemp, 217, 30);
     }
 
     void graphProf() { QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf")); }
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(chart()->segmentEnd(1), 150.0);
 
         // A shorter profile leaves nothing of the longer one behind.
-        w->profile->stepCount = 1;
+        profileEditor()->profile()->stepCount = 1;
         graphProf();
         QCOMPARE(chart()->profileBoardCurve(1)->dataSize(), size_t(0));
         QCOMPARE(chart()->profileBoardCurve(2)->dataSize(), size_t(0));

@@ -94,7 +94,7 @@ private slots:
     void init()
     {
         w = std::make_unique<MainWindow>();
-        recordARun(recording()->live(), w->profileNameEdit);
+        recordARun(recording()->live(), profileEditor()->profileNameEdit());
     }
 
     void cleanup()
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(QString, profileName);
         QFETCH(QString, suggested);
-        w->profileNameEdit->setText(profileName);
+        profileEditor()->profileNameEdit()->setText(profileName);
         recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
         auto dialog = answerFileDialog(QString());
         call("SaveAS_graph");
@@ -349,7 +349,7 @@ private slots:
         call("Open_graph");
         QVERIFY(first->answered);
         QCOMPARE(chart()->reportBoardCurve(0)->dataSize(), size_t(2));
-        w->profileNameEdit->setText(QStringLiteral("KEEP"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("KEEP"));
         const QVector<QPointF> board = points(*chart()->boardCurve());
 
         const QString bad = reports + QStringLiteral("/bad.csv");
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(points(*chart()->boardCurve()), board);
         QCOMPARE(points(*chart()->reportBoardCurve(0)), (QVector<QPointF>{{0, 150}, {5, 150}}));
         compareBottomAxis(0, 5);
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("KEEP"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("KEEP"));
         QCOMPARE(recording()->openedReportPath(), good);
     }
 
@@ -412,7 +412,7 @@ private slots:
         call("Open_graph");
         QVERIFY(dialog->answered);
         QVERIFY(recording()->openedReportPath().isEmpty());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB")); // no reset ran
         QCOMPARE(recording()->live().boardTemp[12], 102.0);
     }
 
@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(box->text, QStringLiteral("Невозможно открыть отчет"));
         // Nothing was shown of it, so a save does not go there.
         QVERIFY(recording()->openedReportPath().isEmpty());
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB")); // no reset ran
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB")); // no reset ran
     }
 
     void aLongReportIsCutAndSaysSo()

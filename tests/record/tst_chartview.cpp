@@ -69,10 +69,10 @@ class MainWindowTest : public QObject, public WindowFixture
     // Three steps of 60, 90 and 30 s, drawn: the x axis runs 0..180.
     void drawThreeSteps()
     {
-        w->profile->stepCount = 3;
-        w->profile->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 60);
-        w->profile->steps[1] = simpleStep(BoardTemp, 120, Off, 0, 90);
-        w->profile->steps[2] = simpleStep(Off, 0, BoardTemp, 217, 30);
+        profileEditor()->profile()->stepCount = 3;
+        profileEditor()->profile()->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 60);
+        profileEditor()->profile()->steps[1] = simpleStep(BoardTemp, 120, Off, 0, 90);
+        profileEditor()->profile()->steps[2] = simpleStep(Off, 0, BoardTemp, 217, 30);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
     }
 
@@ -226,7 +226,7 @@ private slots:
         drag(a, b, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(zoomedIn());
         const auto zoomed = range(plot(), QwtPlot::xBottom);
-        w->profile->stepCount = 1;
+        profileEditor()->profile()->stepCount = 1;
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         QCOMPARE(range(plot(), QwtPlot::xBottom), zoomed);
         QTest::keyClick(canvas(), Qt::Key_Home);
@@ -275,8 +275,8 @@ private slots:
         QVERIFY(w->ui->redaktor->isChecked());
         showWindow();
         drawThreeSteps();
-        w->profile->refreshRows();
-        w->profile->writeToTable();
+        profileEditor()->profile()->refreshRows();
+        profileEditor()->profile()->writeToTable();
         const QRect area = canvas()->contentsRect();
         const QPoint a = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
         const QPoint b = area.center();
@@ -336,8 +336,8 @@ private slots:
     void fullViewSpansTheReference()
     {
         showWindow();
-        w->profile->stepCount = 1;
-        w->profile->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 10);
+        profileEditor()->profile()->stepCount = 1;
+        profileEditor()->profile()->steps[0] = simpleStep(BottomTemp, 180, Off, 0, 10);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         compareView(0, 10, 0, 500);
 
@@ -456,7 +456,7 @@ private slots:
     {
         QFETCH(QString, suffix);
         drawThreeSteps();
-        w->profileNameEdit->setText(QStringLiteral("BGA1"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("BGA1"));
         recording()->setRunStartedAt(QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7)));
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         const QString path = reports + QStringLiteral("/chart.") + suffix;
@@ -536,7 +536,7 @@ private slots:
     // Drawn behind the rest from its own copy; a report saved with it shown is the same file.
     void referenceRunChangesNothingASaveWrites()
     {
-        recordARun(recording()->live(), w->profileNameEdit);
+        recordARun(recording()->live(), profileEditor()->profileNameEdit());
         const QString reports = fx->documentsPath() + QStringLiteral("/Отчеты");
         QDir().mkpath(reports);
         const QString without = reports + QStringLiteral("/without.csv");
@@ -579,7 +579,7 @@ private slots:
         QVERIFY(recording()->openedReportPath().isEmpty());
         QVERIFY(recording()->savedReportPath().isEmpty());
         QCOMPARE(recording()->live().reportRowCount, 12);
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB"));
 
         // A new profile, as every mode change makes, leaves the reference in place.
         QVERIFY(QMetaObject::invokeMethod(w.get(), "NewProf"));
@@ -640,12 +640,12 @@ private slots:
 
         // A row added at the last step is a default 15 s step: the axis grows with it.
         table->setCurrentCell(2, 0);
-        w->addRowButton->click();
+        profileEditor()->addRowButton()->click();
         QTRY_COMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 55.0));
         QCOMPARE(chart()->profileBottomCurve(1)->dataSize(), size_t(0));
         // And removed again.
         table->setCurrentCell(3, 0);
-        w->removeRowButton->click();
+        profileEditor()->removeRowButton()->click();
         QTRY_COMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
 
         QCOMPARE(fx->model().requestLog().size(), 0);
@@ -654,9 +654,9 @@ private slots:
 
         // The program writing the table is no edit: the chart stays as it is.
         ProfileData other = profileOf({simpleStep(BoardTemp, 99, Off, 0, 200)});
-        static_cast<ProfileData&>(*w->profile) = other;
-        w->profile->refreshRows();
-        w->profile->writeToTable();
+        static_cast<ProfileData&>(*profileEditor()->profile()) = other;
+        profileEditor()->profile()->refreshRows();
+        profileEditor()->profile()->writeToTable();
         QTest::qWait(50);
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
         QCOMPARE(chart()->profileBoardCurve(0)->dataSize(), size_t(0));

@@ -125,8 +125,9 @@ private:
     {
         for (const StationProfile& p : fx->model().storedProfiles()) {
             if (p.slot == stationList()->slotOfRow(row))
-                return w->profileNameEdit->text() == w->ui->tableProf->item(row, 1)->text() &&
-                       sameSteps(*w->profile, profileDataOf(p));
+                return profileEditor()->profileNameEdit()->text() ==
+                           w->ui->tableProf->item(row, 1)->text() &&
+                       sameSteps(*profileEditor()->profile(), profileDataOf(p));
         }
         return false;
     }
@@ -263,7 +264,8 @@ void MainWindowTest::profileFile()
     w->ui->redaktor->trigger();
     QVERIFY(settle());
     QVERIFY(w->ui->redaktor->isChecked());
-    const QString path = QDir(w->profilesFolder()).filePath(QStringLiteral("bad.prf"));
+    const QString path =
+        QDir(profileEditor()->profilesFolder()).filePath(QStringLiteral("bad.prf"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
@@ -275,15 +277,15 @@ void MainWindowTest::profileFile()
     QVERIFY(settle()); // the load into the station
     const int loaded = requests(Cmd::WriteBlock);
 
-    QVERIFY(w->profile->stepCount <= kMaxSteps);
+    QVERIFY(profileEditor()->profile()->stepCount <= kMaxSteps);
     const bool crcWarning = messages.contains(QStringLiteral("Ошибка контрольного кода"));
     if (crcWarning)
         QCOMPARE(loaded, 0); // a damaged profile never reaches the station
     QVERIFY(tick());
     record(".prf",
            QStringLiteral("%1 step(s) shown, name \"%2\", %3, %4")
-               .arg(w->profile->stepCount)
-               .arg(w->profileNameEdit->text())
+               .arg(profileEditor()->profile()->stepCount)
+               .arg(profileEditor()->profileNameEdit()->text())
                .arg(boxes())
                .arg(loaded ? QStringLiteral("loaded into the station (%1 blocks)").arg(loaded)
                            : QStringLiteral("not sent to the station")));
@@ -486,10 +488,10 @@ void MainWindowTest::garbledReply()
         QVERIFY(settle());
         ok = showsStored(2);
     } else if (operation == QLatin1String("profile load")) {
-        w->skipNextRamLoad = 0;
+        profileEditor()->setSkipNextRamLoad(0);
         w->RAM_prof_load();
         QVERIFY(settle());
-        ok = fx->model().workingProfile().stepCount() == w->profile->stepCount;
+        ok = fx->model().workingProfile().stepCount() == profileEditor()->profile()->stepCount;
     } else {
         w->ui->PlayStop->trigger();
         QVERIFY(settle());
@@ -497,10 +499,10 @@ void MainWindowTest::garbledReply()
     }
     const bool fellBack = w->supervision.linkUp == 0;
     const QString log = newLogLines();
-    const int steps = w->profile->stepCount;
+    const int steps = profileEditor()->profile()->stepCount;
     if (fault != Fault::Extra)
         QVERIFY(fellBack);
-    QVERIFY(w->profile->stepCount <= kMaxSteps);
+    QVERIFY(profileEditor()->profile()->stepCount <= kMaxSteps);
     QVERIFY(recovers());
     QVERIFY(mode->isChecked());
     const bool running = fx->model().isRunning();
@@ -604,9 +606,9 @@ void MainWindowTest::absurdValues()
                       .arg(w->ui->tableProf->item(1, 1)->text())
                       .arg(stationList()->slotOfRow(1))
                       .arg(ok ? QStringLiteral("completed") : QStringLiteral("refused"))
-                      .arg(w->profile->stepCount)
-                      .arg(w->profileNameEdit->text());
-        QVERIFY(w->profile->stepCount <= kMaxSteps);
+                      .arg(profileEditor()->profile()->stepCount)
+                      .arg(profileEditor()->profileNameEdit()->text());
+        QVERIFY(profileEditor()->profile()->stepCount <= kMaxSteps);
     }
     QCOMPARE(w->supervision.linkUp, 1);
     record("values", outcome);

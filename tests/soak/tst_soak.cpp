@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "link/frame.h"
 #include "profile/profile.h"
+#include "profile/profileeditor.h"
 #include "simfixture.h"
 #include "simprofiles.h"
 #include "station/stationthread.h"
@@ -158,7 +159,7 @@ void MainWindowTest::longRunWithFaults()
         // The operator picks the stored profile and starts it from the window.
         QVERIFY(w.ReadProfToBlock(1, 1));
         QVERIFY(settle(w));
-        QCOMPARE(int(w.profile->stepCount), kMaxSteps);
+        QCOMPARE(int(w.findChild<ProfileEditor*>()->profile()->stepCount), kMaxSteps);
         QVERIFY(w.ui->PlayStop->isEnabled());
         w.ui->PlayStop->trigger();
         QVERIFY(settle(w));

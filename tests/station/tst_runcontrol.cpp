@@ -31,10 +31,10 @@ class MainWindowTest : public QObject, public WindowFixture
 
     void showInEditor(const ProfileData& data, const QString& name)
     {
-        static_cast<ProfileData&>(*w->profile) = data;
-        w->profile->refreshRows();
-        w->profile->writeToTable();
-        w->profileNameEdit->setText(name);
+        static_cast<ProfileData&>(*profileEditor()->profile()) = data;
+        profileEditor()->profile()->refreshRows();
+        profileEditor()->profile()->writeToTable();
+        profileEditor()->profileNameEdit()->setText(name);
     }
 
     // Asks the station to run or stop, as the operator's click does, and waits for its reply.
@@ -100,7 +100,7 @@ private slots:
     void wrongCheckCodeSkipsOneLoad()
     {
         showInEditor(threeSteps(), QStringLiteral("ABC"));
-        w->skipNextRamLoad = 1;
+        profileEditor()->setSkipNextRamLoad(1);
         model().clearRequestLog();
 
         // The skipped load says why.
@@ -109,7 +109,7 @@ private slots:
         QVERIFY2(told->answered, qPrintable(told->error));
         QCOMPARE(told->text, QStringLiteral("Ошибка контрольного кода"));
         QVERIFY(model().requestLog().isEmpty());
-        QCOMPARE(w->skipNextRamLoad, 0);
+        QCOMPARE(profileEditor()->skipNextRamLoad(), 0);
 
         QVERIFY(!ramLoad());
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), (QVector<int>{0, 1, 2, 3}));

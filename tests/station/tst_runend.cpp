@@ -50,7 +50,7 @@ class MainWindowTest : public QObject, public WindowSession
         const int row = stationRowOf(name);
         QVERIFY2(row > 0, qPrintable(name));
         STEP(clickStationRow(row));
-        QCOMPARE(w->profileNameEdit->text(), name);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
         QCOMPARE(station().workingProfile().name(), name);
     }
 
@@ -223,7 +223,7 @@ private slots:
         STEP(use(ui->redaktor));
         STEP(clickStationRow(1));
         app.timerTick(); // the file commands follow the profile read
-        w->profileNameEdit->setText(name);
+        profileEditor()->profileNameEdit()->setText(name);
         STEP(useWithFile(ui->SaveAS_File, prf));
         STEP(use(ui->redaktor));
         STEP(use(ui->paika));
@@ -240,7 +240,7 @@ private slots:
             app.timerTick(kTickMs);
         app.timerTick(kTickMs); // the first running poll after the return reads the profile back
         QVERIFY(station().isRunning());
-        QCOMPARE(w->profileNameEdit->text(), name);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
 
         STEP(untilRunEnded());
         const QString csv = documents(QStringLiteral("Отчеты/bga.csv"));

@@ -116,8 +116,8 @@ private slots:
         QVERIFY(tick());
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("RUN-1"));
-        QCOMPARE(int(w->profile->stepCount), 2);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("RUN-1"));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
         QTableWidget* table = w->ui->tableWidget;
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 11))->value(), 60.0);
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(3, 11))->value(), 90.0);
@@ -168,9 +168,9 @@ private slots:
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), blocks);
         if (failAfter >= 0) {
             // Step 1 went with the fall-back at the lost reply; step 3 came after it.
-            QCOMPARE(int(w->profile->stepCount), 3);
-            QCOMPARE(int(w->profile->steps[2].duration), 30);
-            QCOMPARE(int(w->profile->steps[2].fan), 1);
+            QCOMPARE(int(profileEditor()->profile()->stepCount), 3);
+            QCOMPARE(int(profileEditor()->profile()->steps[2].duration), 30);
+            QCOMPARE(int(profileEditor()->profile()->steps[2].fan), 1);
         }
     }
 

@@ -50,10 +50,12 @@ class MainWindowTest : public QObject, public WindowFixture
     void statusBarWidgetsStayVisible()
     {
         for (QWidget* widget :
-             {static_cast<QWidget*>(w->statusSpacer), static_cast<QWidget*>(w->removeRowButton),
-              static_cast<QWidget*>(w->addRowButton), static_cast<QWidget*>(w->profileNameLabel),
-              static_cast<QWidget*>(w->profileNameEdit), static_cast<QWidget*>(w->reportStepLabel),
-              static_cast<QWidget*>(w->reportStepCombo)})
+             {static_cast<QWidget*>(w->statusSpacer),
+              static_cast<QWidget*>(profileEditor()->removeRowButton()),
+              static_cast<QWidget*>(profileEditor()->addRowButton()),
+              static_cast<QWidget*>(profileEditor()->profileNameLabel()),
+              static_cast<QWidget*>(profileEditor()->profileNameEdit()),
+              static_cast<QWidget*>(w->reportStepLabel), static_cast<QWidget*>(w->reportStepCombo)})
             QVERIFY(widget->isVisible());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->isVisible());
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
@@ -99,7 +101,7 @@ private slots:
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
         reportRun(statusBits, seconds);
         QVERIFY(tick());
-        QCOMPARE(int(w->profile->stepCount), 3); // read back from the station
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 3); // read back from the station
         QTEST(progress(), "text");
         statusBarWidgetsStayVisible();
 
@@ -111,9 +113,9 @@ private slots:
 
     void solderingRunAndItsEnd()
     {
-        static_cast<ProfileData&>(*w->profile) = threeSteps();
-        w->profile->refreshRows();
-        w->profile->writeToTable();
+        static_cast<ProfileData&>(*profileEditor()->profile()) = threeSteps();
+        profileEditor()->profile()->refreshRows();
+        profileEditor()->profile()->writeToTable();
         w->ui->paika->trigger();
         const int steps[][2] = {{0x41, 10}, {0x42, 75}, {0x43, 185}};
         const char* texts[] = {"Шаг 1 из 3, 0:10", "Шаг 2 из 3, 1:15", "Шаг 3 из 3, 3:05"};

@@ -186,18 +186,18 @@ private slots:
 
         QCOMPARE(firstPayloadBytes(Cmd::SelectStored), QVector<int>{2});
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
         const ProfileData stored = profileDataOf(model().storedProfiles().at(1));
-        QCOMPARE(int(w->profile->stepCount), 4);
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 4);
         for (int i = 0; i < 4; ++i)
-            QVERIFY2(sameStep(w->profile->steps[i], stored.steps[i]),
+            QVERIFY2(sameStep(profileEditor()->profile()->steps[i], stored.steps[i]),
                      qPrintable(QString::number(i)));
         QVERIFY(w->ui->save_prof->isEnabled());
 
         model().clearRequestLog();
         call("Clear_Data_Prof");
         QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01023c")});
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(profileEditor()->profileNameEdit()->text().isEmpty());
         QVERIFY(tick());
         QCOMPARE(stationList()->lastListedRow(), 3);
         QCOMPARE(cell(2, 1), QStringLiteral("Прогр"));
@@ -227,7 +227,7 @@ private slots:
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), QVector<int>{0} + countingTo(stepReads));
         // A failed read leaves what the reset table shows: one step.
-        QCOMPARE(int(w->profile->stepCount), ok ? 15 : 1);
+        QCOMPARE(int(profileEditor()->profile()->stepCount), ok ? 15 : 1);
 
         const std::optional<StationProfileRead> read = readOnOwnLine(9);
         QVERIFY(read);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(profiles.last().header.data()) + 1, 6),
                  QByteArray("AB\0\0\0\0", 6));
         QVERIFY(storeInStation(profiles));
-        w->profileNameEdit->setText(typed);
+        profileEditor()->profileNameEdit()->setText(typed);
         model().clearRequestLog();
 
         const auto box = answerNextMessageBox(QMessageBox::StandardButton(answer));
@@ -282,7 +282,7 @@ private slots:
 
     void saveAsNewNameBecomesSelectedRow()
     {
-        w->profileNameEdit->setText(QStringLiteral("NEW1"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("NEW1"));
         model().clearRequestLog();
         const auto unexpected = answerNextMessageBox(QMessageBox::No, 1000);
 
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(stationList()->profileIsNew());
         QVERIFY(w->ui->tableProf->selectedItems().isEmpty());
 
-        w->profileNameEdit->setText(QStringLiteral("NEW2"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("NEW2"));
         model().clearRequestLog();
         call("SaveProf");
         QCOMPARE(requests(Cmd::NewSlot).size(), 1);
@@ -332,7 +332,7 @@ private slots:
     void wrongCheckCodeSkipsOneStore()
     {
         QVERIFY(click(1));
-        w->skipNextRamLoad = 1;
+        profileEditor()->setSkipNextRamLoad(1);
         model().clearRequestLog();
         // The skipped store says why.
         const auto told = answerNextMessageBox(QMessageBox::Ok);
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(told->title, kTitle);
         QCOMPARE(told->text, QStringLiteral("Ошибка контрольного кода"));
         QVERIFY(model().requestLog().isEmpty());
-        QCOMPARE(w->skipNextRamLoad, 0);
+        QCOMPARE(profileEditor()->skipNextRamLoad(), 0);
 
         const auto unexpected = answerNextMessageBox(QMessageBox::Ok, 1000);
         call("SaveProf");
@@ -409,11 +409,12 @@ private slots:
         boxes->stop();
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
-        const ProfileData read = static_cast<const ProfileData&>(*w->profile);
-        w->profile->readFromTable();
-        QCOMPARE(int(read.stepCount), int(w->profile->stepCount));
-        for (int i = 0; i < w->profile->stepCount; ++i)
-            QVERIFY2(sameStep(read.steps[i], w->profile->steps[i]), qPrintable(QString::number(i)));
+        const ProfileData read = static_cast<const ProfileData&>(*profileEditor()->profile());
+        profileEditor()->profile()->readFromTable();
+        QCOMPARE(int(read.stepCount), int(profileEditor()->profile()->stepCount));
+        for (int i = 0; i < profileEditor()->profile()->stepCount; ++i)
+            QVERIFY2(sameStep(read.steps[i], profileEditor()->profile()->steps[i]),
+                     qPrintable(QString::number(i)));
         // Not the station's first step (40 s), read before the lost one.
         QVERIFY(read.steps[0].duration != 40);
 
@@ -433,7 +434,7 @@ private slots:
         profiles.append(named(3, QStringLiteral("AB"), 2));
         QVERIFY(storeInStation(profiles));
         QVERIFY(click(5));
-        w->profileNameEdit->setText(QStringLiteral("AB"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("AB"));
         const auto box = answerNextMessageBox(QMessageBox::Yes);
         call("SaveAsProfStan");
         QVERIFY(box->wait());
@@ -443,15 +444,15 @@ private slots:
         model().clearRequestLog();
         call("Clear_Data_Prof");
         QCOMPARE(requests(Cmd::Delete), QVector<QByteArray>{QByteArray::fromHex("2b01030d")});
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("AB"));
-        QCOMPARE(int(w->profile->stepCount), 2);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB"));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
         QVERIFY(!stationList()->overwriteConfirmed());
 
         // The flag is spent: the next delete resets the editor.
         QVERIFY(tick());
         QVERIFY(click(1));
         call("Clear_Data_Prof");
-        QVERIFY(w->profileNameEdit->text().isEmpty());
+        QVERIFY(profileEditor()->profileNameEdit()->text().isEmpty());
     }
 
     // A header block the station did not acknowledge ends the store there.
@@ -478,9 +479,9 @@ private slots:
         model().clearRequestLog();
         QVERIFY(click(2));
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(w->profileNameEdit->text(), QStringLiteral("БГА-95"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
 
-        w->profileNameEdit->setText(QStringLiteral("Линия"));
+        profileEditor()->profileNameEdit()->setText(QStringLiteral("Линия"));
         call("SaveAsProfStan");
         QCOMPARE(firstPayloadBytes(Cmd::Store), QVector<int>{3});
         QVERIFY(tick());

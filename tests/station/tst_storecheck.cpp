@@ -53,15 +53,15 @@ class MainWindowTest : public QObject, public WindowSession
         STEP(use(ui->redaktor));
         STEP(clickStationRow(kEdited));
         app.timerTick();
-        QCOMPARE(w->profileNameEdit->text(), kEdited);
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), kEdited);
         spin(kFirstStepRow, StepCol::Duration)
             ->setValue(profileDataOf(storedProfile(kEdited)).steps[0].duration + 10);
     }
 
     ProfileData editorProfile()
     {
-        w->profile->readFromTable();
-        return *w->profile;
+        profileEditor()->profile()->readFromTable();
+        return *profileEditor()->profile();
     }
 
 private slots:
@@ -113,7 +113,7 @@ private slots:
         STEP(editStored());
         const StationProfile before = storedProfile(kEdited);
         const QString name = asNew ? QStringLiteral("Новый") : kEdited;
-        w->profileNameEdit->setText(name);
+        profileEditor()->profileNameEdit()->setText(name);
         const ProfileData edited = editorProfile();
 
         // The store command follows the new slot's request (when new) and every block.

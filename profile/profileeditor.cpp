@@ -1,16 +1,19 @@
-// The step table of the main window: its layout, cell editors and row commands.
-#include "app/mainwindow.h"
+// The profile editor: the step table, its row commands, the new profile and whether the
+// editor's profile changed since it was last loaded, stored or saved.
+#include "profile/profileeditor.h"
 
+#include "common/dialogfolder.h"
 #include "profile/celleditors.h"
 #include "profile/profile.h"
-#include "station/runprogresspanel.h"
-#include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <qwt_plot.h>
 
 namespace
 {
@@ -48,9 +51,23 @@ LineEditM* makeUnitCell(QWidget* parent)
 
 } // namespace
 
-void MainWindow::setupStepTable()
+ProfileEditor::ProfileEditor(const ProfileEditorWidgets& widgets, ProfileEditorHooks hooks,
+                             QObject* parent)
+    : QObject(parent), m_ui(widgets), m_hooks(std::move(hooks))
 {
-    QTableWidget* t = ui->tableWidget;
+    setObjectName(QStringLiteral("profileEditor"));
+    setupStepTable();
+    m_profile = new Profile(m_ui.stepTable);
+}
+
+ProfileEditor::~ProfileEditor()
+{
+    delete m_profile;
+}
+
+void ProfileEditor::setupStepTable()
+{
+    QTableWidget* t = m_ui.stepTable;
 
     // Two header rows made of merged cells: (row, column, rows, columns).
     static const int spans[][4] = {{0, 0, 2, 1},  {0, 1, 1, 5}, {1, 2, 1, 2}, {1, 4, 1, 2},
@@ -71,11 +88,11 @@ void MainWindow::setupStepTable()
     // Sized for the font's resolution before the cells are made in them. The table is as wide
     // as its columns and takes the height the window gives it, at least two header rows and
     // five steps.
-    t->verticalHeader()->setMinimumSectionSize(scaled(17));
-    t->verticalHeader()->setDefaultSectionSize(scaled(20));
+    t->verticalHeader()->setMinimumSectionSize(m_hooks.scaled(17));
+    t->verticalHeader()->setDefaultSectionSize(m_hooks.scaled(20));
     int tableWidth = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
     for (const auto& w : widths) {
-        t->setColumnWidth(w[0], scaled(w[1]));
+        t->setColumnWidth(w[0], m_hooks.scaled(w[1]));
         tableWidth += t->columnWidth(w[0]);
     }
     t->setFixedWidth(tableWidth);
@@ -138,9 +155,24 @@ void MainWindow::setupStepTable()
     }
 }
 
-void MainWindow::initialProfile()
+void ProfileEditor::makeStatusBarWidgets()
 {
-    QTableWidget* t = ui->tableWidget;
+    QWidget* window = m_ui.window;
+    m_removeRowButton = new QPushButton(tr("Удалить строку"), window);
+    m_removeRowButton->setEnabled(false);
+    m_addRowButton = new QPushButton(tr("Добавить строку"), window);
+    m_addRowButton->setEnabled(false);
+
+    m_profileNameLabel = new QLabel(tr("Имя профиля"), window);
+    m_profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
+    m_profileNameEdit = new QLineEdit(window);
+    m_profileNameEdit->setFixedSize(m_hooks.scaled(60), m_hooks.scaled(20));
+    m_profileNameEdit->setEnabled(false);
+}
+
+void ProfileEditor::initialProfile()
+{
+    QTableWidget* t = m_ui.stepTable;
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row - kFirstStepRow + 1));
         number->setFlags(number->flags() & ~Qt::ItemIsEditable);
@@ -151,90 +183,113 @@ void MainWindow::initialProfile()
         }
     }
 
-    profile->stepCount = 0;
-    profile->refreshRows();
-    profile->stepCount = 1;
+    m_profile->stepCount = 0;
+    m_profile->refreshRows();
+    m_profile->stepCount = 1;
     if (auto* duration =
             qobject_cast<DoubleSpinBoxM*>(t->cellWidget(kFirstStepRow, StepCol::Duration)))
         duration->setValue(15);
-    profile->refreshRows();
-    NewProf();
+    m_profile->refreshRows();
+    newProf(false);
 }
 
 // Enables or disables every step row, whatever the step count.
-void MainWindow::setStepCellsEnabled(bool enabled)
+void ProfileEditor::setStepCellsEnabled(bool enabled)
 {
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
         for (int c = StepCol::BottomMode; c < StepCol::Count; ++c) {
-            if (QWidget* w = ui->tableWidget->cellWidget(row, c))
+            if (QWidget* w = m_ui.stepTable->cellWidget(row, c))
                 w->setEnabled(enabled);
         }
     }
 }
 
-void MainWindow::AddRow()
+void ProfileEditor::setRowEditingEnabled(bool enabled)
 {
-    profile->insertRowAt(ui->tableWidget->currentRow());
+    m_removeRowButton->setEnabled(enabled);
+    m_addRowButton->setEnabled(enabled);
+    m_profileNameEdit->setEnabled(enabled);
 }
 
-void MainWindow::ClearRow()
+void ProfileEditor::addRow()
 {
-    profile->removeRowAt(ui->tableWidget->currentRow());
+    m_profile->insertRowAt(m_ui.stepTable->currentRow());
 }
 
-// Always false; no caller reads it. The command asks before the editor's changes are lost;
-// the program's own calls come after that question or have nothing to keep.
-bool MainWindow::NewProf()
+void ProfileEditor::clearRow()
 {
-    const bool byOperator = sender() == ui->new_prof;
-    if (byOperator && !confirmProfileChanges())
+    m_profile->removeRowAt(m_ui.stepTable->currentRow());
+}
+
+// No caller reads the result. The command asks before the editor's changes are lost; the
+// program's own calls come after that question or have nothing to keep.
+bool ProfileEditor::newProf(bool byOperator)
+{
+    if (byOperator && !m_hooks.confirmProfileChanges())
         return false;
     newProfile(false);
     // A cleared profile is no longer the stored one it replaced: storing it must not overwrite
     // that slot.
     if (byOperator)
-        stationList->markProfileNew();
+        m_hooks.markProfileNew();
     return false;
 }
 
-ProfileData MainWindow::shownProfile()
+ProfileData ProfileEditor::shownProfile() const
 {
     Profile shown(nullptr);
-    static_cast<ProfileData&>(shown) = *profile;
-    shown.stepTable = ui->tableWidget;
+    static_cast<ProfileData&>(shown) = *m_profile;
+    shown.stepTable = m_ui.stepTable;
     shown.readFromTable();
     return std::move(shown);
 }
 
-void MainWindow::markProfileClean()
+void ProfileEditor::markProfileClean()
 {
-    cleanProfile = shownProfile();
-    cleanProfileName = profileNameEdit->text();
+    m_cleanProfile = shownProfile();
+    m_cleanProfileName = m_profileNameEdit->text();
 }
 
-bool MainWindow::profileChanged()
+bool ProfileEditor::profileChanged() const
 {
-    return profileNameEdit->text() != cleanProfileName ||
-           !sameProfileData(shownProfile(), cleanProfile);
+    return m_profileNameEdit->text() != m_cleanProfileName ||
+           !sameProfileData(shownProfile(), m_cleanProfile);
 }
 
-void MainWindow::newProfile(bool keepRecording)
+void ProfileEditor::newProfile(bool keepRecording)
 {
-    profile->stepCount = 0;
-    profile->refreshRows();
-    profile->stepCount = 1;
-    profile->refreshRows();
-    profile->readFromTable();
-    profile->writeToTable();
-    profileNameEdit->clear();
-    skipNextRamLoad = 0; // the flag belongs to the damaged file's profile only
+    m_profile->stepCount = 0;
+    m_profile->refreshRows();
+    m_profile->stepCount = 1;
+    m_profile->refreshRows();
+    m_profile->readFromTable();
+    m_profile->writeToTable();
+    m_profileNameEdit->clear();
+    m_skipNextRamLoad = 0; // the flag belongs to the damaged file's profile only
 
     if (!keepRecording)
-        clearCurves();
-    ui->myPlot->replot();
-    chart->clearOverlayCurves();
-    ui->myPlot->replot();
-    if (runProgress)
-        runProgress->hideRunEnd(); // the operator has gone on to something new
+        m_hooks.clearCurves();
+    m_ui.plot->replot();
+    m_hooks.clearOverlayCurves();
+    m_ui.plot->replot();
+    m_hooks.hideRunEnd(); // the operator has gone on to something new
     markProfileClean();
+}
+
+bool ProfileEditor::takeSkipNextRamLoad()
+{
+    const bool skip = m_skipNextRamLoad != 0;
+    m_skipNextRamLoad = 0;
+    return skip;
+}
+
+QString ProfileEditor::profileDialogFolder() const
+{
+    return DialogFolder::folderOr(m_rememberedProfilesFolder, profilesFolder());
+}
+
+void ProfileEditor::rememberProfileFolder(const QString& chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        m_rememberedProfilesFolder = DialogFolder::folderToRemember(chosenPath, profilesFolder());
 }
