@@ -1,6 +1,7 @@
-# Keeps the folders of the GUI-free code in one order, so they never include each other in a
-# circle: a GUI-free file may include "folder/..." only from its own folder or one listed before
-# it. Window files (zelvo_gui) may include anything and are not read.
+# Keeps the program's folders in one order, so they never include each other in a circle: a
+# file may include "folder/..." only from its own folder or one listed before it. A form's
+# generated header ("ui_name.h") belongs to the folder that holds "name.ui", so only app/ uses
+# the window's form.
 #
 #   cmake -DROOT=<source dir> -DFILES=<list file, one path a line> -P FolderOrder.cmake
 #
@@ -20,9 +21,15 @@ foreach(path IN LISTS files)
         list(APPEND faults "${file}: its folder ${folder}/ is not in the order")
         continue()
     endif()
-    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(STRINGS "${path}" includes
+        REGEX "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+/|ui_[^\"/]+\\.h\")")
     foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" used "${line}")
+        if(line MATCHES "\"ui_([^\"/]+)\\.h\"")
+            file(GLOB form RELATIVE "${ROOT}" "${ROOT}/*/${CMAKE_MATCH_1}.ui")
+            string(REGEX MATCH "^[^/]+" used "${form}")
+        else()
+            string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" used "${line}")
+        endif()
         list(FIND order "${used}" usedRank)
         if(usedRank EQUAL -1 OR usedRank GREATER rank)
             list(APPEND faults "${file} includes ${used}/, which does not come before ${folder}/")
@@ -34,6 +41,6 @@ list(JOIN order " " orderText)
 list(LENGTH files count)
 if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "The GUI-free folders must keep the order ${orderText}:\n  ${text}")
+    message(FATAL_ERROR "The folders must keep the order ${orderText}:\n  ${text}")
 endif()
-message(STATUS "${count} GUI-free files keep the folder order ${orderText}")
+message(STATUS "${count} files keep the folder order ${orderText}")
