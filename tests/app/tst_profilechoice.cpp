@@ -100,7 +100,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
@@ -146,7 +145,7 @@ private slots:
         STEP(use(ui->PlayStop));
         QVERIFY(station().isRunning());
         app.timerTick(kTickMs);
-        QCOMPARE(w->runMonitor.currentStep(), 1);
+        QCOMPARE(runMonitorOf(*w).currentStep(), 1);
         QCOMPARE(station().workingProfile().name(), w->profileNameEdit->text());
         QCOMPARE(ui->tableProf->item(ui->tableProf->currentRow(), 1)->text(),
                  w->profileNameEdit->text());
@@ -319,7 +318,7 @@ private slots:
         QCOMPARE(w->profileFilePath, prf);
         if (answer == QMessageBox::No) {
             QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
-            QVERIFY(w->runUnsaved());
+            QVERIFY(recordingOf(*w)->unsaved());
             return;
         }
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);

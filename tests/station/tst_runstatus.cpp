@@ -7,7 +7,6 @@
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
-#include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,10 +49,11 @@ class MainWindowTest : public QObject, public WindowFixture
     void statusBarWidgetsStayVisible()
     {
         for (QWidget* widget :
-             {static_cast<QWidget*>(w->statusSpacer), static_cast<QWidget*>(w->removeRowButton),
+             {static_cast<QWidget*>(statusSpacerOf(*w)), static_cast<QWidget*>(w->removeRowButton),
               static_cast<QWidget*>(w->addRowButton), static_cast<QWidget*>(w->profileNameLabel),
-              static_cast<QWidget*>(w->profileNameEdit), static_cast<QWidget*>(w->reportStepLabel),
-              static_cast<QWidget*>(w->reportStepCombo)})
+              static_cast<QWidget*>(w->profileNameEdit),
+              static_cast<QWidget*>(reportStepLabelOf(*w)),
+              static_cast<QWidget*>(reportStepComboOf(*w))})
             QVERIFY(widget->isVisible());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->isVisible());
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
@@ -72,7 +72,7 @@ private slots:
     void nothingShownWithoutARun()
     {
         QVERIFY(progress().isEmpty());
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
     }
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, statusBits);
         QFETCH(int, seconds);
         QFETCH(int, timeLeft);
-        w->ui->registrator->trigger();
+        ui->registrator->trigger();
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
         reportRun(statusBits, seconds);
         QVERIFY(tick());
@@ -114,7 +114,7 @@ private slots:
         static_cast<ProfileData&>(*w->profile) = threeSteps();
         w->profile->refreshRows();
         w->profile->writeToTable();
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         const int steps[][2] = {{0x41, 10}, {0x42, 75}, {0x43, 185}};
         const char* texts[] = {"Шаг 1 из 3, 0:10", "Шаг 2 из 3, 1:15", "Шаг 3 из 3, 3:05"};
         for (int i = 0; i < 3; ++i) {
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
         statusBarWidgetsStayVisible();
         // The report of the run can be saved at once.
-        QVERIFY(w->ui->SaveAS_graph->isEnabled());
+        QVERIFY(ui->SaveAS_graph->isEnabled());
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 3);
 
         // Later idle polls leave the word as it is; switching the mode off takes it away.
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
         // The run was not saved: leaving soldering asks first, and the operator goes on.
         auto leave = answerNextMessageBox(QMessageBox::Yes);
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY2(leave->answered, qPrintable(leave->error));
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
