@@ -59,6 +59,9 @@ public:
     // window's settings (app/mainwindow_comfort.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The link's state as the station's last exchange left it; it has no widget of its own.
+    const LinkSupervision& linkSupervision() const { return supervision; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

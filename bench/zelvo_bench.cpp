@@ -21,7 +21,7 @@
 #include "runat.h"
 #include "simfixture.h"
 #include "station/stationthread.h"
-#include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -292,7 +292,7 @@ private:
         if (!settle(w))
             return false;
         tick(w);
-        return tick(w) && w.supervision.linkUp == 1;
+        return tick(w) && w.linkSupervision().linkUp == 1;
     }
 };
 
@@ -360,7 +360,7 @@ int MainWindowTest::line()
         fx.model().setListState(1);
         fx.model().clearRequestLog();
         const qint64 t = bench::realtimeNs();
-        w.refreshStationDirectory();
+        childOf<StationListPanel>(w)->refresh();
         if (!settle(w))
             return 1;
         list.append((bench::realtimeNs() - t) / 1e6);
@@ -378,7 +378,7 @@ int MainWindowTest::line()
     for (int i = 0; i < 5; ++i) {
         fx.model().clearRequestLog();
         const qint64 t = bench::realtimeNs();
-        w.ReadProfToBlock(9, 1);
+        readProfToBlock(w, 9, 1);
         if (!settle(w))
             return 1;
         read.append((bench::realtimeNs() - t) / 1e6);
@@ -395,12 +395,12 @@ int MainWindowTest::line()
         fx.model().clearRequestLog();
         editorOf(w)->setSkipNextRamLoad(0);
         const qint64 t = bench::realtimeNs();
-        w.RAM_prof_load();
+        callBoolSlot(w, "RAM_prof_load");
         if (!settle(w))
             return 1;
         load.append((bench::realtimeNs() - t) / 1e6);
         const QVector<QByteArray> sent = fx.model().requestLog();
-        if (sent.size() != kMaxSteps + 1 || w.supervision.linkUp != 1 ||
+        if (sent.size() != kMaxSteps + 1 || w.linkSupervision().linkUp != 1 ||
             fx.model().workingProfile().stepCount() != kMaxSteps)
             return 1;
         loadLimit = lineLimitMs(sent);
@@ -422,6 +422,7 @@ int MainWindowTest::blocked()
     fx.model().setWorkingProfile(stationProfileOf(9, QStringLiteral("Проф15"), fifteenSteps()));
 
     MainWindow w;
+    const FormWidgets ui(&w);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
@@ -447,19 +448,19 @@ int MainWindowTest::blocked()
     auto nothing = [] {};
 
     measure(
-        "list50", 3, [&] { fx.model().setListState(1); }, [&] { w.refreshStationDirectory(); },
-        idle,
+        "list50", 3, [&] { fx.model().setListState(1); },
+        [&] { childOf<StationListPanel>(w)->refresh(); }, idle,
         [&] { return w.findChild<StationListPanel*>()->lastListedRow() == kStationListRows; });
 
     // A click on a step-table cell while the list of 50 is read: from the press posted to the
     // release handled. Before the station had a thread of its own it waited for the list.
     {
-        QWidget* cell = w.ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration);
+        QWidget* cell = ui.tableWidget->cellWidget(kFirstStepRow, StepCol::Duration);
         ReleaseWatch watch(cell);
         QVector<double> clicks;
         for (int i = 0; i < 5 && ok; ++i) {
             fx.model().setListState(1);
-            w.refreshStationDirectory();
+            childOf<StationListPanel>(w)->refresh();
             // Into the list's read: it takes about a second.
             const qint64 started = bench::realtimeNs();
             waitUntil([started] { return bench::realtimeNs() - started > 200'000'000; });
@@ -490,23 +491,24 @@ int MainWindowTest::blocked()
 
     // A run recorded earlier would make the read ask whether to replace it: none is left.
     measure(
-        "read15", 3, [&] { w.discardRecording(); }, [&] { w.ReadProfToBlock(9, 1); }, idle,
-        [&] { return editorOf(w)->profile()->stepCount == kMaxSteps; });
+        "read15", 3, [&] { chartOf(w)->discardRecording(); }, [&] { readProfToBlock(w, 9, 1); },
+        idle, [&] { return editorOf(w)->profile()->stepCount == kMaxSteps; });
     measure(
         "load15", 3,
         [&] {
             editorOf(w)->setSkipNextRamLoad(0);
             fx.model().clearRequestLog();
         },
-        [&] { w.RAM_prof_load(); }, idle,
+        [&] { callBoolSlot(w, "RAM_prof_load"); }, idle,
         [&] {
-            return fx.model().requestLog().size() == kMaxSteps + 1 && w.supervision.linkUp == 1;
+            return fx.model().requestLog().size() == kMaxSteps + 1 &&
+                   w.linkSupervision().linkUp == 1;
         });
 
     // The first poll of a recorder run reads the running profile from the station: status,
     // header, 15 steps and the list state (the run is heating up: no time left to read).
-    if (!w.ui->registrator->isChecked()) {
-        w.ui->registrator->trigger();
+    if (!ui.registrator->isChecked()) {
+        ui.registrator->trigger();
         settle(w);
     }
     bool tickEnded = false;
@@ -523,7 +525,7 @@ int MainWindowTest::blocked()
         },
         [&] { st->pollNow(); }, [&] { return tickEnded && idle(); },
         [&] {
-            return w.recording->live().sampleCount == 1 &&
+            return recordingOf(w)->live().sampleCount == 1 &&
                    fx.model().requestLog().size() == kMaxSteps + 3;
         });
     QObject::disconnect(ended);
@@ -536,10 +538,10 @@ int MainWindowTest::blocked()
     fx.model().clearRequestLog();
     measure(
         "silent", 3, [&] { st->setPolling(true, 1000); }, nothing, [] { return true; },
-        [&] { return w.supervision.linkUp == 0; }, 1100);
+        [&] { return w.linkSupervision().linkUp == 0; }, 1100);
     st->setPolling(false);
     settle(w);
-    if (!ok || w.supervision.linkFailCount != 1 || fx.model().requestLog().size() < 3)
+    if (!ok || w.linkSupervision().linkFailCount != 1 || fx.model().requestLog().size() < 3)
         return 1;
     return 0;
 }
@@ -552,17 +554,18 @@ int MainWindowTest::poll()
     if (!fx.isValid())
         return 1;
     MainWindow w;
+    const FormWidgets ui(&w);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
     if (!connectLink(w))
         return 1;
-    w.ui->paika->trigger();
-    if (!settle(w) || !w.ui->paika->isChecked())
+    ui.paika->trigger();
+    if (!settle(w) || !ui.paika->isChecked())
         return 1;
 
     // A run of 7599 samples already recorded: a fifteen-step profile over 7599 s.
-    RecordBuffers& r = w.recording->live();
+    RecordBuffers& r = recordingOf(w)->live();
     for (int i = 1; i <= kMaxSample; ++i) {
         r.timeSec[i] = i;
         r.boardTemp[i] = 25 + 200 * std::sin(i / 1200.0) * std::sin(i / 1200.0);
@@ -579,9 +582,9 @@ int MainWindowTest::poll()
     // axis spans 0 .. 7600 s and every recorded sample lies on it.
     static_cast<ProfileData&>(*editorOf(w)->profile()) = longFifteenSteps();
     editorOf(w)->profile()->writeToTable();
-    runAt(w.runMonitor, 1, 100);
-    w.GraphProf();
-    if (w.ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)
+    runAt(runMonitorOf(w), 1, 100);
+    callSlot(w, "GraphProf");
+    if (ui.myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)
         return 1;
 
     StatusOverride running;
@@ -590,7 +593,7 @@ int MainWindowTest::poll()
     running.bottomPower = 8;
     running.topPower = 4;
     running.statusBits = 0xC0 | 15; // fan on, step timer counting, step 15
-    PaintCounter canvasPaints(w.ui->myPlot->canvas());
+    PaintCounter canvasPaints(ui.myPlot->canvas());
     int polls = 0;
     // A whole tick: the status, the run monitor, the chart and the station list check, from
     // the request on this thread to the tick's end, the exchanges on the station's thread.
@@ -608,8 +611,9 @@ int MainWindowTest::poll()
             flushPaint();
             const double ms = (bench::realtimeNs() - t) / 1e6;
             const double cpuMs = (bench::threadCpuNs() - c) / 1e6;
-            if (!ok || w.recording->live().sampleCount != kMaxSample || !w.recording->live().full ||
-                canvasPaints.take() == 0 || fx.model().requestLog().size() != 2)
+            if (!ok || recordingOf(w)->live().sampleCount != kMaxSample ||
+                !recordingOf(w)->live().full || canvasPaints.take() == 0 ||
+                fx.model().requestLog().size() != 2)
                 return false;
             if (i >= 3) {
                 wall.append(ms);
@@ -688,7 +692,7 @@ int MainWindowTest::report()
     }
     record->sampleCount = kMaxSample;
     record->reportRowCount = kMaxSample;
-    const QString path = QDir(w.reportsFolder()).filePath(QStringLiteral("bench.csv"));
+    const QString path = QDir(RunRecording::reportsFolder()).filePath(QStringLiteral("bench.csv"));
     {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
@@ -719,8 +723,8 @@ int MainWindowTest::report()
         QMetaObject::invokeMethod(&w, "Open_graph");
         flushPaint();
         const double ms = (bench::realtimeNs() - acceptedAt) / 1e6;
-        if (acceptedAt == 0 || w.chart->boardCurve()->dataSize() != size_t(kMaxSample) ||
-            w.chart->reportBoardCurve(kOverlaySteps - 1)->dataSize() != 2)
+        if (acceptedAt == 0 || chartOf(w)->boardCurve()->dataSize() != size_t(kMaxSample) ||
+            chartOf(w)->reportBoardCurve(kOverlaySteps - 1)->dataSize() != 2)
             return 1;
         if (i >= 2)
             open.append(ms);
@@ -822,8 +826,8 @@ int MainWindowTest::logMemory(bool unlimited)
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    QTextBrowser* log = w.connectport.textBrowser;
-    w.connectport.cBoxDiagn->setChecked(!unlimited);
+    QTextBrowser* log = connectionDialog(w)->textBrowser;
+    connectionDialog(w)->cBoxDiagn->setChecked(!unlimited);
     if (unlimited)
         log->document()->setUndoRedoEnabled(true); // as it was: every insertion remembered
     flushPaint();

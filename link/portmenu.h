@@ -39,6 +39,7 @@ public:
     int portsFound() const { return found; }
     bool portOpen() const { return opened; }
     void setPortOpen(bool open) { opened = open; }
+    Connectport* dialog() const { return ui.dialog; } // the connection dialog it lists ports in
 
 signals:
     void closeRequested(); // the poll stops and the port open now is released

@@ -91,6 +91,8 @@ public:
     void warnNotWritten();
     void warnCheckCode();
 
+    RunMonitor& runMonitor() const { return monitor; }
+
 private:
     void followRun(const StatusReply& status, RunMonitor::Mode mode, const RunMonitor::Poll& poll);
     void setLocked(bool paika, bool locked);

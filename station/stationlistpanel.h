@@ -106,6 +106,7 @@ public:
     bool profileIsNew() const { return m_profileIsNew; }
     bool overwriteConfirmed() const { return m_overwriteConfirmed; }
     bool refreshPending() const { return m_refreshPending; }
+    OperationFeedback* feedback() const { return m_feedback; }
     bool stationProfileLoaded() const { return m_stationProfileLoaded; }
 
 private:

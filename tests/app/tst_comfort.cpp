@@ -10,7 +10,6 @@
 #include "app/appearance.h"
 #include "profile/profile.h"
 #include "record/reportfile.h"
-#include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -115,9 +114,17 @@ class MainWindowTest : public QObject, public WindowSession
     void restart()
     {
         app.w.reset();
-        app.w = std::make_unique<MainWindow>();
+        app.makeWindow();
         w = app.w.get();
-        ui = w->ui;
+        ui = app.ui.get();
+    }
+
+    // The folder the report's open dialog shows first; the dialog is cancelled.
+    QString reportDialogFolder()
+    {
+        auto answer = answerNextFileDialog(QString());
+        ui->Open_graph->trigger();
+        return answer->answered ? answer->text : answer->error;
     }
 
     void clickStationRow(int row)
@@ -155,7 +162,7 @@ class MainWindowTest : public QObject, public WindowSession
         for (int k = 0; k < 5; ++k)
             app.timerTick(1000);
         QVERIFY(w->findChild<RunRecording*>()->live().reportRowCount > 1);
-        QVERIFY(w->runUnsaved());
+        QVERIFY(recordingOf(*w)->unsaved());
     }
 
     // The next widget Tab reaches after `from`, past the widgets inside it (a table's cell
@@ -176,11 +183,7 @@ class MainWindowTest : public QObject, public WindowSession
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
-    }
+    void init() { QVERIFY2(start(), qPrintable(app.errorString())); }
     void cleanup()
     {
         app.stop();
@@ -257,10 +260,10 @@ private slots:
                                           profileEditor()->removeRowButton(),
                                           profileEditor()->addRowButton(),
                                           profileEditor()->profileNameEdit(),
-                                          w->reportStepCombo};
+                                          reportStepComboOf(*w)};
         for (int k = 1; k < expected.size(); ++k)
             QCOMPARE(nextTabStop(expected[k - 1]), expected[k]);
-        Connectport& d = w->connectport;
+        Connectport& d = *connectionDialog(*w);
         const QList<QWidget*> dialog = {d.cBoxSelectPort, d.pButtonConnect, d.pButtonDiConnect,
                                         d.textBrowser,    d.cBoxDiagn,      d.clear_log};
         for (int k = 1; k < dialog.size(); ++k)
@@ -278,12 +281,20 @@ private slots:
         const QRect frame(40, 30, 900, 640);
         w->show();
         w->setGeometry(frame);
-        w->reportStepCombo->setCurrentText(QStringLiteral("10"));
-        w->connectport.cBoxDiagn->setChecked(false);
+        reportStepComboOf(*w)->setCurrentText(QStringLiteral("10"));
+        connectionDialog(*w)->cBoxDiagn->setChecked(false);
         const QString elsewhere = QDir(app.fx->dir()).filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(elsewhere));
         profileEditor()->rememberProfileFolder(QDir(elsewhere).filePath(QStringLiteral("a.prf")));
-        w->rememberReportFolder(QDir(w->reportsFolder()).filePath(QStringLiteral("r.csv")));
+        // A report chosen in the default folder (refused as empty, its folder taken all the same).
+        const QString report =
+            QDir(RunRecording::reportsFolder()).filePath(QStringLiteral("r.csv"));
+        QVERIFY(QFile(report).open(QIODevice::WriteOnly));
+        auto chosen = answerNextFileDialog(report);
+        auto refused = answerNextMessageBox(QMessageBox::Ok);
+        ui->Open_graph->trigger();
+        QVERIFY2(chosen->answered, qPrintable(chosen->error));
+        QVERIFY2(refused->answered, qPrintable(refused->error));
         QVERIFY(w->close());
 
         QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
@@ -302,10 +313,10 @@ private slots:
         QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
         restart();
         QCOMPARE(w->geometry(), frame);
-        QCOMPARE(w->reportStep(), 10);
-        QVERIFY(!w->connectport.cBoxDiagn->isChecked());
+        QCOMPARE(chartOf(*w)->reportStep(), 10);
+        QVERIFY(!connectionDialog(*w)->cBoxDiagn->isChecked());
         QCOMPARE(profileEditor()->profileDialogFolder(), elsewhere);
-        QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
+        QCOMPARE(reportDialogFolder(), RunRecording::reportsFolder());
         // The remembered port still connects at start.
         QVERIFY(ui->COM1->isChecked());
     }
@@ -332,7 +343,7 @@ private slots:
 
         w->show();
         w->setGeometry(QRect(40, 30, 900, 640));
-        w->reportStepCombo->setCurrentText(QStringLiteral("10"));
+        reportStepComboOf(*w)->setCurrentText(QStringLiteral("10"));
         BoxSeen box;
         auto answer = answerBox(QMessageBox::Ok, &box);
         bool closed = false;
@@ -354,7 +365,7 @@ private slots:
     {
         QFETCH(bool, fullDisk);
         recordRun();
-        const QString folder = QDir(w->reportsFolder()).filePath(QStringLiteral("full"));
+        const QString folder = QDir(RunRecording::reportsFolder()).filePath(QStringLiteral("full"));
         WriteFault writes(fullDisk, folder);
         if (!writes.mounted())
             QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + writes.whyNot()));
@@ -376,7 +387,7 @@ private slots:
         QVERIFY2(answer->answered, qPrintable(answer->error));
         QVERIFY2(writes.toldOperator(box.text), qPrintable(box.text));
         QCOMPARE(readAll(csv), old);
-        QVERIFY(w->runUnsaved());
+        QVERIFY(recordingOf(*w)->unsaved());
 
         w->show();
         BoxSeen ask;
@@ -440,10 +451,10 @@ private slots:
         restart();
         QCOMPARE(w->size(), defaultSize);
         QVERIFY(!w->windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(w->reportStep(), 5);
-        QVERIFY(w->connectport.cBoxDiagn->isChecked());
+        QCOMPARE(chartOf(*w)->reportStep(), 5);
+        QVERIFY(connectionDialog(*w)->cBoxDiagn->isChecked());
         QCOMPARE(profileEditor()->profileDialogFolder(), profileEditor()->profilesFolder());
-        QCOMPARE(w->reportDialogFolder(), w->reportsFolder());
+        QCOMPARE(reportDialogFolder(), RunRecording::reportsFolder());
         QVERIFY(ui->COM1->isChecked()); // the "COM" group is read as before
     }
 
@@ -491,9 +502,9 @@ private slots:
         for (int k = 1; k <= 50; ++k)
             fifty << named(quint8(k + 2), QStringLiteral("P%1").arg(k));
         station().setStoredProfiles(fifty);
-        app.w = std::make_unique<MainWindow>();
+        app.makeWindow();
         w = app.w.get();
-        ui = w->ui;
+        ui = app.ui.get();
         app.stationThread()->setPolling(false);
         QVERIFY(app.settle());
 
@@ -548,7 +559,7 @@ private slots:
 
     void progressWaitsThenNamesTheInnermostOperation()
     {
-        OperationFeedback& f = w->feedback;
+        OperationFeedback& f = *stationList()->feedback();
         QStatusBar* bar = ui->statusBar;
         auto busy = [] {
             const QCursor* c = QApplication::overrideCursor();
@@ -576,7 +587,7 @@ private slots:
         f.begin(QStringLiteral("Чтение профиля"));
         QTest::qWait(OperationFeedback::kDelayMs + 50);
         f.step(1, 1);
-        w->confirmDone(QStringLiteral("готово"));
+        w->statusBar()->showMessage(QStringLiteral("готово")); // as the window confirms work done
         f.end();
         QCOMPARE(bar->currentMessage(), QStringLiteral("готово"));
         f.step(1, 1); // outside any operation: nothing
@@ -611,7 +622,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, reason);
         QFETCH(QString, logLine);
-        w->connectport.textBrowser->clear();
+        connectionDialog(*w)->textBrowser->clear();
         if (fault < 0)
             app.stationThread()->closePort(); // behind the window's back
         else
@@ -624,7 +635,7 @@ private slots:
             QRegularExpression::escape(reason) + QLatin1Char('$'));
         QVERIFY2(text.match(message).hasMatch(), qPrintable(message));
         QCOMPARE(ui->lCountError->toolTip(), message);
-        QVERIFY(w->connectport.textBrowser->toPlainText().contains(logLine));
+        QVERIFY(connectionDialog(*w)->textBrowser->toPlainText().contains(logLine));
 
         if (fault < 0)
             return;
@@ -690,8 +701,8 @@ private slots:
                                               profileEditor()->addRowButton(),
                                               profileEditor()->profileNameLabel(),
                                               profileEditor()->profileNameEdit(),
-                                              w->reportStepLabel,
-                                              w->reportStepCombo};
+                                              reportStepLabelOf(*w),
+                                              reportStepComboOf(*w)};
             QLabel* shown = nullptr;
             for (QLabel* label : ui->statusBar->findChildren<QLabel*>()) {
                 if (label->isVisible() && label->text() == message)
@@ -791,7 +802,7 @@ private slots:
         ui->PlayStop->trigger();
         app.timerTick(1000);
         app.timerTick(1000);
-        QVERIFY(w->runMonitor.busy(RunMonitor::Mode::Paika));
+        QVERIFY(runMonitorOf(*w).busy(RunMonitor::Mode::Paika));
         QVERIFY(!ui->exit->isEnabled()); // only closing the window is left
         w->show();
         BoxSeen box;
@@ -807,12 +818,12 @@ private slots:
     void exitAfterTheReportWasSavedAsksNothing()
     {
         recordRun();
-        const QString csv = QDir(w->reportsFolder()).filePath(QStringLiteral("run.csv"));
+        const QString csv = QDir(RunRecording::reportsFolder()).filePath(QStringLiteral("run.csv"));
         auto saved = answerNextFileDialog(csv);
         ui->SaveAS_graph->trigger();
         QVERIFY2(saved->answered, qPrintable(saved->error));
         QCOMPARE(ui->statusBar->currentMessage(), QStringLiteral("Отчет сохранен в файл run.csv"));
-        QVERIFY(!w->runUnsaved());
+        QVERIFY(!recordingOf(*w)->unsaved());
         auto boxes = answerMessageBoxes(QMessageBox::No);
         w->show();
         QVERIFY(w->close());
@@ -854,7 +865,7 @@ private slots:
         app.timerTick(1000);
         station().stopRun();
         app.timerTick(1000);
-        QVERIFY(w->runUnsaved());
+        QVERIFY(recordingOf(*w)->unsaved());
         BoxSeen box;
         auto answer = answerBox(QMessageBox::No, &box);
         ui->paika->trigger();

@@ -6,7 +6,6 @@
 
 #include "profile/profile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,7 +59,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w;
-    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
+    std::unique_ptr<FormWidgets> ui; // the form of `w`
 
     // A world where no COM port opens (COM1 mapped away from the station), or the station on
     // COM1, remembered or not.
@@ -75,6 +74,7 @@ class MainWindowTest : public QObject
             settings.setValue(QStringLiteral("Devices/COM1"), fx->missingPortPath(1));
         }
         w = std::make_unique<MainWindow>();
+        ui = std::make_unique<FormWidgets>(w.get());
     }
 
     QAction* action(const QString& name) const { return w->findChild<QAction*>(name); }
@@ -90,8 +90,7 @@ class MainWindowTest : public QObject
 
     QDoubleSpinBox* timeCell(int row) const
     {
-        return qobject_cast<QDoubleSpinBox*>(
-            w->ui->tableWidget->cellWidget(row, StepCol::Duration));
+        return qobject_cast<QDoubleSpinBox*>(ui->tableWidget->cellWidget(row, StepCol::Duration));
     }
 
 private slots:
@@ -99,6 +98,7 @@ private slots:
 
     void cleanup()
     {
+        ui.reset();
         w.reset();
         fx.reset();
     }
@@ -115,7 +115,6 @@ private slots:
     {
         QFETCH(QString, ports);
         startWindow(ports);
-        Ui_MainWindow* ui = w->ui;
 
         for (const char* name : kEnabledAtStart)
             QVERIFY2(action(QLatin1String(name))->isEnabled(), name);
@@ -137,9 +136,9 @@ private slots:
         QCOMPARE(poll.active, remembered);
         if (remembered)
             QCOMPARE(poll.intervalMs, 1000);
-        QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->supervision.linkFailCount, 0);
-        QCOMPARE(w->supervision.tickCount, 0);
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        QCOMPARE(w->linkSupervision().linkFailCount, 0);
+        QCOMPARE(w->linkSupervision().tickCount, 0);
 
         // The one-step profile, its time cell at 15 s.
         QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
@@ -163,7 +162,7 @@ private slots:
         QVERIFY(profileEditor()->removeRowButton()->isEnabled());
         QVERIFY(profileEditor()->addRowButton()->isEnabled());
         QVERIFY(profileEditor()->profileNameEdit()->isEnabled());
-        QVERIFY(!w->reportStepCombo->isEnabled());
+        QVERIFY(!reportStepComboOf(*w)->isEnabled());
 
         for (int row = 1; row < ui->tableProf->rowCount(); ++row) {
             for (int column = 0; column < 3; ++column) {
@@ -182,12 +181,12 @@ private slots:
     {
         startWindow(QStringLiteral("none"));
         profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
-        w->ui->Termo_1->setText(QStringLiteral("mark"));
+        ui->Termo_1->setText(QStringLiteral("mark"));
         QMetaObject::invokeMethod(w.get(), "Redaktor");
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
-        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
-        QVERIFY(w->ui->Open->isEnabled());
-        QVERIFY(w->ui->new_prof->isEnabled());
+        QCOMPARE(ui->Termo_1->text(), QStringLiteral("mark"));
+        QVERIFY(ui->Open->isEnabled());
+        QVERIFY(ui->new_prof->isEnabled());
     }
 
     // With a remembered port the timer runs from the start; the first tick only counts, the
@@ -204,9 +203,9 @@ private slots:
         // A tick ends after the window applied its poll and its follow-ups.
         const auto seen =
             connect(station(), &StationThread::tickEnded, this, [this, &ticks](quint64) {
-                ticks.append({w->ui->paika->isEnabled() && w->ui->registrator->isEnabled() &&
-                                  w->ui->redaktor->isEnabled(),
-                              w->ui->lCountError->text()});
+                ticks.append({ui->paika->isEnabled() && ui->registrator->isEnabled() &&
+                                  ui->redaktor->isEnabled(),
+                              ui->lCountError->text()});
                 if (ticks.size() == 2)
                     station()->setPolling(false);
             });
@@ -217,8 +216,8 @@ private slots:
         QCOMPARE(ticks[0].label, QStringLiteral(" Не подключена"));
         QVERIFY(ticks[1].modes);
         QCOMPARE(ticks[1].label, QStringLiteral("Подключена"));
-        QVERIFY(w->ui->Open_graph->isEnabled());
-        for (QAction* a : {w->ui->paika, w->ui->registrator, w->ui->redaktor})
+        QVERIFY(ui->Open_graph->isEnabled());
+        for (QAction* a : {ui->paika, ui->registrator, ui->redaktor})
             QVERIFY(!a->isChecked());
     }
 
@@ -227,13 +226,13 @@ private slots:
         startWindow(QStringLiteral("none"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QList<QWidget*> order = {w->statusSpacer,
+        const QList<QWidget*> order = {statusSpacerOf(*w),
                                        profileEditor()->removeRowButton(),
                                        profileEditor()->addRowButton(),
                                        profileEditor()->profileNameLabel(),
                                        profileEditor()->profileNameEdit(),
-                                       w->reportStepLabel,
-                                       w->reportStepCombo};
+                                       reportStepLabelOf(*w),
+                                       reportStepComboOf(*w)};
         int lastX = -1;
         for (QWidget* widget : order) {
             QVERIFY(w->statusBar()->isAncestorOf(widget));
@@ -243,27 +242,27 @@ private slots:
             QVERIFY2(x > lastX, widget->metaObject()->className());
             lastX = x;
         }
-        QCOMPARE(w->statusSpacer->size(), QSize(45, 20));
-        QVERIFY(w->statusSpacer->text().isEmpty());
+        QCOMPARE(statusSpacerOf(*w)->size(), QSize(45, 20));
+        QVERIFY(statusSpacerOf(*w)->text().isEmpty());
         QCOMPARE(profileEditor()->removeRowButton()->text(), QStringLiteral("Удалить строку"));
         QCOMPARE(profileEditor()->addRowButton()->text(), QStringLiteral("Добавить строку"));
         QCOMPARE(profileEditor()->profileNameLabel()->text(), QStringLiteral("Имя профиля"));
         QCOMPARE(profileEditor()->profileNameEdit()->size(), QSize(60, 20));
-        QCOMPARE(w->reportStepLabel->text(), QStringLiteral("Шаг отчета"));
-        for (QLabel* label : {profileEditor()->profileNameLabel(), w->reportStepLabel})
+        QCOMPARE(reportStepLabelOf(*w)->text(), QStringLiteral("Шаг отчета"));
+        for (QLabel* label : {profileEditor()->profileNameLabel(), reportStepLabelOf(*w)})
             QCOMPARE(label->styleSheet(), QStringLiteral("QLabel{font: bold 11px;}"));
         QStringList items;
-        for (int i = 0; i < w->reportStepCombo->count(); ++i)
-            items << w->reportStepCombo->itemText(i);
+        for (int i = 0; i < reportStepComboOf(*w)->count(); ++i)
+            items << reportStepComboOf(*w)->itemText(i);
         QCOMPARE(items, words("1 5 10"));
-        QCOMPARE(w->reportStepCombo->currentText(), QStringLiteral("5"));
+        QCOMPARE(reportStepComboOf(*w)->currentText(), QStringLiteral("5"));
     }
 
     void aboutBox()
     {
         startWindow(QStringLiteral("none"));
         auto answer = answerNextMessageBox(QMessageBox::Ok);
-        w->ui->programm->trigger();
+        ui->programm->trigger();
         QVERIFY2(answer->answered, qPrintable(answer->error));
         QCOMPARE(answer->title, QStringLiteral("О программе"));
         const QStringList lines = answer->text.split(QLatin1Char('\n'));
@@ -289,13 +288,13 @@ private slots:
                                 fx->dir() + QStringLiteral("/images/Micro.ico")));
         }
         w = std::make_unique<MainWindow>();
+        ui = std::make_unique<FormWidgets>(w.get());
         QCOMPARE(!w->windowIcon().isNull(), present);
     }
 
     void menus()
     {
         startWindow(QStringLiteral("none"));
-        Ui_MainWindow* ui = w->ui;
         QCOMPARE(entriesOf(ui->menuBar->actions()), words("menu_3 menuWe menu menu_4"));
         QCOMPARE(ui->menu_3->title(), QStringLiteral("Файл"));
         QCOMPARE(ui->menuWe->title(), QStringLiteral("Станция "));
@@ -413,7 +412,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(portOpen(station()));
         QVERIFY(readStatus());
-        w->ui->exit->trigger();
+        ui->exit->trigger();
         QVERIFY(!w->isVisible());
         // The window is still there: the port went with the exit, not with the window.
         QVERIFY(!portOpen(station()));

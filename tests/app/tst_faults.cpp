@@ -10,7 +10,6 @@
 #include "common/settingskeys.h"
 #include "profile/profile.h"
 #include "profile/profilefile.h"
-#include "ui_mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -82,7 +81,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
@@ -153,14 +151,14 @@ private slots:
         edited.steps[0].duration = quint16(edited.steps[0].duration + 10);
         spin(kFirstStepRow, StepCol::Duration)->setValue(edited.steps[0].duration);
         profileEditor()->profileNameEdit()->setText(QStringLiteral("Правка"));
-        w->GraphProf();
+        callSlot(*w, "GraphProf");
         const QVector<QPointF> overlay =
             points(*w->findChild<ChartPanel*>()->profileBottomCurve(0));
         QCOMPARE(overlay.size(), 2);
 
         station().setFault(Fault::Short, 1);
         app.timerTick();
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
         QCOMPARE(ui->tableProf->item(1, 1)->text(), QStringLiteral(" "));
         QVERIFY(!ui->save_sa_prof->isEnabled());
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Правка"));
@@ -170,7 +168,7 @@ private slots:
 
         app.timerTick();
         app.timerTick();
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
         QVERIFY(ui->redaktor->isChecked());
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Правка"));
         QVERIFY(sameSteps(tableProfile(), edited));
@@ -234,19 +232,19 @@ private slots:
 
         station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         app.timerTick(2000);
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
         STEP(use(ui->new_prof)); // the offline editor is the operator's meanwhile
         app.timerTick(2000);
 
         station().clearFaults();
         app.timerTick(2000);
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
         QVERIFY(station().isRunning());
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());
         QCOMPARE(w->findChild<ChartPanel*>()
-                     ->profileBottomCurve(w->runMonitor.activeStepIndex())
+                     ->profileBottomCurve(runMonitorOf(*w).activeStepIndex())
                      ->dataSize(),
                  size_t(2));
     }
@@ -314,7 +312,7 @@ private slots:
 
         app.timerTick();
         app.timerTick();
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
         QVERIFY(!ui->PlayStop->isEnabled());
         STEP(clickStationRow(QStringLiteral("T1")));
         QVERIFY(ui->PlayStop->isEnabled());
@@ -407,7 +405,7 @@ private slots:
     void exitEndsTheProgramWithTheDialogOpen()
     {
         STEP(use(ui->connect__port));
-        QVERIFY(w->connectport.isVisible());
+        QVERIFY(connectionDialog(*w)->isVisible());
         app.stationThread()->setPolling(true);
         qApp->setQuitOnLastWindowClosed(true);
         bool timedOut = false;
@@ -425,7 +423,7 @@ private slots:
 
         QVERIFY(!timedOut);
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->connectport.isVisible());
+        QVERIFY(!connectionDialog(*w)->isVisible());
         QVERIFY(!pollState(app.stationThread()).active);
         QVERIFY(!portOpen(app.stationThread()));
         const auto status = askStation<std::optional<StatusReply>>(
@@ -511,7 +509,7 @@ private slots:
         station().startRun();
         app.timerTick(1000);
         app.timerTick(4000);
-        QVERIFY(w->runMonitor.stepElapsed() > 0);
+        QVERIFY(runMonitorOf(*w).stepElapsed() > 0);
         int ticks = 0;
         while (station().isRunning() && ++ticks < kMaxRunTicks)
             app.timerTick(1000);

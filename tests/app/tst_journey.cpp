@@ -9,7 +9,6 @@
 #include "link/portmenu.h"
 #include "profile/profile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QBrush>
@@ -148,7 +147,7 @@ class MainWindowTest : public QObject, public WindowSession
             if (!station().isRunning() && unlocked())
                 break;
             if (station().isRunning()) {
-                const int row = w->runMonitor.currentStep() + 1;
+                const int row = runMonitorOf(*w).currentStep() + 1;
                 if (stepNumberColour(row) == QColor(Qt::cyan))
                     seen.cyanRows.insert(row);
                 for (QAction* a : locked)
@@ -164,7 +163,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         unexpected = std::make_unique<UnexpectedDialogs>();
@@ -376,8 +374,8 @@ private slots:
         else
             station().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         app.timerTick(kTickMs);
-        QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
         QVERIFY(ui->paika->isChecked());
         QVERIFY(!ui->paika->isEnabled());
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
@@ -397,16 +395,16 @@ private slots:
             QVERIFY2(app.fx->server().start(options), qPrintable(app.fx->server().errorString()));
             app.fx->writeIni(false);
             STEP(use(ui->connect__port));
-            w->connectport.pButtonConnect->click();
+            connectionDialog(*w)->pButtonConnect->click();
             app.stationThread()->setPolling(false);
             QVERIFY(app.settle());
-            w->connectport.hide();
+            connectionDialog(*w)->hide();
             QVERIFY(w->findChild<PortMenu*>()->portOpen());
         } else {
             station().clearFaults();
         }
         app.timerTick(kTickMs);
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(ui->paika->isChecked());
         QVERIFY(w->findChild<RunRecording*>()->live().sampleCount > beforePull);

@@ -5,7 +5,6 @@
 
 #include "profile/profile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -110,7 +109,7 @@ class MainWindowTest : public QObject
     bool tick()
     {
         app.timerTick();
-        return w->supervision.linkUp == 1;
+        return w->linkSupervision().linkUp == 1;
     }
 
     // A station command between two polls, outside any tick (a status read on the operator's
@@ -145,9 +144,9 @@ class MainWindowTest : public QObject
         if (key == QLatin1String("profileNameEdit"))
             return app.profileEditor()->profileNameEdit();
         if (key == QLatin1String("reportStepCombo"))
-            return w->reportStepCombo;
+            return reportStepComboOf(*w);
         if (key == QLatin1String("tableProf"))
-            return w->ui->tableProf;
+            return app.ui->tableProf;
         return w->findChild<QAction*>(key);
     }
 
@@ -187,7 +186,7 @@ class MainWindowTest : public QObject
             int on = 0;
             int cells = 0;
             for (int c = StepCol::BottomMode; c < StepCol::Count; ++c) {
-                if (QWidget* cell = w->ui->tableWidget->cellWidget(row, c)) {
+                if (QWidget* cell = app.ui->tableWidget->cellWidget(row, c)) {
                     ++cells;
                     on += cell->isEnabled() ? 1 : 0;
                 }
@@ -267,7 +266,7 @@ class MainWindowTest : public QObject
     double firstTimeCell() const
     {
         return qobject_cast<QDoubleSpinBox*>(
-                   w->ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
+                   app.ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
             ->value();
     }
 
@@ -279,20 +278,20 @@ class MainWindowTest : public QObject
         app.profileEditor()->profile()->stepCount = 3;
         app.profileEditor()->profile()->refreshRows();
         qobject_cast<QDoubleSpinBox*>(
-            w->ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
+            app.ui->tableWidget->cellWidget(kFirstStepRow, StepCol::Duration))
             ->setValue(40);
         app.profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         w->findChild<RunRecording*>()->live().reportRowCount = 5;
         w->findChild<RunRecording*>()->live().sampleCount = 7;
         w->findChild<RunRecording*>()->live().timeSec[1] = 3;
         w->findChild<RunRecording*>()->setOpenedReportPath(QStringLiteral("old.csv"));
-        w->ui->Termo_1->setText(QStringLiteral("mark"));
-        w->ui->Termo_2->setText(QStringLiteral("mark"));
-        w->ui->PwrTop->setValue(50);
-        w->ui->PwrBot->setValue(50);
+        app.ui->Termo_1->setText(QStringLiteral("mark"));
+        app.ui->Termo_2->setText(QStringLiteral("mark"));
+        app.ui->PwrTop->setValue(50);
+        app.ui->PwrBot->setValue(50);
         for (int row = 1; row <= kStationListRows + 1; ++row)
             for (int column = 0; column < 3; ++column)
-                w->ui->tableProf->item(row, column)->setText(QStringLiteral("x"));
+                app.ui->tableProf->item(row, column)->setText(QStringLiteral("x"));
     }
 
     void checkExtraSteps(const Column& column, bool offline)
@@ -313,15 +312,15 @@ class MainWindowTest : public QObject
         QCOMPARE(w->findChild<RunRecording*>()->openedReportPath(),
                  column.recordingRestarted ? QString() : QStringLiteral("old.csv"));
 
-        QCOMPARE(w->ui->Termo_1->text(), offline ? kOfflineBoard : QStringLiteral("mark"));
-        QCOMPARE(w->ui->Termo_2->text(), offline ? kOfflineBottom : QStringLiteral("mark"));
-        QCOMPARE(w->ui->PwrTop->value(), offline ? 0 : 50);
-        QCOMPARE(w->ui->PwrBot->value(), offline ? 0 : 50);
+        QCOMPARE(app.ui->Termo_1->text(), offline ? kOfflineBoard : QStringLiteral("mark"));
+        QCOMPARE(app.ui->Termo_2->text(), offline ? kOfflineBottom : QStringLiteral("mark"));
+        QCOMPARE(app.ui->PwrTop->value(), offline ? 0 : 50);
+        QCOMPARE(app.ui->PwrBot->value(), offline ? 0 : 50);
         const QString listCell = offline ? QStringLiteral(" ") : QStringLiteral("x");
         for (int row = 1; row <= kStationListRows; ++row)
             for (int c = 0; c < 3; ++c)
-                QCOMPARE(w->ui->tableProf->item(row, c)->text(), listCell);
-        QCOMPARE(w->ui->tableProf->item(kStationListRows + 1, 0)->text(), QStringLiteral("x"));
+                QCOMPARE(app.ui->tableProf->item(row, c)->text(), listCell);
+        QCOMPARE(app.ui->tableProf->item(kStationListRows + 1, 0)->text(), QStringLiteral("x"));
     }
 
     QAction* action(const char* name) const { return w->findChild<QAction*>(QLatin1String(name)); }
@@ -339,8 +338,8 @@ private slots:
     {
         QVERIFY2(app.startConnected(), qPrintable(app.errorString()));
         w = app.w.get();
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(app.ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(w->linkSupervision().linkUp, 1);
     }
     void cleanup() { app.stop(); }
 
@@ -420,13 +419,13 @@ private slots:
         live.bottomPower = 16;
         app.model().setStatusOverride(live);
         QVERIFY(tick());
-        QCOMPARE(w->ui->PwrTop->value(), 50);
-        QCOMPARE(w->ui->tableProf->item(1, 1)->text(), QStringLiteral("Sn63"));
+        QCOMPARE(app.ui->PwrTop->value(), 50);
+        QCOMPARE(app.ui->tableProf->item(1, 1)->text(), QStringLiteral("Sn63"));
 
         app.model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
 
-        Ui_MainWindow* ui = w->ui;
+        FormWidgets* ui = app.ui.get();
         QVERIFY(ui->paika->isChecked());
         QVERIFY(!ui->paika->isEnabled());
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
@@ -479,7 +478,7 @@ private slots:
         } else {
             QVERIFY(!stationCommand());
         }
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
         markEverything();
         const Commands offline = snapshot();
 
@@ -488,7 +487,7 @@ private slots:
             compareCommands(snapshot(), offline);
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+            QCOMPARE(app.ui->lCountError->text(), QStringLiteral("Не подключена"));
         }
         QVERIFY(tick());
 
@@ -510,7 +509,7 @@ private slots:
         compareCommands(snapshot(), expected);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(app.ui->lCountError->text(), QStringLiteral("Подключена"));
         if (!mode.isEmpty())
             QVERIFY(action(qPrintable(mode))->isChecked());
         // The poll itself rewrote the readouts; the rest is what the mode did again.
@@ -528,12 +527,12 @@ private slots:
         operate("paika");
         app.model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
-        QCOMPARE(w->ui->Termo_1->text(), kOfflineBoard);
+        QCOMPARE(app.ui->Termo_1->text(), kOfflineBoard);
 
         markEverything();
-        w->ui->paika->setEnabled(true);
-        w->ui->remove_prof->setEnabled(true);
-        w->ui->save_prof->setEnabled(true);
+        app.ui->paika->setEnabled(true);
+        app.ui->remove_prof->setEnabled(true);
+        app.ui->save_prof->setEnabled(true);
         const Commands marked = snapshot();
         QVERIFY(!tick());
         QVERIFY(!stationCommand());
@@ -542,12 +541,12 @@ private slots:
         compareCommands(snapshot(), marked);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
-        QCOMPARE(app.profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
-        QCOMPARE(int(app.profileEditor()->profile()->stepCount), 3);
-        QCOMPARE(w->ui->tableProf->item(1, 1)->text(), QStringLiteral("x"));
-        QCOMPARE(w->supervision.linkFailCount, 1);
-        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(app.ui->Termo_1->text(), QStringLiteral("mark"));
+        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
+        QCOMPARE(int(profileEditor()->profile()->stepCount), 3);
+        QCOMPARE(app.ui->tableProf->item(1, 1)->text(), QStringLiteral("x"));
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 0);
     }
 };
 

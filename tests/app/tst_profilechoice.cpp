@@ -101,7 +101,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
@@ -147,7 +146,7 @@ private slots:
         STEP(use(ui->PlayStop));
         QVERIFY(station().isRunning());
         app.timerTick(kTickMs);
-        QCOMPARE(w->runMonitor.currentStep(), 1);
+        QCOMPARE(runMonitorOf(*w).currentStep(), 1);
         QCOMPARE(station().workingProfile().name(), profileEditor()->profileNameEdit()->text());
         QCOMPARE(ui->tableProf->item(ui->tableProf->currentRow(), 1)->text(),
                  profileEditor()->profileNameEdit()->text());
@@ -320,7 +319,7 @@ private slots:
         QCOMPARE(profileEditor()->profileFilePath(), prf);
         if (answer == QMessageBox::No) {
             QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, rows);
-            QVERIFY(w->runUnsaved());
+            QVERIFY(recordingOf(*w)->unsaved());
             return;
         }
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 0);

@@ -7,7 +7,7 @@
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
+#include "windowfixture.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +24,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<NoPortsDir> dir;
     std::unique_ptr<MainWindow> w;
-    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
+    std::unique_ptr<FormWidgets> ui; // the form of `w`
 
     static QString describe(const QWidget* widget, const QString& text)
     {
@@ -108,12 +108,14 @@ private slots:
         dir = std::make_unique<NoPortsDir>();
         QVERIFY(dir->isValid());
         w = std::make_unique<MainWindow>();
+        ui = std::make_unique<FormWidgets>(w.get());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
     void cleanup()
     {
+        ui.reset();
         w.reset();
         dir.reset();
     }
@@ -123,15 +125,21 @@ private slots:
     // first size and at its smallest.
     void fixedTextsFit()
     {
-        Ui_MainWindow* ui = w->ui;
         for (const QSize& size : {w->size(), QSize(1, 1)}) {
             showAt(size);
-            const QList<QLabel*> labels = {
-                ui->Stan_,         ui->lCountError, ui->Termo_,
-                ui->Termo_1,       ui->Termo_2,     ui->Pwr_,
-                ui->PwrTop_2,      ui->PwrBot_2,    ui->Venti,
-                ui->Stat_7,        ui->Prof_,       profileEditor()->profileNameLabel(),
-                w->reportStepLabel};
+            const QList<QLabel*> labels = {ui->Stan_,
+                                           ui->lCountError,
+                                           ui->Termo_,
+                                           ui->Termo_1,
+                                           ui->Termo_2,
+                                           ui->Pwr_,
+                                           ui->PwrTop_2,
+                                           ui->PwrBot_2,
+                                           ui->Venti,
+                                           ui->Stat_7,
+                                           ui->Prof_,
+                                           profileEditor()->profileNameLabel(),
+                                           reportStepLabelOf(*w)};
             for (QLabel* label : labels)
                 fitsItsText(label,
                             label->text().contains(QLatin1Char('<'))
@@ -149,7 +157,6 @@ private slots:
     // still shows five steps and five profiles.
     void tablesUseTheHeightGiven()
     {
-        Ui_MainWindow* ui = w->ui;
         profileEditor()->profile()->stepCount = 15;
         profileEditor()->profile()->refreshRows();
 

@@ -6,7 +6,6 @@
 
 #include "profile/profile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +38,7 @@ class MainWindowTest : public QObject
     WindowFixture app;
     MainWindow* w = nullptr;
 
-    QString log() const { return w->connectport.textBrowser->toPlainText(); }
+    QString log() const { return connectionDialog(*w)->textBrowser->toPlainText(); }
     QString documents(const QString& folder) const
     {
         return QDir(app.fx->documentsPath()).filePath(folder);
@@ -50,12 +49,13 @@ class MainWindowTest : public QObject
         return settings.value(QStringLiteral("COM/Port")).toInt();
     }
 
-    // Every connection the constructor makes, in its order, each able to undo itself.
+    // Every connection the constructor makes, in its order, each able to undo itself. A
+    // connection is told by its slot's member pointer, which only the window's friend can name.
     QVector<Wire> wires() const
     {
-        Ui_MainWindow* ui = w->ui;
+        FormWidgets* ui = app.ui.get();
         MainWindow* m = w;
-        const Connectport* dialog = &w->connectport;
+        const Connectport* dialog = connectionDialog(*w);
         StationThread* station = app.stationThread();
         const ProfileEditor* editor = app.profileEditor();
         using M = MainWindow;
@@ -157,7 +157,7 @@ class MainWindowTest : public QObject
     // the test looks for what its slot does.
     void reach(const QString& name)
     {
-        Ui_MainWindow* ui = w->ui;
+        FormWidgets* ui = app.ui.get();
         auto use = [this](const QString& action) {
             QAction* a = w->findChild<QAction*>(action);
             a->setEnabled(true);
@@ -237,13 +237,13 @@ class MainWindowTest : public QObject
             QVERIFY(pollState(app.stationThread()).active);
             use(name);
             QVERIFY(!pollState(app.stationThread()).active);
-            QCOMPARE(w->supervision.tickCount, 0);
+            QCOMPARE(w->linkSupervision().tickCount, 0);
             QCOMPARE(stationSupervision(app.stationThread()).tickCount, 0);
         } else if (name == QLatin1String("connect__port")) {
             use(name);
-            QVERIFY(w->connectport.isVisible());
-            QVERIFY(!w->connectport.isModal());
-            w->connectport.hide();
+            QVERIFY(connectionDialog(*w)->isVisible());
+            QVERIFY(!connectionDialog(*w)->isModal());
+            connectionDialog(*w)->hide();
         } else if (name == QLatin1String("programm")) {
             auto answer = answerNextMessageBox(QMessageBox::Ok);
             use(name);
@@ -264,18 +264,18 @@ class MainWindowTest : public QObject
             app.profileEditor()->removeRowButton()->click();
             QCOMPARE(int(app.profileEditor()->profile()->stepCount), 1);
         } else if (name == QLatin1String("pButtonConnect")) {
-            w->connectport.pButtonConnect->click();
+            connectionDialog(*w)->pButtonConnect->click();
             QVERIFY(app.settle());
             QVERIFY2(log().contains(QStringLiteral("Подключение к порту COM1 прошло удачно")),
                      qPrintable(log().right(300)));
             app.stationThread()->setPolling(false);
         } else if (name == QLatin1String("pButtonDiConnect")) {
-            w->connectport.pButtonDiConnect->setEnabled(true);
-            w->connectport.pButtonDiConnect->click();
+            connectionDialog(*w)->pButtonDiConnect->setEnabled(true);
+            connectionDialog(*w)->pButtonDiConnect->click();
             QVERIFY(log().endsWith(QStringLiteral("Соединение разорвано\n")));
         } else if (name == QLatin1String("clear_log")) {
-            w->connectport.textBrowser->setPlainText(QStringLiteral("old lines"));
-            w->connectport.clear_log->click();
+            connectionDialog(*w)->textBrowser->setPlainText(QStringLiteral("old lines"));
+            connectionDialog(*w)->clear_log->click();
             QVERIFY(log().isEmpty());
         } else if (name == QLatin1String("tableProf")) {
             emit ui->tableProf->cellClicked(2, 1);
@@ -337,7 +337,7 @@ private slots:
     // Deleting: the commands are already off when the deletion (here refused) is reported.
     void removeProfDisablesBeforeDeleting()
     {
-        Ui_MainWindow* ui = w->ui;
+        FormWidgets* ui = app.ui.get();
         const QList<QAction*> first = {ui->remove_prof, ui->SaveAS_File, ui->Save_File,
                                        ui->save_prof};
         for (QAction* a : first)
@@ -367,7 +367,7 @@ private slots:
         app.profileEditor()->profile()->refreshRows();
         app.profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
         auto question = answerMessageBoxes(QMessageBox::Discard); // the changes are dropped
-        w->ui->new_prof->trigger();
+        app.ui->new_prof->trigger();
         question->stop();
         QCOMPARE(question->seen, 1);
         QCOMPARE(int(app.profileEditor()->profile()->stepCount), 1);
@@ -381,28 +381,28 @@ private slots:
     {
         app.model().setFault(Fault::Silence);
         app.timerTick();
-        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->linkSupervision().linkUp, 0);
         QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
-        QCOMPARE(w->supervision.linkUp, 1);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
+        QCOMPARE(w->linkSupervision().linkUp, 1);
+        QCOMPARE(app.ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(app.ui->paika->isEnabled());
     }
 
     // After the exchange is switched on again, the first tick's poll sees the count at 0 and
     // only the second brings the mode actions.
     void firstTickAfterSwitchingOnOnlyCounts()
     {
-        w->ui->paika->setEnabled(false);
-        w->ui->disconnect->trigger();
-        w->ui->connect->trigger();
+        app.ui->paika->setEnabled(false);
+        app.ui->disconnect->trigger();
+        app.ui->connect->trigger();
         app.stationThread()->setPolling(false);
         QVERIFY(app.settle());
         app.timerTick();
-        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(!app.ui->paika->isEnabled());
         QCOMPARE(stationSupervision(app.stationThread()).tickCount, 1);
         app.timerTick();
-        QVERIFY(w->ui->paika->isEnabled());
+        QVERIFY(app.ui->paika->isEnabled());
     }
 
     // Connected and switched by other commands, but out of the operator's reach.
@@ -417,7 +417,7 @@ private slots:
             return out;
         }();
         QVERIFY(!places.isEmpty());
-        for (QAction* a : {w->ui->connect, w->ui->disconnect, w->ui->Save_graph}) {
+        for (QAction* a : {app.ui->connect, app.ui->disconnect, app.ui->Save_graph}) {
             QVERIFY2(a->associatedWidgets().isEmpty(), qPrintable(a->objectName()));
             for (QWidget* place : places)
                 QVERIFY2(!place->actions().contains(a), qPrintable(a->objectName()));

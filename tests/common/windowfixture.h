@@ -1,24 +1,106 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "formwidgets.h"
 #include "link/frame.h"
+#include "link/portmenu.h"
 #include "profile/profileeditor.h"
+#include "record/chartpanel.h"
+#include "record/runrecording.h"
 #include "simfixture.h"
+#include "station/runcontrolpanel.h"
 #include "station/stationthread.h"
 
 #include <QApplication>
 #include <QBrush>
+#include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QTimer>
 #include <QVector>
 #include <memory>
+
+// The window's parts outside its form, found by type and objectName (its panels), never
+// through its private members. A missing one ends the test
+// program, naming it.
+template <typename T> T* childOf(const QObject& window, const QString& name = QString())
+{
+    T* const child = window.findChild<T*>(name);
+    if (!child)
+        qFatal("the window has no %s named \"%s\"", T::staticMetaObject.className(),
+               qPrintable(name));
+    return child;
+}
+
+inline Connectport* connectionDialog(const QObject& window)
+{
+    return childOf<PortMenu>(window)->dialog();
+}
+inline RunMonitor& runMonitorOf(const QObject& window)
+{
+    return childOf<RunControlPanel>(window)->runMonitor();
+}
+inline ChartPanel* chartOf(const QObject& window)
+{
+    return childOf<ChartPanel>(window);
+}
+inline RunRecording* recordingOf(const QObject& window)
+{
+    return childOf<RunRecording>(window);
+}
+// The status bar's widgets made in code have no objectName: found by what they are and show.
+inline QComboBox* reportStepComboOf(const QObject& window)
+{
+    return childOf<QComboBox>(*childOf<QStatusBar>(window));
+}
+inline QLabel* reportStepLabelOf(const QObject& window)
+{
+    for (QLabel* label : childOf<QStatusBar>(window)->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Шаг отчета"))
+            return label;
+    }
+    qFatal("the status bar has no label \"Шаг отчета\"");
+}
+// The first label the window puts in the status bar, an empty one that keeps its left end free.
+inline QLabel* statusSpacerOf(const QObject& window)
+{
+    const auto labels =
+        childOf<QStatusBar>(window)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (labels.isEmpty())
+        qFatal("the status bar has no label");
+    return labels.first();
+}
+
+// Calls a private slot of the window by name, as the signal connected to it would; the bool
+// form gives the slot's result.
+inline void callSlot(QObject& window, const char* slot)
+{
+    if (!QMetaObject::invokeMethod(&window, slot, Qt::DirectConnection))
+        qFatal("the window has no slot %s", slot);
+}
+inline bool callBoolSlot(QObject& window, const char* slot)
+{
+    bool result = false;
+    if (!QMetaObject::invokeMethod(&window, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, result)))
+        qFatal("the window has no slot %s", slot);
+    return result;
+}
+// ReadProfToBlock(row, column): the station's stored profile of that list row into the editor.
+inline bool readProfToBlock(QObject& window, int row, int column)
+{
+    bool result = false;
+    if (!QMetaObject::invokeMethod(&window, "ReadProfToBlock", Qt::DirectConnection,
+                                   Q_RETURN_ARG(bool, result), Q_ARG(int, row), Q_ARG(int, column)))
+        qFatal("the window has no slot ReadProfToBlock");
+    return result;
+}
 
 // The points a chart curve holds, for comparing with what a test expects drawn.
 inline QVector<QPointF> points(const QwtPlotCurve& curve)
@@ -38,7 +120,8 @@ class WindowFixture
 public:
     static constexpr int kWaitMs = 20000; // far beyond any station work: a hang fails
     std::unique_ptr<SimFixture> fx;
-    std::unique_ptr<MainWindow> w; // declared last: goes first, closing the port in time
+    std::unique_ptr<MainWindow> w;   // goes before the station, closing the port in time
+    std::unique_ptr<FormWidgets> ui; // the form of `w`, made with it
     // The window's station, also when a test made `w` itself.
     StationThread* stationThread() const { return w ? w->findChild<StationThread*>() : nullptr; }
     // The window's list of stored profiles.
@@ -67,7 +150,7 @@ public:
             m_error = fx->errorString();
             return false;
         }
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         StationThread* const station = stationThread();
         if (!station) {
             m_error = QStringLiteral("the window has no station");
@@ -76,6 +159,14 @@ public:
         station->setPolling(false);
         settle();
         return true;
+    }
+
+    // A new window and its form, in the place of the one before.
+    void makeWindow()
+    {
+        ui.reset();
+        w = std::make_unique<MainWindow>();
+        ui = std::make_unique<FormWidgets>(w.get());
     }
 
     // start(), then two valid polls: the first counts a tick, the second finds the count at 1
@@ -135,6 +226,7 @@ public:
     // Closes the window, and with it the port, before the station goes away.
     void stop()
     {
+        ui.reset();
         w.reset();
         fx.reset();
     }

@@ -1,11 +1,9 @@
 #pragma once
 
 // The window shown over a connected simulated station and used through its commands, as an
-// operator would. Needs "ui_mainwindow.h" on the include path, as the window tests have it.
+// operator would.
 #include "modalanswer.h"
 #include "windowfixture.h"
-
-#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,14 +36,14 @@ inline QStringList reportLines(const QString& path)
 }
 
 // A test class inherits it after QObject: `app` holds the station and the window, `w` points to
-// the window once start() made it. The window's `ui` is private to it and its friend, the test
-// class named MainWindowTest, so that class sets `ui = w->ui` after start().
+// the window and `ui` to its form (app.ui) once start() made them. A test that makes a new
+// window (app.makeWindow()) points them at it again.
 class WindowSession
 {
 protected:
     WindowFixture app;
     MainWindow* w = nullptr;
-    Ui_MainWindow* ui = nullptr;
+    FormWidgets* ui = nullptr;
 
     StationModel& station() { return app.model(); }
     StationListPanel* stationList() const { return app.stationList(); }
@@ -58,6 +56,7 @@ protected:
         if (!app.startConnected())
             return false;
         w = app.w.get();
+        ui = app.ui.get();
         return true;
     }
 

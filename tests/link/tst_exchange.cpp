@@ -4,7 +4,6 @@
 #include "link/frame.h"
 #include "link/portmenu.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QElapsedTimer>
@@ -79,7 +78,7 @@ private:
     {
         fx = std::make_unique<SimFixture>(options);
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
-        w = std::make_unique<MainWindow>();
+        makeWindow();
     }
 
     // The port menu's COM1, with the station's poll stopped before its first tick: the test
@@ -108,11 +107,13 @@ private:
         choosePort();
         QVERIFY(tick());
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
-    QString log() const { return w->connectport.textBrowser->toPlainText(); }
-    void clearLog() { w->connectport.textBrowser->clear(); }
+    QString log() const { return connectionDialog(*w)->textBrowser->toPlainText(); }
+    void clearLog() { connectionDialog(*w)->textBrowser->clear(); }
+    // Text for the log, as the station's thread hands it to the window.
+    void logText(const QString& text) { emit stationThread()->logText(text); }
 
     // Work of the test's own on the window's station, between two ticks like an operator's
     // request; its result once the window has applied what it did.
@@ -212,8 +213,8 @@ private slots:
             QCOMPARE(log(), QStringLiteral("Ошибка: Порт закрыт!!!\n"));
         else
             QCOMPARE(log(), checksumLine(loggedReply(log()).constData()));
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(w->linkSupervision().linkUp, 0);
     }
 
     // The CRC of a len-13 reply is reported in lower-case hexadecimal without a leading zero.
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(int(reply[1]), 12);
         QCOMPARE(crc8(reply.constData(), 14), reply[14]);
         QVERIFY(log().contains(QStringLiteral("Ошибка: Контрольной суммы. ")));
-        QCOMPARE(w->supervision.linkUp, 0);
+        QCOMPARE(w->linkSupervision().linkUp, 0);
     }
 
     // Station commands (codes from 0x20) are logged both ways; with the switch off, nothing.
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(log(), QStringLiteral("\nЗапрос:  0x2A 0x00 0xB3\nОтвет:  ") +
                             frameDump(reply.constData()));
 
-        w->connectport.cBoxDiagn->setChecked(false);
+        connectionDialog(*w)->cBoxDiagn->setChecked(false);
         clearLog();
         QVERIFY(newSlot());
         fx->model().setFault(Fault::BadCrc);
@@ -281,34 +282,34 @@ private slots:
         bringLinkUp();
         fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.linkFailCount, 1);
-        QCOMPARE(w->supervision.tickCount, 1); // the failed poll's tick still counts
-        QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
-        for (QAction* action : {w->ui->paika, w->ui->redaktor, w->ui->registrator, w->ui->PlayStop,
-                                w->ui->Save_graph, w->ui->SaveAS_graph, w->ui->remove_prof})
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().tickCount, 1); // the failed poll's tick still counts
+        QCOMPARE(ui->Termo_1->text(), kOfflineBoardText);
+        for (QAction* action : {ui->paika, ui->redaktor, ui->registrator, ui->PlayStop,
+                                ui->Save_graph, ui->SaveAS_graph, ui->remove_prof})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
 
         // Marks that a second fall-back would undo: Redaktor resets the readouts, NewProf
         // clears the name, the action list disables paika and remove_prof.
-        w->ui->Termo_1->setText(QStringLiteral("mark"));
+        ui->Termo_1->setText(QStringLiteral("mark"));
         profileEditor()->profileNameEdit()->setText(QStringLiteral("mark"));
-        w->ui->paika->setEnabled(true);
-        w->ui->remove_prof->setEnabled(true);
+        ui->paika->setEnabled(true);
+        ui->remove_prof->setEnabled(true);
         for (int i = 0; i < 9; ++i) {
             QVERIFY(!tick());
-            QCOMPARE(w->supervision.linkFailCount, 1);
-            QCOMPARE(w->supervision.tickCount, 1);
+            QCOMPARE(w->linkSupervision().linkFailCount, 1);
+            QCOMPARE(w->linkSupervision().tickCount, 1);
         }
-        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
+        QCOMPARE(ui->Termo_1->text(), QStringLiteral("mark"));
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
-        QVERIFY(w->ui->paika->isEnabled());
-        QVERIFY(w->ui->remove_prof->isEnabled());
+        QVERIFY(ui->paika->isEnabled());
+        QVERIFY(ui->remove_prof->isEnabled());
         QCOMPARE(log().count(QStringLiteral("Ошибка: Сообщение неполное.")), 10);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
         // Each failed tick still counted: the first valid poll after them brings the link back.
         fx->model().clearFaults();
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
     void failureKeepsOrDropsRemoveProf_data()
@@ -328,15 +329,15 @@ private slots:
         QFETCH(bool, kept);
         startWindow();
         bringLinkUp();
-        w->ui->remove_prof->setEnabled(true);
+        ui->remove_prof->setEnabled(true);
         if (Fault(fault) == Fault::None)
             closeLine();
         else
             fx->model().setFault(Fault(fault));
         QVERIFY(!tick());
-        QCOMPARE(w->ui->remove_prof->isEnabled(), kept);
-        QVERIFY(!w->ui->paika->isEnabled());
-        QVERIFY(!w->ui->SaveAS_graph->isEnabled());
+        QCOMPARE(ui->remove_prof->isEnabled(), kept);
+        QVERIFY(!ui->paika->isEnabled());
+        QVERIFY(!ui->SaveAS_graph->isEnabled());
     }
 
     // The window is restored by the first valid reply that finds the tick count at 1.
@@ -345,34 +346,33 @@ private slots:
         startWindow();
         choosePort();
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QVERIFY(!ui->paika->isEnabled());
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        for (QAction* action :
-             {w->ui->Open_graph, w->ui->paika, w->ui->registrator, w->ui->redaktor})
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        for (QAction* action : {ui->Open_graph, ui->paika, ui->registrator, ui->redaktor})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
 
         // Later valid polls repeat nothing.
-        w->ui->paika->setEnabled(false);
+        ui->paika->setEnabled(false);
         QVERIFY(tick());
-        QVERIFY(!w->ui->paika->isEnabled());
-        w->ui->paika->setEnabled(true);
+        QVERIFY(!ui->paika->isEnabled());
+        ui->paika->setEnabled(true);
 
         // Lost in soldering mode, the next poll brings it back and re-applies the mode.
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY(settle());
-        QVERIFY(!w->ui->redaktor->isEnabled());
+        QVERIFY(!ui->redaktor->isEnabled());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QVERIFY(!w->ui->paika->isEnabled());
-        QVERIFY(w->ui->paika->isChecked());
+        QVERIFY(!ui->paika->isEnabled());
+        QVERIFY(ui->paika->isChecked());
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
-        QVERIFY(w->ui->paika->isChecked());
-        QVERIFY(!w->ui->redaktor->isEnabled());
-        QVERIFY(!w->ui->registrator->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isEnabled());
+        QVERIFY(ui->paika->isChecked());
+        QVERIFY(!ui->redaktor->isEnabled());
+        QVERIFY(!ui->registrator->isEnabled());
     }
 
     // After a failed poll, the next valid reply restores the window even when it answers an
@@ -381,30 +381,30 @@ private slots:
     {
         startWindow();
         bringLinkUp();
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY(settle());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.tickCount, 1);
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(w->linkSupervision().tickCount, 1);
+        QVERIFY(!ui->paika->isEnabled());
 
         // The operator reads the list variable before the next poll.
         QVERIFY(onStation<bool>([](Station& s) {
             return s.commands().readVariable(StationVar::ProfileList).has_value();
         }));
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
-        QVERIFY(w->ui->paika->isChecked());
-        QVERIFY(!w->ui->redaktor->isEnabled()); // soldering mode applied again
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isEnabled());
+        QVERIFY(ui->paika->isChecked());
+        QVERIFY(!ui->redaktor->isEnabled()); // soldering mode applied again
 
         // Marks a second restoration in the same tick would undo.
-        w->ui->paika->setEnabled(false);
-        w->ui->redaktor->setEnabled(true);
+        ui->paika->setEnabled(false);
+        ui->redaktor->setEnabled(true);
         QVERIFY(sendStatusRequest());
-        QVERIFY(!w->ui->paika->isEnabled());
-        QVERIFY(w->ui->redaktor->isEnabled());
+        QVERIFY(!ui->paika->isEnabled());
+        QVERIFY(ui->redaktor->isEnabled());
         QVERIFY(tick()); // the count moves on to 2: nothing more is restored
-        QVERIFY(!w->ui->paika->isEnabled());
+        QVERIFY(!ui->paika->isEnabled());
     }
 
     // A command failing between two ticks leaves the count at 0: the next poll does not yet
@@ -415,44 +415,44 @@ private slots:
         bringLinkUp();
         fx->model().setFault(Fault::BadCrc);
         QVERIFY(!sendStatusRequest());
-        QCOMPARE(w->supervision.tickCount, 0);
+        QCOMPARE(w->linkSupervision().tickCount, 0);
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!ui->paika->isEnabled());
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isEnabled());
     }
 
     void connectAndDisconnectKeepFailCount()
     {
         startWindow();
-        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
-        w->connectport.pButtonConnect->click();
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        connectionDialog(*w)->pButtonConnect->click();
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
         QVERIFY(w->findChild<PortMenu*>()->portOpen());
-        QVERIFY(!w->connectport.pButtonConnect->isEnabled());
-        QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(!connectionDialog(*w)->pButtonConnect->isEnabled());
+        QVERIFY(connectionDialog(*w)->pButtonDiConnect->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         awaitOwnTick();
         QVERIFY(tick());
         QVERIFY(tick());
 
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.linkFailCount, 1);
-        const int ticks = w->supervision.tickCount;
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
+        const int ticks = w->linkSupervision().tickCount;
 
         clearLog();
-        w->connectport.pButtonDiConnect->click();
+        connectionDialog(*w)->pButtonDiConnect->click();
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Соединение разорвано\n"));
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
-        QVERIFY(w->connectport.pButtonConnect->isEnabled());
-        QVERIFY(!w->connectport.pButtonDiConnect->isEnabled());
-        QCOMPARE(w->supervision.linkFailCount, 1);
-        QCOMPARE(w->supervision.tickCount, ticks);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QVERIFY(connectionDialog(*w)->pButtonConnect->isEnabled());
+        QVERIFY(!connectionDialog(*w)->pButtonDiConnect->isEnabled());
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().tickCount, ticks);
         // The port is free again for anyone.
         {
             QSerialPort other(fx->devicePath());
@@ -460,21 +460,21 @@ private slots:
         }
 
         // Reconnected, a failure before any valid reply does not fall back again.
-        w->connectport.pButtonConnect->click();
+        connectionDialog(*w)->pButtonConnect->click();
         stationThread()->setPolling(false);
         QVERIFY(settle());
-        w->ui->Termo_1->setText(QStringLiteral("mark"));
-        w->ui->paika->setEnabled(true);
+        ui->Termo_1->setText(QStringLiteral("mark"));
+        ui->paika->setEnabled(true);
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->ui->Termo_1->text(), QStringLiteral("mark"));
-        QVERIFY(w->ui->paika->isEnabled());
+        QCOMPARE(ui->Termo_1->text(), QStringLiteral("mark"));
+        QVERIFY(ui->paika->isEnabled());
         // After a valid reply the next loss falls back again.
         QVERIFY(tick());
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->ui->Termo_1->text(), kOfflineBoardText);
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(ui->Termo_1->text(), kOfflineBoardText);
+        QVERIFY(!ui->paika->isEnabled());
     }
 
     // Connecting while the port menu has a port open releases that port first.
@@ -482,12 +482,12 @@ private slots:
     {
         startWindow();
         choosePort();
-        w->connectport.pButtonConnect->click();
+        connectionDialog(*w)->pButtonConnect->click();
         stationThread()->setPolling(false);
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключение к порту COM1 прошло удачно\n"));
         QVERIFY(tick());
-        w->connectport.pButtonDiConnect->click();
+        connectionDialog(*w)->pButtonDiConnect->click();
         QVERIFY(settle());
         QSerialPort other(fx->devicePath());
         QVERIFY(other.open(QIODevice::ReadWrite));
@@ -500,20 +500,20 @@ private slots:
         QSettings ini(fx->iniPath(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Devices/COM1"), fx->missingPortPath(1));
         ini.sync();
-        w = std::make_unique<MainWindow>();
-        QCOMPARE(w->connectport.cBoxSelectPort->count(), 0);
+        makeWindow();
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->count(), 0);
 
-        w->connectport.pButtonConnect->click();
+        connectionDialog(*w)->pButtonConnect->click();
         QVERIFY(settle());
         QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
         QVERIFY(!w->findChild<PortMenu*>()->portOpen());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->connectport.pButtonConnect->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(connectionDialog(*w)->pButtonConnect->isEnabled());
         awaitOwnTick();
         clearLog();
         QVERIFY(!tick());
         QVERIFY(log().endsWith(QStringLiteral("Ошибка: Порт закрыт!!!\n")));
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
     }
 
     // The station going away under an open port: every poll fails at once, nothing hangs.
@@ -527,10 +527,10 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QVERIFY(!tick());
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->supervision.linkFailCount, 1);
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
+        QVERIFY(!ui->paika->isEnabled());
     }
 
     // At the line's real speed the status reply still arrives within the read limits.
@@ -541,7 +541,7 @@ private slots:
         startWindow(options);
         bringLinkUp();
         QVERIFY(tick());
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
     }
 
     // Each command's reply counts only at the length its table entry gives: a sound frame one
@@ -582,9 +582,9 @@ private slots:
                                     .arg(got)
                                     .arg(c.replyLength)),
                  qPrintable(log()));
-        QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!ui->paika->isEnabled());
         QVERIFY(send());
     }
 
@@ -618,8 +618,8 @@ private slots:
         fx->model().setFault(Fault(fault)); // the status reply of the next poll
         QCOMPARE(tick(), failures == 0);
         if (failures == 0) {
-            QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-            QVERIFY(w->ui->paika->isEnabled()); // no fall-back
+            QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+            QVERIFY(ui->paika->isEnabled()); // no fall-back
             // The list check after the status reply was answered too.
             QCOMPARE(fx->model().requestLog().size(), 2);
             QVERIFY2(log().contains(QStringLiteral(" 0x55")) &&
@@ -629,9 +629,9 @@ private slots:
         QVERIFY(tick());
         QVERIFY(tick());
         QCOMPARE(log().count(QStringLiteral("Ошибка:")), failures);
-        QCOMPARE(w->supervision.linkUp, 1);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
+        QCOMPARE(w->linkSupervision().linkUp, 1);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isEnabled());
     }
 
     // A soldering run the program started can be stopped whatever the link does: Stop stays
@@ -641,12 +641,12 @@ private slots:
     {
         startWindow();
         bringLinkUp();
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY(settle());
-        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(readProfToBlock(*w, 1, 1));
         QVERIFY(settle());
-        QVERIFY(w->ui->PlayStop->isEnabled());
-        w->ui->PlayStop->trigger();
+        QVERIFY(ui->PlayStop->isEnabled());
+        ui->PlayStop->trigger();
         QVERIFY(settle());
         QVERIFY(fx->model().isRunning());
         QVERIFY(tick());
@@ -654,31 +654,31 @@ private slots:
         // The line is dead: no request reaches the station.
         fx->model().setFault(Fault::Lost, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QVERIFY(!w->ui->paika->isEnabled());
-        QVERIFY(w->ui->PlayStop->isEnabled());
-        QVERIFY(w->ui->PlayStop->isChecked());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QVERIFY(!ui->paika->isEnabled());
+        QVERIFY(ui->PlayStop->isEnabled());
+        QVERIFY(ui->PlayStop->isChecked());
 
-        w->ui->PlayStop->trigger(); // the stop does not reach the station
+        ui->PlayStop->trigger(); // the stop does not reach the station
         QVERIFY(settle());
         QVERIFY(fx->model().isRunning());
-        QVERIFY(w->ui->PlayStop->isEnabled());
-        QVERIFY(w->ui->PlayStop->isChecked());
-        QCOMPARE(w->ui->PlayStop->text(), QStringLiteral("Остановить"));
-        QVERIFY(sameIcon(w->ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
+        QVERIFY(ui->PlayStop->isEnabled());
+        QVERIFY(ui->PlayStop->isChecked());
+        QCOMPARE(ui->PlayStop->text(), QStringLiteral("Остановить"));
+        QVERIFY(sameIcon(ui->PlayStop->icon(), QStringLiteral(":/images/Stop.png")));
         QVERIFY(!tick());
-        QVERIFY(w->ui->PlayStop->isEnabled());
+        QVERIFY(ui->PlayStop->isEnabled());
 
         fx->model().clearFaults();
         QVERIFY(tick());
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->PlayStop->isEnabled());
-        w->ui->PlayStop->trigger();
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->PlayStop->isEnabled());
+        ui->PlayStop->trigger();
         QVERIFY(settle());
         QVERIFY(!fx->model().isRunning());
-        QVERIFY(!w->ui->PlayStop->isChecked());
-        QCOMPARE(w->ui->PlayStop->text(), QStringLiteral("Выполнить"));
+        QVERIFY(!ui->PlayStop->isChecked());
+        QCOMPARE(ui->PlayStop->text(), QStringLiteral("Выполнить"));
     }
 
     // ExchangeOn starts the station's poll; ExchangeOff stops it and the link's counts start
@@ -690,30 +690,30 @@ private slots:
         QMetaObject::invokeMethod(w.get(), "ExchangeOn");
         awaitOwnTick();
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         fx->model().setFault(Fault::Silence);
         QVERIFY(!tick());
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
         QMetaObject::invokeMethod(w.get(), "ExchangeOff");
         QVERIFY(settle());
-        QCOMPARE(w->supervision.tickCount, 0);
-        QCOMPARE(w->supervision.linkFailCount, 0);
+        QCOMPARE(w->linkSupervision().tickCount, 0);
+        QCOMPARE(w->linkSupervision().linkFailCount, 0);
         // The station's count starts again too: the failed tick no longer counts, so a valid
         // reply now does not bring the link back; after the next tick one does.
         QVERIFY(sendStatusRequest());
-        QCOMPARE(w->supervision.tickCount, 0);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Не подключена"));
+        QCOMPARE(w->linkSupervision().tickCount, 0);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
         QVERIFY(tick());
         QVERIFY(sendStatusRequest());
-        QCOMPARE(w->supervision.tickCount, 1);
+        QCOMPARE(w->linkSupervision().tickCount, 1);
     }
 
     void dialogShownNonModal()
     {
         startWindow();
-        w->ui->connect__port->trigger();
-        QVERIFY(w->connectport.isVisible());
-        QVERIFY(!w->connectport.isModal());
+        ui->connect__port->trigger();
+        QVERIFY(connectionDialog(*w)->isVisible());
+        QVERIFY(!connectionDialog(*w)->isModal());
     }
 
     // Requests asked one after another while the first waits on the line each run whole, in
@@ -730,7 +730,7 @@ private slots:
         QFETCH(bool, diagnostics);
         startWindow();
         bringLinkUp();
-        w->connectport.cBoxDiagn->setChecked(diagnostics);
+        connectionDialog(*w)->cBoxDiagn->setChecked(diagnostics);
         QVERIFY(settle());
         fx->model().clearRequestLog();
         clearLog();
@@ -767,8 +767,8 @@ private slots:
         QCOMPARE(int(quint8(fx->model().requestLog().at(2).at(0))), int(Cmd::ReadVar));
         QCOMPARE(fx->model().requestLog().size(), 5);
         QCOMPARE(log(), QString());
-        QCOMPARE(w->supervision.linkUp, 1);
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
+        QCOMPARE(w->linkSupervision().linkUp, 1);
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
     }
 
     // Closing the window in the middle of a slot's station work (here the station list read
@@ -783,7 +783,7 @@ private slots:
         QVERIFY(entries > 1);
         fx->model().setListState(1);
         fx->model().clearRequestLog();
-        w->refreshStationDirectory();
+        childOf<StationListPanel>(*w)->refresh();
         QVERIFY(w->close());
         QVERIFY(settle());
         QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
@@ -800,8 +800,8 @@ private slots:
         const int entries = fx->model().storedProfiles().size();
         fx->model().setListState(1);
         fx->model().clearRequestLog();
-        w->refreshStationDirectory();
-        QCOMPARE(w->supervision.linkUp, 1);
+        childOf<StationListPanel>(*w)->refresh();
+        QCOMPARE(w->linkSupervision().linkUp, 1);
         w.reset();
         QCOMPARE(fx->model().requestLog().size(), entries + 2); // count, entries, reset
         QCOMPARE(fx->model().listState(), 0);
@@ -819,7 +819,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         fx->model().setFault(Fault::Silence);
         int paintsWhileWaiting = 0;
-        PaintSpy spy(w->ui->lCountError, [&] {
+        PaintSpy spy(ui->lCountError, [&] {
             if (stationThread()->pendingRequests() > 0)
                 ++paintsWhileWaiting;
         });
@@ -828,7 +828,7 @@ private slots:
         timer.setInterval(5);
         connect(&timer, &QTimer::timeout, [&] {
             ++timerTicks;
-            w->ui->lCountError->setText(QString::number(timerTicks));
+            ui->lCountError->setText(QString::number(timerTicks));
         });
         timer.start();
         QElapsedTimer clock;
@@ -847,22 +847,22 @@ private slots:
         QString lines;
         for (int i = 0; i < 10000; ++i)
             lines += QStringLiteral("line %1\n").arg(i);
-        w->logText(lines); // 10000 lines and the empty one after them
-        QTextDocument* document = w->connectport.textBrowser->document();
+        logText(lines); // 10000 lines and the empty one after them
+        QTextDocument* document = connectionDialog(*w)->textBrowser->document();
         QCOMPARE(document->blockCount(), 9000);
         QVERIFY(log().startsWith(QStringLiteral("line 1001\nline 1002\n")));
         QVERIFY(log().endsWith(QStringLiteral("line 9999\n")));
 
-        w->connectport.clear_log->click();
+        connectionDialog(*w)->clear_log->click();
         QCOMPARE(log(), QString());
         for (int i = 0; i < 10010; ++i) {
-            w->logText(QStringLiteral("again %1\n").arg(i));
+            logText(QStringLiteral("again %1\n").arg(i));
             QVERIFY(document->blockCount() <= 10000);
         }
         QCOMPARE(document->blockCount(), 9010);
         QVERIFY(log().startsWith(QStringLiteral("again 1001\n")));
         QVERIFY(log().endsWith(QStringLiteral("again 10009\n")));
-        w->logText(QStringLiteral("last"));
+        logText(QStringLiteral("last"));
         QVERIFY(log().endsWith(QStringLiteral("again 10009\nlast")));
     }
 
@@ -870,11 +870,11 @@ private slots:
     void logAppendsAtEnd()
     {
         startWindow();
-        w->logText(QStringLiteral("first\n"));
-        QTextCursor cursor = w->connectport.textBrowser->textCursor();
+        logText(QStringLiteral("first\n"));
+        QTextCursor cursor = connectionDialog(*w)->textBrowser->textCursor();
         cursor.movePosition(QTextCursor::Start);
-        w->connectport.textBrowser->setTextCursor(cursor);
-        w->logText(QStringLiteral("second\n"));
+        connectionDialog(*w)->textBrowser->setTextCursor(cursor);
+        logText(QStringLiteral("second\n"));
         QCOMPARE(log(), QStringLiteral("first\nsecond\n"));
     }
 };

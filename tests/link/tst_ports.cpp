@@ -3,7 +3,6 @@
 #include "link/portmenu.h"
 #include "link/portnames.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QFile>
@@ -102,12 +101,12 @@ private slots:
     {
         SimServer second;
         QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         QStringList listed;
-        for (int i = 0; i < w->connectport.cBoxSelectPort->count(); ++i)
-            listed << w->connectport.cBoxSelectPort->itemText(i);
+        for (int i = 0; i < connectionDialog(*w)->cBoxSelectPort->count(); ++i)
+            listed << connectionDialog(*w)->cBoxSelectPort->itemText(i);
         QCOMPARE(listed, QStringList({"COM1", "COM3"}));
-        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->currentText(), QStringLiteral("COM1"));
         QCOMPARE(w->findChild<PortMenu*>()->portsFound(), 2);
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(comAction(n)->isEnabled(), n == 1 || n == 3);
@@ -125,7 +124,7 @@ private slots:
     {
         SimServer second;
         QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         for (int n = 1; n <= 10; ++n) {
             const QString device = n == 1   ? fx->devicePath()
                                    : n == 3 ? second.devicePath()
@@ -134,12 +133,12 @@ private slots:
             QCOMPARE(comAction(n)->toolTip(), device);
             QCOMPARE(comAction(n)->statusTip(), device);
         }
-        QVERIFY(w->ui->com_port->toolTipsVisible());
+        QVERIFY(ui->com_port->toolTipsVisible());
 
-        QLabel* label = w->connectport.portDevice;
+        QLabel* label = connectionDialog(*w)->portDevice;
         QCOMPARE(label->text(), fx->devicePath());
         QCOMPARE(label->toolTip(), fx->devicePath());
-        w->connectport.cBoxSelectPort->setCurrentIndex(1);
+        connectionDialog(*w)->cBoxSelectPort->setCurrentIndex(1);
         QCOMPARE(label->text(), second.devicePath());
         QCOMPARE(label->toolTip(), second.devicePath());
     }
@@ -162,14 +161,15 @@ private slots:
         adapter.description = QStringLiteral("FT232R");
         comSetReportedPorts({adapter});
 
-        w = std::make_unique<MainWindow>();
-        QCOMPARE(w->connectport.cBoxSelectPort->count(), 1);
-        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        makeWindow();
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->count(), 1);
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->currentText(), QStringLiteral("COM1"));
         const QString described = fx->devicePath() + QStringLiteral(" — FT232R");
         QCOMPARE(comAction(1)->toolTip(), described);
         QCOMPARE(comAction(1)->statusTip(), described);
-        QCOMPARE(w->connectport.portDevice->text(), fx->devicePath() + QStringLiteral("\nFT232R"));
-        QCOMPARE(w->connectport.portDevice->toolTip(), described);
+        QCOMPARE(connectionDialog(*w)->portDevice->text(),
+                 fx->devicePath() + QStringLiteral("\nFT232R"));
+        QCOMPARE(connectionDialog(*w)->portDevice->toolTip(), described);
         QFile file(fx->iniPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), iniBefore);
@@ -204,17 +204,17 @@ private slots:
         QFETCH(QByteArray, comGroup);
         QFETCH(bool, connects);
         appendToIni(comGroup);
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         QVERIFY(settle());
 
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral(" Не подключена"));
-        QCOMPARE(w->supervision.linkUp, 0);
-        QCOMPARE(w->connectport.cBoxSelectPort->currentText(), QStringLiteral("COM1"));
-        QVERIFY(!w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral(" Не подключена"));
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->currentText(), QStringLiteral("COM1"));
+        QVERIFY(!ui->paika->isEnabled());
         // Connecting at start is silent and leaves the dialog's buttons as they were.
-        QCOMPARE(w->connectport.textBrowser->toPlainText(), QString());
-        QVERIFY(w->connectport.pButtonConnect->isEnabled());
-        QVERIFY(w->connectport.pButtonDiConnect->isEnabled());
+        QCOMPARE(connectionDialog(*w)->textBrowser->toPlainText(), QString());
+        QVERIFY(connectionDialog(*w)->pButtonConnect->isEnabled());
+        QVERIFY(connectionDialog(*w)->pButtonDiConnect->isEnabled());
         if (!connects) {
             QVERIFY(checkedPorts().isEmpty());
             QVERIFY(noPortOpen());
@@ -224,13 +224,13 @@ private slots:
         QVERIFY(w->findChild<PortMenu*>()->portOpen());
         awaitOwnTick();
         QVERIFY(tick());
-        QCOMPARE(w->ui->lCountError->text(), QStringLiteral("Подключена"));
-        QVERIFY(w->ui->paika->isEnabled());
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+        QVERIFY(ui->paika->isEnabled());
     }
 
     void portMenu()
     {
-        w = std::make_unique<MainWindow>();
+        makeWindow();
 
         // A port that does not open is still stored and polled; the polls fail.
         comAction(3)->setEnabled(true);
@@ -241,15 +241,15 @@ private slots:
         QVERIFY(w->findChild<PortMenu*>()->portOpen());
         awaitOwnTick();
         QVERIFY(!tick());
-        QVERIFY(w->connectport.textBrowser->toPlainText().endsWith(
+        QVERIFY(connectionDialog(*w)->textBrowser->toPlainText().endsWith(
             QStringLiteral("Ошибка: Порт закрыт!!!\n")));
-        QCOMPARE(w->supervision.linkFailCount, 1);
+        QCOMPARE(w->linkSupervision().linkFailCount, 1);
 
         // The next choice starts afresh.
         comAction(1)->trigger();
         stopPolling();
-        QCOMPARE(w->supervision.linkFailCount, 0);
-        QCOMPARE(w->supervision.tickCount, 0);
+        QCOMPARE(w->linkSupervision().linkFailCount, 0);
+        QCOMPARE(w->linkSupervision().tickCount, 0);
         QCOMPARE(storedPort(), 1);
         QCOMPARE(checkedPorts(), QList<int>({1}));
         QVERIFY(tick());
@@ -262,9 +262,9 @@ private slots:
 
         // The next start reconnects to it; the dialog's list keeps its first item.
         w.reset();
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         QCOMPARE(checkedPorts(), QList<int>({1}));
-        QCOMPARE(w->connectport.cBoxSelectPort->currentIndex(), 0);
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->currentIndex(), 0);
         awaitOwnTick();
         QVERIFY(tick());
     }
@@ -272,7 +272,7 @@ private slots:
     // Choosing a port keeps the rest of the settings file.
     void portChoiceKeepsOtherSettings()
     {
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         comAction(1)->trigger();
         stopPolling();
         QSettings ini(fx->iniPath(), QSettings::IniFormat);

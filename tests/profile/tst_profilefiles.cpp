@@ -1,6 +1,7 @@
 // Opening and saving ".prf" files from the main window, with the dialogs answered as an
 // operator would. The station link stays down throughout.
 #include "diskfaults.h"
+#include "formwidgets.h"
 #include "modalanswer.h"
 #include "steptablehelpers.h"
 
@@ -8,7 +9,6 @@
 #include "common/settingskeys.h"
 #include "station/profileblock.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -56,6 +56,9 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
+    Profile* windowProfile(MainWindow* window) override { return windoprofileEditor()->profile(); }
+    FormWidgets form() const { return FormWidgets(w); } // the form of this function's window
+
 private slots:
     void cleanupTestCase();
     void init();
@@ -102,7 +105,7 @@ void MainWindowTest::init()
 {
     clearDialogs();
     StepTableTest::init();
-    QCOMPARE(w->supervision.linkUp, 0);
+    QCOMPARE(w->linkSupervision().linkUp, 0);
 }
 
 void MainWindowTest::load(const Steps& steps, const QString& name)
@@ -215,8 +218,8 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     w->NewProf();
     profileEditor()->setProfileFilePath(QString());
     w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("report.csv"));
-    w->ui->Save_File->setEnabled(false);
-    w->ui->SaveAS_File->setEnabled(false);
+    form().Save_File->setEnabled(false);
+    form().SaveAS_File->setEnabled(false);
     chooseFile(path);
     w->Load_File();
 
@@ -231,8 +234,8 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     QVERIFY(w->findChild<StationListPanel*>()->profileIsNew());
     QCOMPARE(w->findChild<RunRecording*>()->savedReportPath(), QString());
     QCOMPARE(profileEditor()->skipNextRamLoad(), 0);
-    QVERIFY(w->ui->Save_File->isEnabled());
-    QVERIFY(w->ui->SaveAS_File->isEnabled());
+    QVERIFY(form().Save_File->isEnabled());
+    QVERIFY(form().SaveAS_File->isEnabled());
 }
 
 void MainWindowTest::changedCheckCodeWarns()
@@ -245,7 +248,7 @@ void MainWindowTest::changedCheckCodeWarns()
     setIniValue(path, "Header/CRC", (crc + 1) % 256);
 
     w->NewProf();
-    w->ui->PlayStop->setEnabled(true);
+    form().PlayStop->setEnabled(true);
     chooseFile(path);
     w->Load_File();
 
@@ -253,7 +256,7 @@ void MainWindowTest::changedCheckCodeWarns()
     QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
     QCOMPARE(boxes->text, QStringLiteral("Ошибка контрольного кода"));
     QCOMPARE(profileEditor()->skipNextRamLoad(), 1);
-    QVERIFY(!w->ui->PlayStop->isEnabled());
+    QVERIFY(!form().PlayStop->isEnabled());
     QCOMPARE(shownSteps(), rows); // the profile stays in the editor
 }
 
@@ -472,7 +475,7 @@ void MainWindowTest::damagedFilesOpen()
     QCOMPARE(profileEditor()->skipNextRamLoad(), 1);
     for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
         const bool live = row - kFirstStepRow < count;
-        QCOMPARE(w->ui->tableWidget->cellWidget(row, StepCol::Duration)->isEnabled(), live);
+        QCOMPARE(form().tableWidget->cellWidget(row, StepCol::Duration)->isEnabled(), live);
     }
     // What the editors show is a valid profile again.
     for (const QString& line : shownSteps()) {

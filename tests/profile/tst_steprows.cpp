@@ -3,7 +3,6 @@
 #include "steptablehelpers.h"
 
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -185,10 +184,10 @@ void MainWindowTest::randomClicksKeepTableConsistent()
         switch (random.bounded(5)) {
         case 0:
         case 1:
-            w->AddRow();
+            QVERIFY(QMetaObject::invokeMethod(w, "AddRow"));
             break;
         case 2:
-            w->ClearRow();
+            QVERIFY(QMetaObject::invokeMethod(w, "ClearRow"));
             break;
         case 3: {
             const int n = qMax(1, int(profileEditor()->profile()->stepCount));

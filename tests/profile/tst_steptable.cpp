@@ -3,7 +3,6 @@
 #include "steptablehelpers.h"
 
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

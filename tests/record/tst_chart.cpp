@@ -4,7 +4,6 @@
 #include "record/trackerpicker.h"
 #include "runat.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -44,7 +43,7 @@ class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
-    QwtPlot* plot() { return w->ui->myPlot; }
+    QwtPlot* plot() { return ui->myPlot; }
     ChartPanel* chart() { return w->findChild<ChartPanel*>(); }
     RunRecording* recording() { return w->findChild<RunRecording*>(); }
 
@@ -73,7 +72,7 @@ private slots:
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
     }
 
-    void init() { w = std::make_unique<MainWindow>(); }
+    void init() { makeWindow(); }
     void cleanup() { w.reset(); }
     void cleanupTestCase() { fx.reset(); }
 
@@ -168,7 +167,7 @@ private slots:
     {
         setThreeSteps();
         graphProf();
-        runAt(w->runMonitor, 2, 200, 50);
+        runAt(runMonitorOf(*w), 2, 200, 50);
         graphProf();
 
         QCOMPARE(points(*chart()->profileBoardCurve(1)),
@@ -181,10 +180,10 @@ private slots:
 
     void appendSampleShowsTheRecording()
     {
-        w->restartRecording();
-        w->appendSample(runningAt(0, 25, 30));
-        w->appendSample(runningAt(1, 26, 32));
-        w->appendSample(runningAt(2, 28, 35));
+        recordingOf(*w)->restartRecording();
+        chartOf(*w)->appendSample(runningAt(0, 25, 30));
+        chartOf(*w)->appendSample(runningAt(1, 26, 32));
+        chartOf(*w)->appendSample(runningAt(2, 28, 35));
         QCOMPARE(recording()->live().sampleCount, 3);
         QCOMPARE(recording()->live().reportRowCount, 3);
 
@@ -204,32 +203,32 @@ private slots:
     {
         recording()->live().sampleCount = kMaxSample;
         recording()->live().timeSec[kMaxSample] = 100;
-        w->appendSample(runningAt(200, 50, 60));
+        chartOf(*w)->appendSample(runningAt(200, 50, 60));
         QVERIFY(recording()->live().full);
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
-        QVERIFY(
-            w->connectport.textBrowser->toPlainText().contains(QStringLiteral("Запись заполнена")));
+        QVERIFY(connectionDialog(*w)->textBrowser->toPlainText().contains(
+            QStringLiteral("Запись заполнена")));
         QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
 
         w->statusBar()->clearMessage();
-        w->appendSample(runningAt(201, 50, 60));
+        chartOf(*w)->appendSample(runningAt(201, 50, 60));
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
 
         // A new run that fills up again is reported again.
         recording()->live().sampleCount = 1;
-        w->appendSample(runningAt(0, 50, 60));
+        chartOf(*w)->appendSample(runningAt(0, 50, 60));
         recording()->live().sampleCount = kMaxSample;
-        w->appendSample(runningAt(300, 50, 60));
+        chartOf(*w)->appendSample(runningAt(300, 50, 60));
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Запись заполнена")));
     }
 
     void clearCurvesZeroesTheTemperatures()
     {
-        w->restartRecording();
-        w->appendSample(runningAt(5, 25, 30));
-        w->appendSample(runningAt(6, 26, 32));
+        recordingOf(*w)->restartRecording();
+        chartOf(*w)->appendSample(runningAt(5, 25, 30));
+        chartOf(*w)->appendSample(runningAt(6, 26, 32));
         const int bottomPower = recording()->live().bottomPower[2];
-        w->clearCurves();
+        chartOf(*w)->clearCurves();
 
         QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
         QCOMPARE(chart()->bottomCurve()->dataSize(), size_t(kMaxSample));
@@ -252,8 +251,8 @@ private slots:
     void reportStepIsTheSelectorsNumber()
     {
         QFETCH(int, index);
-        w->reportStepCombo->setCurrentIndex(index);
-        QTEST(w->reportStep(), "step");
+        reportStepComboOf(*w)->setCurrentIndex(index);
+        QTEST(chartOf(*w)->reportStep(), "step");
     }
 };
 

@@ -2,7 +2,6 @@
 #include "modalanswer.h"
 #include "record/reportfile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -78,7 +77,7 @@ class MainWindowTest : public QObject, public WindowFixture
 
     void compareBottomAxis(double from, double to)
     {
-        const QwtScaleDiv& div = w->ui->myPlot->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDiv& div = ui->myPlot->axisScaleDiv(QwtPlot::xBottom);
         QCOMPARE(div.lowerBound(), from);
         QCOMPARE(div.upperBound(), to);
     }
@@ -93,7 +92,7 @@ private slots:
 
     void init()
     {
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         recordARun(recording()->live(), profileEditor()->profileNameEdit());
     }
 
@@ -108,7 +107,7 @@ private slots:
     void reportsFolderIsMadeWhenMissing()
     {
         QVERIFY(!QFileInfo::exists(reports));
-        QCOMPARE(w->reportsFolder(), reports);
+        QCOMPARE(RunRecording::reportsFolder(), reports);
         QVERIFY(QFileInfo(reports).isDir());
     }
 
@@ -219,11 +218,11 @@ private slots:
 
     void saveOverwritesTheOpenedReport()
     {
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         const QString target = reports + QStringLiteral("/opened.csv");
         writeFile(target, "old");
         recording()->setOpenedReportPath(target);
-        w->reportStepCombo->setCurrentIndex(2);
+        reportStepComboOf(*w)->setCurrentIndex(2);
         call("Save_graph");
         QCOMPARE(readAll(target), reportBytes(recording()->live(), 10, QStringLiteral("AB")));
     }
@@ -242,7 +241,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, oldFile);
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         const QString target = reports + QLatin1Char('/') + name;
         if (oldFile)
             writeFile(target, "old report");
@@ -269,7 +268,7 @@ private slots:
     void openShowsTheReport()
     {
         QFETCH(QByteArray, eol);
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         const QString path = reports + QStringLiteral("/five.csv");
         writeFile(path, reportText({"0;120;100;;150", "5;130;110;200;150", "10;140;120;200;150",
                                     "15;150;130;200;180", "20;160;140;;180"},
@@ -290,7 +289,7 @@ private slots:
         QCOMPARE(points(*chart()->bottomCurve()),
                  (QVector<QPointF>{{0, 120}, {5, 130}, {10, 140}, {15, 150}, {20, 160}}));
         for (QwtPlotCurve* c : {chart()->boardCurve(), chart()->bottomCurve()}) {
-            QCOMPARE(c->plot(), w->ui->myPlot);
+            QCOMPARE(c->plot(), ui->myPlot);
             QVERIFY(c->isVisible());
         }
         QCOMPARE(recording()->openedCount(), 5);
@@ -304,7 +303,7 @@ private slots:
         QCOMPARE(points(*chart()->reportBottomCurve(0)), (QVector<QPointF>{{5, 200}, {15, 200}}));
         QCOMPARE(chart()->reportBottomCurve(1)->dataSize(), size_t(0));
         for (QwtPlotCurve* c : {chart()->reportBoardCurve(0), chart()->reportBottomCurve(0)}) {
-            QCOMPARE(c->plot(), w->ui->myPlot);
+            QCOMPARE(c->plot(), ui->myPlot);
             QCOMPARE(c->pen().widthF(), 3.0);
             QCOMPARE(c->pen().capStyle(), Qt::SquareCap);
             QCOMPARE(c->pen().joinStyle(), Qt::BevelJoin);
@@ -342,7 +341,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, fill);
         QFETCH(QString, why);
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         const QString good = reports + QStringLiteral("/good.csv");
         writeFile(good, reportText({"0;120;100;;150", "5;130;110;;150"}));
         auto first = answerFileDialog(good);
@@ -380,7 +379,7 @@ private slots:
     // a later save; the live samples stay beneath it until the live run is written to again.
     void anOpenedReportStandsInForTheLiveRun()
     {
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         const QString path = reports + QStringLiteral("/two.csv");
         writeFile(path, reportText({"0;120;100;;", "5;130;110;;"}));
         auto dialog = answerFileDialog(path);
@@ -397,7 +396,7 @@ private slots:
                                     "0;0;0;200;150;50;25\r\n");
 
         // Written to again, the live run takes the report's values first.
-        w->restartRecording();
+        recordingOf(*w)->restartRecording();
         QCOMPARE(recording()->live().timeSec[1], 65535.0);
         QCOMPARE(recording()->live().timeSec[2], 5.0);
         QCOMPARE(recording()->live().boardTemp[2], 110.0);
@@ -418,7 +417,7 @@ private slots:
 
     void anUnreadableReportWarns()
     {
-        const QString missing = w->reportsFolder() + QStringLiteral("/gone.csv");
+        const QString missing = RunRecording::reportsFolder() + QStringLiteral("/gone.csv");
         auto dialog = answerFileDialog(missing);
         auto box = answerNextMessageBox(QMessageBox::Ok);
         call("Open_graph");
@@ -433,7 +432,7 @@ private slots:
 
     void aLongReportIsCutAndSaysSo()
     {
-        w->reportsFolder();
+        RunRecording::reportsFolder();
         QList<QByteArray> rows;
         for (int k = 1; k <= 7700; ++k) {
             // Forty two-row runs of board setpoints, then none.
@@ -451,7 +450,7 @@ private slots:
         QCOMPARE(recording()->openedRows()[kMaxSample].time, quint16(kMaxSample));
         QCOMPARE(points(*chart()->reportBoardCurve(14)), (QVector<QPointF>{{29, 114}, {30, 114}}));
         // The sixteenth board segment (31..32 s at 115) is drawn nowhere.
-        for (const QwtPlotItem* item : w->ui->myPlot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        for (const QwtPlotItem* item : ui->myPlot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
             const auto* curve = static_cast<const QwtPlotCurve*>(item);
             QVERIFY(!points(*curve).contains(QPointF(31, 115)));
         }

@@ -9,7 +9,6 @@
 #include "record/reportfile.h"
 #include "runat.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -61,7 +60,7 @@ class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
-    QwtPlot* plot() { return w->ui->myPlot; }
+    QwtPlot* plot() { return ui->myPlot; }
     ChartPanel* chart() { return w->findChild<ChartPanel*>(); }
     RunRecording* recording() { return w->findChild<RunRecording*>(); }
     QWidget* canvas() { return plot()->canvas(); }
@@ -152,7 +151,7 @@ private slots:
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
     }
 
-    void init() { w = std::make_unique<MainWindow>(); }
+    void init() { makeWindow(); }
     void cleanup()
     {
         w.reset();
@@ -264,15 +263,15 @@ private slots:
     {
         w.reset();
         fx->writeIni(true);
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         {
             QSettings settings(fx->iniPath(), QSettings::IniFormat);
             settings.remove(QStringLiteral("COM"));
         }
         QVERIFY(QMetaObject::invokeMethod(w.get(), "ExchangeOff"));
         QVERIFY(tick() && tick());
-        w->ui->redaktor->trigger();
-        QVERIFY(w->ui->redaktor->isChecked());
+        ui->redaktor->trigger();
+        QVERIFY(ui->redaktor->isChecked());
         showWindow();
         drawThreeSteps();
         profileEditor()->profile()->refreshRows();
@@ -287,7 +286,7 @@ private slots:
         const auto x = range(plot(), QwtPlot::xBottom);
         const auto y = range(plot(), QwtPlot::yLeft);
         for (int t = 200; t <= 203; ++t) {
-            runAt(w->runMonitor, 2, t);
+            runAt(runMonitorOf(*w), 2, t);
             QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
             QCOMPARE(range(plot(), QwtPlot::xBottom), x);
             QCOMPARE(range(plot(), QwtPlot::yLeft), y);
@@ -296,10 +295,10 @@ private slots:
         click(b, Qt::RightButton);
         compareView(0, 323, 0, 500);
         // At the whole view the chart follows the run.
-        runAt(w->runMonitor, 2, 204);
+        runAt(runMonitorOf(*w), 2, 204);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         compareView(0, 324, 0, 500);
-        runAt(w->runMonitor, 0, 0);
+        runAt(runMonitorOf(*w), 0, 0);
 
         // Panned, then the operator edits a step's time: the overlay follows, the view stays.
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
@@ -307,7 +306,7 @@ private slots:
         drag(b, b + QPoint(area.width() / 5, 0), Qt::MiddleButton);
         const auto panned = range(plot(), QwtPlot::xBottom);
         QVERIFY(panned.first < -10);
-        auto* duration = qobject_cast<QDoubleSpinBox*>(w->ui->tableWidget->cellWidget(2, 11));
+        auto* duration = qobject_cast<QDoubleSpinBox*>(ui->tableWidget->cellWidget(2, 11));
         QVERIFY(duration);
         duration->setFocus();
         duration->selectAll();
@@ -324,7 +323,7 @@ private slots:
         QApplication::sendEvent(canvas(), &wheel);
         const auto wheeled = range(plot(), QwtPlot::xBottom);
         QVERIFY(wheeled.second - wheeled.first < 159);
-        runAt(w->runMonitor, 1, 10);
+        runAt(runMonitorOf(*w), 1, 10);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         QCOMPARE(range(plot(), QwtPlot::xBottom), wheeled);
         mouse(QEvent::MouseButtonDblClick, b, Qt::LeftButton);
@@ -390,7 +389,7 @@ private slots:
         const QString path = writeReferenceReport(QStringLiteral("opened.csv"));
         QVERIFY(!path.isEmpty());
         auto dialog = answerNextFileDialog(path);
-        w->ui->Open_graph->trigger();
+        ui->Open_graph->trigger();
         QVERIFY2(dialog->answered, qPrintable(dialog->error));
         compareView(0, 45, 0, 500);
         QVERIFY(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
@@ -411,12 +410,12 @@ private slots:
 
         // Fifteen step segments and a run still make one entry each.
         drawThreeSteps();
-        w->restartRecording();
+        recordingOf(*w)->restartRecording();
         StatusReply s;
         s.timeWord = 4;
         s.boardTemp = 50;
         s.statusBits = 0x41;
-        w->appendSample(s);
+        chartOf(*w)->appendSample(s);
         plot()->replot();
         QCOMPARE(legendTitles(chart()->legend()), named);
 
@@ -429,8 +428,8 @@ private slots:
 
     void saveImageIsOfferedWhenTheChartShowsSomething()
     {
-        const QList<QAction*> file = w->ui->menu_3->actions();
-        const int save = file.indexOf(w->ui->SaveAS_graph);
+        const QList<QAction*> file = ui->menu_3->actions();
+        const int save = file.indexOf(ui->SaveAS_graph);
         QCOMPARE(file.value(save + 1), w->findChild<QAction*>(QStringLiteral("saveChartImage")));
         QCOMPARE(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->text(),
                  QStringLiteral("Сохранить график как изображение..."));
@@ -438,7 +437,7 @@ private slots:
         drawThreeSteps();
         QVERIFY(w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
         QVERIFY(QMetaObject::invokeMethod(w.get(), "NewProf"));
-        emit w->ui->menu_3->aboutToShow();
+        emit ui->menu_3->aboutToShow();
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("saveChartImage"))->isEnabled());
     }
 
@@ -600,18 +599,18 @@ private slots:
     {
         w.reset();
         fx->writeIni(true);
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         {
             QSettings settings(fx->iniPath(), QSettings::IniFormat);
             settings.remove(QStringLiteral("COM"));
         }
         QVERIFY(QMetaObject::invokeMethod(w.get(), "ExchangeOff"));
         QVERIFY(tick() && tick());
-        w->ui->redaktor->trigger();
-        QVERIFY(w->ui->redaktor->isChecked());
+        ui->redaktor->trigger();
+        QVERIFY(ui->redaktor->isChecked());
         showWindow();
         fx->model().clearRequestLog();
-        QTableWidget* table = w->ui->tableWidget;
+        QTableWidget* table = ui->tableWidget;
         auto* mode = qobject_cast<QComboBox*>(table->cellWidget(2, 1));
         auto* setpoint = qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 2));
         auto* duration = qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 11));
@@ -662,8 +661,8 @@ private slots:
         QCOMPARE(chart()->profileBoardCurve(0)->dataSize(), size_t(0));
 
         // Soldering mode does not follow.
-        w->ui->paika->trigger();
-        QVERIFY(w->ui->paika->isChecked());
+        ui->paika->trigger();
+        QVERIFY(ui->paika->isChecked());
         const auto before = range(plot(), QwtPlot::xBottom);
         duration->setFocus();
         duration->setEnabled(true);

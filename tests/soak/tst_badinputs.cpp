@@ -12,7 +12,6 @@
 #include "simprofiles.h"
 #include "station/profileblock.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QLineEdit>
@@ -126,7 +125,7 @@ private:
         for (const StationProfile& p : fx->model().storedProfiles()) {
             if (p.slot == stationList()->slotOfRow(row))
                 return profileEditor()->profileNameEdit()->text() ==
-                           w->ui->tableProf->item(row, 1)->text() &&
+                           ui->tableProf->item(row, 1)->text() &&
                        sameSteps(*profileEditor()->profile(), profileDataOf(p));
         }
         return false;
@@ -137,8 +136,8 @@ private:
         fx->model().clearFaults();
         for (int i = 0; i < 3; ++i)
             tick();
-        return w->supervision.linkUp == 1 &&
-               w->ui->lCountError->text() == QStringLiteral("Подключена");
+        return w->linkSupervision().linkUp == 1 &&
+               ui->lCountError->text() == QStringLiteral("Подключена");
     }
     int requests(quint8 cmd) const
     {
@@ -150,7 +149,7 @@ private:
     // The diagnostics log's lines added since the last call, or "nothing".
     QString newLogLines()
     {
-        const QString text = w->connectport.textBrowser->toPlainText();
+        const QString text = connectionDialog(*w)->textBrowser->toPlainText();
         QString added = text.mid(logSeen).simplified();
         logSeen = text.size();
         if (added.size() > 160)
@@ -201,15 +200,15 @@ bool MainWindowTest::start(bool selectPort)
     fx = std::make_unique<SimFixture>(options);
     if (!fx->isValid())
         return false;
-    w = std::make_unique<MainWindow>();
-    w->ExchangeOff();
-    w->connectport.cBoxDiagn->setChecked(true);
+    makeWindow();
+    callSlot(*w, "ExchangeOff");
+    connectionDialog(*w)->cBoxDiagn->setChecked(true);
     settle();
     if (!selectPort)
         return true;
     tick();
     tick();
-    return w->supervision.linkUp == 1;
+    return w->linkSupervision().linkUp == 1;
 }
 
 void MainWindowTest::profileFile_data()
@@ -261,9 +260,9 @@ void MainWindowTest::profileFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(start());
-    w->ui->redaktor->trigger();
+    ui->redaktor->trigger();
     QVERIFY(settle());
-    QVERIFY(w->ui->redaktor->isChecked());
+    QVERIFY(ui->redaktor->isChecked());
     const QString path =
         QDir(profileEditor()->profilesFolder()).filePath(QStringLiteral("bad.prf"));
     QFile file(path);
@@ -322,14 +321,14 @@ void MainWindowTest::reportFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(start());
-    const QString path = QDir(w->reportsFolder()).filePath(QStringLiteral("bad.csv"));
+    const QString path = QDir(RunRecording::reportsFolder()).filePath(QStringLiteral("bad.csv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
 
     newLogLines();
     auto answer = answerNextFileDialog(path);
-    w->Open_graph();
+    callSlot(*w, "Open_graph");
     QVERIFY2(answer->answered, qPrintable(answer->error));
     QVERIFY(settle());
 
@@ -341,7 +340,7 @@ void MainWindowTest::reportFile()
         segments[1] += w->findChild<ChartPanel*>()->reportBottomCurve(k)->dataSize() == 2;
     }
     QVERIFY(segments[0] <= kOverlaySteps && segments[1] <= kOverlaySteps);
-    const double axis = w->ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound();
+    const double axis = ui->myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound();
     QVERIFY(axis > 0);
     const QString log = newLogLines();
     QVERIFY(tick());
@@ -406,10 +405,10 @@ void MainWindowTest::iniFile()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size());
     file.close();
 
-    w = std::make_unique<MainWindow>();
-    const int found = w->connectport.cBoxSelectPort->count();
+    makeWindow();
+    const int found = connectionDialog(*w)->cBoxSelectPort->count();
     QString checked = QStringLiteral("none");
-    for (QAction* a : w->ui->com_port->actions()) {
+    for (QAction* a : ui->com_port->actions()) {
         if (a->isChecked())
             checked = a->text();
     }
@@ -424,7 +423,7 @@ void MainWindowTest::iniFile()
                                [&lastEnded](quint64 id) { lastEnded = id; });
     const bool polling =
         QTest::qWaitFor([&lastPolled] { return lastPolled > 0; }, 3 * kPollIntervalMs);
-    w->ExchangeOff();
+    callSlot(*w, "ExchangeOff");
     QVERIFY(settle());
     QVERIFY(QTest::qWaitFor([&] { return lastEnded >= lastPolled; }, kWaitMs));
     disconnect(polled);
@@ -432,14 +431,14 @@ void MainWindowTest::iniFile()
     tick();
     tick();
     QVERIFY(found <= 1);
-    record("Zelvo.ini",
-           QStringLiteral("%1 port(s) found, port opened: %2, polling: %3, checked "
-                          "in the menu: %4, link after two polls: %5")
-               .arg(found)
-               .arg(w->findChild<PortMenu*>()->portOpen() ? "yes" : "no")
-               .arg(polling ? "yes" : "no")
-               .arg(checked)
-               .arg(w->supervision.linkUp ? w->ui->lCountError->text() : QStringLiteral("down")));
+    record("Zelvo.ini", QStringLiteral("%1 port(s) found, port opened: %2, polling: %3, checked "
+                                       "in the menu: %4, link after two polls: %5")
+                            .arg(found)
+                            .arg(w->findChild<PortMenu*>()->portOpen() ? "yes" : "no")
+                            .arg(polling ? "yes" : "no")
+                            .arg(checked)
+                            .arg(w->linkSupervision().linkUp ? ui->lCountError->text()
+                                                             : QStringLiteral("down")));
 }
 
 void MainWindowTest::garbledReply_data()
@@ -462,12 +461,12 @@ void MainWindowTest::garbledReply()
     QFETCH(QString, operation);
     QFETCH(Fault, fault);
     QVERIFY(start());
-    QAction* mode = operation == QLatin1String("run start") ? w->ui->paika : w->ui->redaktor;
+    QAction* mode = operation == QLatin1String("run start") ? ui->paika : ui->redaktor;
     mode->trigger();
     QVERIFY(settle());
     QVERIFY(mode->isChecked());
     if (operation == QLatin1String("profile load") || operation == QLatin1String("run start")) {
-        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(readProfToBlock(*w, 1, 1));
         QVERIFY(settle());
         QVERIFY(showsStored(1));
     }
@@ -480,24 +479,24 @@ void MainWindowTest::garbledReply()
         ok = tick();
     } else if (operation == QLatin1String("station list")) {
         fx->model().setListState(1);
-        w->refreshStationDirectory();
+        childOf<StationListPanel>(*w)->refresh();
         QVERIFY(settle());
         ok = stationList()->lastListedRow() > 0;
     } else if (operation == QLatin1String("profile read")) {
-        QVERIFY(w->ReadProfToBlock(2, 1));
+        QVERIFY(readProfToBlock(*w, 2, 1));
         QVERIFY(settle());
         ok = showsStored(2);
     } else if (operation == QLatin1String("profile load")) {
         profileEditor()->setSkipNextRamLoad(0);
-        w->RAM_prof_load();
+        callBoolSlot(*w, "RAM_prof_load");
         QVERIFY(settle());
         ok = fx->model().workingProfile().stepCount() == profileEditor()->profile()->stepCount;
     } else {
-        w->ui->PlayStop->trigger();
+        ui->PlayStop->trigger();
         QVERIFY(settle());
         ok = fx->model().isRunning();
     }
-    const bool fellBack = w->supervision.linkUp == 0;
+    const bool fellBack = w->linkSupervision().linkUp == 0;
     const QString log = newLogLines();
     const int steps = profileEditor()->profile()->stepCount;
     if (fault != Fault::Extra)
@@ -506,17 +505,17 @@ void MainWindowTest::garbledReply()
     QVERIFY(recovers());
     QVERIFY(mode->isChecked());
     const bool running = fx->model().isRunning();
-    if (mode == w->ui->paika)
-        QCOMPARE(w->runMonitor.busy(RunMonitor::Mode::Paika),
+    if (mode == ui->paika)
+        QCOMPARE(runMonitorOf(*w).busy(RunMonitor::Mode::Paika),
                  running); // the window follows the station's run
     else
         QVERIFY(mode->isEnabled());
     QString after = QStringLiteral("link back after clean polls");
-    if (mode == w->ui->paika)
+    if (mode == ui->paika)
         after += QStringLiteral(", station %1, Stop command %2")
                      .arg(running ? QStringLiteral("running") : QStringLiteral("idle"))
-                     .arg(w->ui->PlayStop->isEnabled() ? QStringLiteral("enabled")
-                                                       : QStringLiteral("disabled"));
+                     .arg(ui->PlayStop->isEnabled() ? QStringLiteral("enabled")
+                                                    : QStringLiteral("disabled"));
     record("reply", QStringLiteral("%1, %2, %3 step(s) in the editor, log %4; %5")
                         .arg(ok ? QStringLiteral("completed") : QStringLiteral("not completed"))
                         .arg(fellBack ? QStringLiteral("link lost, offline editor")
@@ -545,7 +544,7 @@ void MainWindowTest::absurdValues()
     QString outcome;
     if (kind == QLatin1String("status max") || kind == QLatin1String("step beyond") ||
         kind == QLatin1String("time left")) {
-        QAction* mode = kind == QLatin1String("status max") ? w->ui->paika : w->ui->registrator;
+        QAction* mode = kind == QLatin1String("status max") ? ui->paika : ui->registrator;
         mode->trigger();
         QVERIFY(settle());
         StatusOverride o;
@@ -567,13 +566,13 @@ void MainWindowTest::absurdValues()
         }
         outcome = QStringLiteral("readouts \"%1\" / \"%2\", bars %3 / %4 %, %5 sample(s), "
                                  "highlighted row %6, step elapsed %7 s")
-                      .arg(w->ui->Termo_1->text().simplified())
-                      .arg(w->ui->Termo_2->text().simplified())
-                      .arg(w->ui->PwrTop->value())
-                      .arg(w->ui->PwrBot->value())
+                      .arg(ui->Termo_1->text().simplified())
+                      .arg(ui->Termo_2->text().simplified())
+                      .arg(ui->PwrTop->value())
+                      .arg(ui->PwrBot->value())
                       .arg(w->findChild<RunRecording*>()->live().sampleCount)
-                      .arg(w->runMonitor.highlightRow())
-                      .arg(w->runMonitor.stepElapsed());
+                      .arg(runMonitorOf(*w).highlightRow())
+                      .arg(runMonitorOf(*w).stepElapsed());
         QVERIFY(w->findChild<RunRecording*>()->live().sampleCount <= kMaxSample);
     } else if (kind.startsWith(QLatin1String("list"))) {
         if (kind == QLatin1String("list 0"))
@@ -599,18 +598,18 @@ void MainWindowTest::absurdValues()
         fx->model().setStoredProfiles(stored);
         fx->model().setListState(1);
         QVERIFY(tick());
-        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(readProfToBlock(*w, 1, 1));
         QVERIFY(settle());
         const bool ok = showsStored(1);
         outcome = QStringLiteral("list shows \"%1\" slot %2; read %3, %4 step(s), name \"%5\"")
-                      .arg(w->ui->tableProf->item(1, 1)->text())
+                      .arg(ui->tableProf->item(1, 1)->text())
                       .arg(stationList()->slotOfRow(1))
                       .arg(ok ? QStringLiteral("completed") : QStringLiteral("refused"))
                       .arg(profileEditor()->profile()->stepCount)
                       .arg(profileEditor()->profileNameEdit()->text());
         QVERIFY(profileEditor()->profile()->stepCount <= kMaxSteps);
     }
-    QCOMPARE(w->supervision.linkUp, 1);
+    QCOMPARE(w->linkSupervision().linkUp, 1);
     record("values", outcome);
 }
 

@@ -9,7 +9,6 @@
 #include "simprofiles.h"
 #include "station/stationthread.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QEventLoop>
@@ -145,23 +144,24 @@ void MainWindowTest::longRunWithFaults()
     fx.model().setStoredProfiles({stored});
 
     MainWindow w;
-    w.ExchangeOff();
+    const FormWidgets ui(&w);
+    callSlot(w, "ExchangeOff");
     for (int i = 0; i < 3; ++i)
         QVERIFY(tick(fx, w));
-    QCOMPARE(w.supervision.linkUp, 1);
+    QCOMPARE(w.linkSupervision().linkUp, 1);
 
-    QAction* modeAction = mode == QLatin1String("paika") ? w.ui->paika : w.ui->registrator;
+    QAction* modeAction = mode == QLatin1String("paika") ? ui.paika : ui.registrator;
     QVERIFY(modeAction->isEnabled());
     modeAction->trigger();
     QVERIFY(settle(w));
     QVERIFY(modeAction->isChecked());
-    if (modeAction == w.ui->paika) {
+    if (modeAction == ui.paika) {
         // The operator picks the stored profile and starts it from the window.
-        QVERIFY(w.ReadProfToBlock(1, 1));
+        QVERIFY(readProfToBlock(w, 1, 1));
         QVERIFY(settle(w));
         QCOMPARE(int(w.findChild<ProfileEditor*>()->profile()->stepCount), kMaxSteps);
-        QVERIFY(w.ui->PlayStop->isEnabled());
-        w.ui->PlayStop->trigger();
+        QVERIFY(ui.PlayStop->isEnabled());
+        ui.PlayStop->trigger();
         QVERIFY(settle(w));
     } else {
         // The station is started on its own front panel; the recorder follows it.
@@ -202,19 +202,19 @@ void MainWindowTest::longRunWithFaults()
         QVERIFY(w.findChild<RunRecording*>()->live().reportRowCount <= kMaxSample);
         // The label tells an outage even when a later exchange of the same poll succeeded:
         // it turns to "Не подключена" at every failure and back only when the mode returns.
-        const bool up = w.ui->lCountError->text() == QStringLiteral("Подключена");
+        const bool up = ui.lCountError->text() == QStringLiteral("Подключена");
         if (wasUp && !up) {
             ++outages;
-            QCOMPARE(w.ui->lCountError->text(), QStringLiteral("Не подключена"));
+            QCOMPARE(ui.lCountError->text(), QStringLiteral("Не подключена"));
             QVERIFY(!modeAction->isEnabled()); // fell back to the offline editor
         }
         if (!wasUp && up) {
             ++recoveries;
             QVERIFY(modeAction->isChecked()); // the chosen mode is back
         }
-        if (up && w.runMonitor.busy(RunMonitor::Mode::Paika)) {
-            stopMissing += wasUp && !w.ui->PlayStop->isEnabled();
-            unlocked += w.ui->paika->isEnabled() || w.ui->Open->isEnabled();
+        if (up && runMonitorOf(w).busy(RunMonitor::Mode::Paika)) {
+            stopMissing += wasUp && !ui.PlayStop->isEnabled();
+            unlocked += ui.paika->isEnabled() || ui.Open->isEnabled();
         }
         ticksDown = up ? 0 : ticksDown + 1;
         QVERIFY2(ticksDown < 5, "the link did not come back after an outage");
@@ -229,15 +229,15 @@ void MainWindowTest::longRunWithFaults()
     const long rssEnd = vmRssKb();
     qInfo("%s: %d polls, %d outages, %d recoveries, %d valid samples, VmRSS %ld kB -> %ld kB",
           qPrintable(mode), ticks, outages, recoveries, int(validSamples.size()), rssStart, rssEnd);
-    qInfo("diagnostics log: %d lines", w.connectport.textBrowser->document()->blockCount());
-    if (modeAction == w.ui->paika)
+    qInfo("diagnostics log: %d lines", connectionDialog(w)->textBrowser->document()->blockCount());
+    if (modeAction == ui.paika)
         qInfo("soldering run: %d polls without the Stop command, %d with the commands unlocked",
               stopMissing, unlocked);
 
     QVERIFY2(!fx.model().isRunning(), "the run did not end");
     QVERIFY(outages > 100);
     QCOMPARE(recoveries, outages);
-    QCOMPARE(w.supervision.linkUp, 1);
+    QCOMPARE(w.linkSupervision().linkUp, 1);
     QVERIFY(modeAction->isChecked() && modeAction->isEnabled());
     QVERIFY(validSamples.size() > kMaxSample);
 

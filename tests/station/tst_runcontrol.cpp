@@ -7,7 +7,6 @@
 #include "profilebuilders.h"
 #include "runat.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -40,7 +39,7 @@ class MainWindowTest : public QObject, public WindowFixture
     // Asks the station to run or stop, as the operator's click does, and waits for its reply.
     void triggerPlayStop()
     {
-        w->ui->PlayStop->trigger();
+        ui->PlayStop->trigger();
         QVERIFY(settle());
     }
 
@@ -129,15 +128,15 @@ private slots:
                                             "заголовок профиля: профиль в ее рабочей памяти может "
                                             "быть неполным.\nОтправить профиль снова?"));
         QCOMPARE(firstPayloadBytes(Cmd::WriteBlock), QVector<int>{0});
-        QVERIFY(!w->ui->PlayStop->isEnabled());
+        QVERIFY(!ui->PlayStop->isEnabled());
     }
 
     void startAndStop()
     {
-        QTableWidget* table = w->ui->tableWidget;
-        QAction* playStop = w->ui->PlayStop;
+        QTableWidget* table = ui->tableWidget;
+        QAction* playStop = ui->PlayStop;
         playStop->setEnabled(true);
-        runAt(w->runMonitor, 3, 0); // a followed run at step 3 highlights row 4
+        runAt(runMonitorOf(*w), 3, 0); // a followed run at step 3 highlights row 4
         w->findChild<RunControlPanel*>()->setRowHighlight(4, true);
         model().clearRequestLog();
 
@@ -160,7 +159,7 @@ private slots:
     // A start the station never heard of still shows the run as asked for.
     void failedStartStaysChecked()
     {
-        QAction* playStop = w->ui->PlayStop;
+        QAction* playStop = ui->PlayStop;
         playStop->setEnabled(true);
         model().setFault(Fault::Lost);
         model().clearRequestLog();
@@ -192,7 +191,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(model().workingProfile().steps[i] == expected.steps[i]);
 
-        QAction* playStop = w->ui->PlayStop;
+        QAction* playStop = ui->PlayStop;
         playStop->setEnabled(true);
         triggerPlayStop();
         QVERIFY(model().isRunning());

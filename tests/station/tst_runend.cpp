@@ -70,7 +70,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         // Four steps of 20..23 s that count at once: a run of about a minute and a half.
@@ -101,9 +100,9 @@ private slots:
 
         // The run goes on to its second step (the first lasts 20 s), or to the last one.
         const int until = ending == Ending::Runs ? 4 : 2;
-        for (int k = 0; k < kMaxTicks && w->runMonitor.currentStep() < until; ++k)
+        for (int k = 0; k < kMaxTicks && runMonitorOf(*w).currentStep() < until; ++k)
             app.timerTick(kTickMs);
-        QCOMPARE(w->runMonitor.currentStep(), until);
+        QCOMPARE(runMonitorOf(*w).currentStep(), until);
         const QString lastSeen = progressText(); // "Шаг 2 из 4, 0:22"
         QVERIFY2(lastSeen.startsWith(QStringLiteral("Шаг %1 из 4, ").arg(until)),
                  qPrintable(lastSeen));

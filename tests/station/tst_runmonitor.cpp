@@ -5,7 +5,6 @@
 #include "profile/profile.h"
 #include "profilebuilders.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -31,9 +30,9 @@ class MainWindowTest : public QObject, public WindowFixture
     void enterMode(const QString& mode)
     {
         if (mode == QLatin1String("registrator"))
-            w->ui->registrator->trigger();
+            ui->registrator->trigger();
         else if (mode == QLatin1String("paika"))
-            w->ui->paika->trigger();
+            ui->paika->trigger();
     }
 
     // The station reports this run state until the next call.
@@ -55,7 +54,7 @@ class MainWindowTest : public QObject, public WindowFixture
 
     bool portMenuEnabled() const
     {
-        return w->ui->com_port->isEnabled() && w->ui->com_port->menuAction()->isEnabled();
+        return ui->com_port->isEnabled() && ui->com_port->menuAction()->isEnabled();
     }
 
 private slots:
@@ -83,7 +82,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, statusBits);
         QFETCH(int, cyanRow);
-        QTableWidget* table = w->ui->tableWidget;
+        QTableWidget* table = ui->tableWidget;
         enterMode(mode);
         const int previousRow = (statusBits & 0x0F);
         // As left by the step before.
@@ -101,8 +100,8 @@ private slots:
         QCOMPARE(backgroundOf(table, cyanRow), QColor(Qt::cyan));
         if (table->item(previousRow, 0)) // step 1's previous row is under the merged header
             QCOMPARE(backgroundOf(table, previousRow), QColor(Qt::white));
-        QCOMPARE(w->runMonitor.highlightRow(), cyanRow);
-        QCOMPARE(w->runMonitor.activeStepIndex(), (statusBits & 0x0F) - 1);
+        QCOMPARE(runMonitorOf(*w).highlightRow(), cyanRow);
+        QCOMPARE(runMonitorOf(*w).activeStepIndex(), (statusBits & 0x0F) - 1);
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 1);
     }
 
@@ -118,7 +117,7 @@ private slots:
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("RUN-1"));
         QCOMPARE(int(profileEditor()->profile()->stepCount), 2);
-        QTableWidget* table = w->ui->tableWidget;
+        QTableWidget* table = ui->tableWidget;
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(2, 11))->value(), 60.0);
         QCOMPARE(qobject_cast<QDoubleSpinBox*>(table->cellWidget(3, 11))->value(), 90.0);
         QVERIFY(!table->cellWidget(2, 1)->isEnabled());
@@ -194,20 +193,19 @@ private slots:
         QFETCH(int, queries);
         enterMode(QStringLiteral("registrator"));
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
-        w->runMonitor.setStepElapsed(99);
+        runMonitorOf(*w).setStepElapsed(99);
         reportRun(statusBits, 0);
         model().clearRequestLog();
 
         QVERIFY(tick());
 
-        QCOMPARE(w->runMonitor.stepElapsed(), elapsed);
+        QCOMPARE(runMonitorOf(*w).stepElapsed(), elapsed);
         QCOMPARE(timeLeftQueries(), queries);
     }
 
     void solderingLocksAndUnlocksOnce()
     {
         enterMode(QStringLiteral("paika"));
-        Ui_MainWindow* ui = w->ui;
         ui->Save_File->setEnabled(true);
         ui->SaveAS_File->setEnabled(true);
         ui->PlayStop->setEnabled(true);
@@ -246,7 +244,6 @@ private slots:
     void recorderLocksOnlyThePortMenuOnce()
     {
         enterMode(QStringLiteral("registrator"));
-        Ui_MainWindow* ui = w->ui;
         const bool openBefore = ui->Open->isEnabled();
 
         reportRun(0x41, 2);

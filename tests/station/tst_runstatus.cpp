@@ -7,7 +7,6 @@
 
 #include "profile/profile.h"
 #include "profilebuilders.h"
-#include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,13 +48,13 @@ class MainWindowTest : public QObject, public WindowFixture
 
     void statusBarWidgetsStayVisible()
     {
-        for (QWidget* widget :
-             {static_cast<QWidget*>(w->statusSpacer),
-              static_cast<QWidget*>(profileEditor()->removeRowButton()),
-              static_cast<QWidget*>(profileEditor()->addRowButton()),
-              static_cast<QWidget*>(profileEditor()->profileNameLabel()),
-              static_cast<QWidget*>(profileEditor()->profileNameEdit()),
-              static_cast<QWidget*>(w->reportStepLabel), static_cast<QWidget*>(w->reportStepCombo)})
+        for (QWidget* widget : {static_cast<QWidget*>(statusSpacerOf(*w)),
+                                static_cast<QWidget*>(profileEditor()->removeRowButton()),
+                                static_cast<QWidget*>(profileEditor()->addRowButton()),
+                                static_cast<QWidget*>(profileEditor()->profileNameLabel()),
+                                static_cast<QWidget*>(profileEditor()->profileNameEdit()),
+                                static_cast<QWidget*>(reportStepLabelOf(*w)),
+                                static_cast<QWidget*>(reportStepComboOf(*w))})
             QVERIFY(widget->isVisible());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->isVisible());
         QVERIFY(w->statusBar()->currentMessage().isEmpty());
@@ -74,7 +73,7 @@ private slots:
     void nothingShownWithoutARun()
     {
         QVERIFY(progress().isEmpty());
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
     }
@@ -97,7 +96,7 @@ private slots:
         QFETCH(int, statusBits);
         QFETCH(int, seconds);
         QFETCH(int, timeLeft);
-        w->ui->registrator->trigger();
+        ui->registrator->trigger();
         model().setVariable(StationVar::StepTimeLeft, quint16(timeLeft));
         reportRun(statusBits, seconds);
         QVERIFY(tick());
@@ -116,7 +115,7 @@ private slots:
         static_cast<ProfileData&>(*profileEditor()->profile()) = threeSteps();
         profileEditor()->profile()->refreshRows();
         profileEditor()->profile()->writeToTable();
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         const int steps[][2] = {{0x41, 10}, {0x42, 75}, {0x43, 185}};
         const char* texts[] = {"Шаг 1 из 3, 0:10", "Шаг 2 из 3, 1:15", "Шаг 3 из 3, 3:05"};
         for (int i = 0; i < 3; ++i) {
@@ -135,7 +134,7 @@ private slots:
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
         statusBarWidgetsStayVisible();
         // The report of the run can be saved at once.
-        QVERIFY(w->ui->SaveAS_graph->isEnabled());
+        QVERIFY(ui->SaveAS_graph->isEnabled());
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 3);
 
         // Later idle polls leave the word as it is; switching the mode off takes it away.
@@ -143,7 +142,7 @@ private slots:
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
         // The run was not saved: leaving soldering asks first, and the operator goes on.
         auto leave = answerNextMessageBox(QMessageBox::Yes);
-        w->ui->paika->trigger();
+        ui->paika->trigger();
         QVERIFY2(leave->answered, qPrintable(leave->error));
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());

@@ -6,7 +6,6 @@
 
 #include "profile/profile.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -22,7 +21,7 @@ const QString kTitle = QStringLiteral("Предупреждение");
 class MainWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
-    QString cell(int row, int column) const { return w->ui->tableProf->item(row, column)->text(); }
+    QString cell(int row, int column) const { return ui->tableProf->item(row, column)->text(); }
 
     // Replaces the station's stored profiles and lets the next poll re-read the list.
     bool storeInStation(const QVector<StationProfile>& profiles)
@@ -145,7 +144,7 @@ private slots:
         QCOMPARE(stationList()->slotOfRow(50), 50);
         QCOMPARE(cell(51, 0), QString());
         QCOMPARE(cell(51, 1), QString());
-        const QString log = w->connectport.textBrowser->toPlainText();
+        const QString log = connectionDialog(*w)->textBrowser->toPlainText();
         QCOMPARE(log.count(QStringLiteral("60 профилей")), 1);
     }
 
@@ -192,7 +191,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QVERIFY2(sameStep(profileEditor()->profile()->steps[i], stored.steps[i]),
                      qPrintable(QString::number(i)));
-        QVERIFY(w->ui->save_prof->isEnabled());
+        QVERIFY(ui->save_prof->isEnabled());
 
         model().clearRequestLog();
         call("Clear_Data_Prof");
@@ -312,10 +311,10 @@ private slots:
     {
         QVERIFY(click(2));
         const StationProfile before = model().storedProfiles().at(1);
-        w->ui->new_prof->trigger();
+        ui->new_prof->trigger();
         QVERIFY(settle());
         QVERIFY(stationList()->profileIsNew());
-        QVERIFY(w->ui->tableProf->selectedItems().isEmpty());
+        QVERIFY(ui->tableProf->selectedItems().isEmpty());
 
         profileEditor()->profileNameEdit()->setText(QStringLiteral("NEW2"));
         model().clearRequestLog();

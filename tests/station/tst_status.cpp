@@ -2,7 +2,6 @@
 #include "app/mainwindow.h"
 #include "runat.h"
 #include "testmain.h"
-#include "ui_mainwindow.h"
 #include "windowfixture.h"
 
 #include <QProgressBar>
@@ -27,14 +26,14 @@ private slots:
     {
         fx = std::make_unique<SimFixture>();
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
-        w = std::make_unique<MainWindow>();
+        makeWindow();
         QMetaObject::invokeMethod(w.get(), "Com_1");
         // The port opens on the station's thread; its poll timer stays still for this test.
         stationThread()->setPolling(false);
         QVERIFY(settle());
         QVERIFY(tick());
         QVERIFY(tick());
-        QCOMPARE(w->supervision.linkUp, 1);
+        QCOMPARE(w->linkSupervision().linkUp, 1);
     }
 
     void cleanup() { stop(); }
@@ -66,11 +65,11 @@ private slots:
         fields.boardTemp = degrees;
         fields.bottomTemp = 300 - degrees;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->Termo_1->text(), board);
+        QCOMPARE(ui->Termo_1->text(), board);
         fields.boardTemp = 300 - degrees;
         fields.bottomTemp = degrees;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->Termo_2->text(), bottom);
+        QCOMPARE(ui->Termo_2->text(), bottom);
     }
 
     // A level above full power leaves the bar as it was.
@@ -95,18 +94,18 @@ private slots:
         fields.topPower = 5;
         fields.bottomPower = 5;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->PwrTop->value(), 31);
+        QCOMPARE(ui->PwrTop->value(), 31);
 
         fields.topPower = level;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->PwrTop->value(), percent);
-        QCOMPARE(w->ui->PwrBot->value(), 31);
+        QCOMPARE(ui->PwrTop->value(), percent);
+        QCOMPARE(ui->PwrBot->value(), 31);
 
         fields.topPower = 5;
         fields.bottomPower = level;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->PwrTop->value(), 31);
-        QCOMPARE(w->ui->PwrBot->value(), percent);
+        QCOMPARE(ui->PwrTop->value(), 31);
+        QCOMPARE(ui->PwrBot->value(), percent);
     }
 
     void statusBits_data()
@@ -136,17 +135,17 @@ private slots:
         QFETCH(int, running);
         QFETCH(int, runTime);
         w->findChild<RunRecording*>()->live().sampleCount = 5;
-        runAt(w->runMonitor, 4, 77); // step index 3
+        runAt(runMonitorOf(*w), 4, 77); // step index 3
         StatusOverride fields;
         fields.statusBits = bits;
         fields.timeWord = timeWord;
         QVERIFY(pollWith(fields));
-        QCOMPARE(w->ui->Stat_7->text(), fan);
-        QCOMPARE(w->runMonitor.currentStep(), step);
-        QCOMPARE(w->runMonitor.stepRunning(), running);
-        QCOMPARE(w->runMonitor.runTime(), runTime);
+        QCOMPARE(ui->Stat_7->text(), fan);
+        QCOMPARE(runMonitorOf(*w).currentStep(), step);
+        QCOMPARE(runMonitorOf(*w).stepRunning(), running);
+        QCOMPARE(runMonitorOf(*w).runTime(), runTime);
         QCOMPARE(w->findChild<RunRecording*>()->live().sampleCount, step == 0 ? 1 : 5);
-        QCOMPARE(w->runMonitor.activeStepIndex(), step == 0 ? 0 : 3);
+        QCOMPARE(runMonitorOf(*w).activeStepIndex(), step == 0 ? 0 : 3);
     }
 
     void failedPollKeepsReadouts()
@@ -163,18 +162,18 @@ private slots:
         // changes none of them.
         fx->model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
         QVERIFY(!tick());
-        for (QLabel* label : {w->ui->Termo_1, w->ui->Termo_2, w->ui->Stat_7})
+        for (QLabel* label : {ui->Termo_1, ui->Termo_2, ui->Stat_7})
             label->setText(QStringLiteral("mark"));
-        w->ui->PwrTop->setValue(50);
-        w->ui->PwrBot->setValue(25);
+        ui->PwrTop->setValue(50);
+        ui->PwrBot->setValue(25);
         fx->model().clearStatusOverride();
         QVERIFY(!tick());
-        for (QLabel* label : {w->ui->Termo_1, w->ui->Termo_2, w->ui->Stat_7})
+        for (QLabel* label : {ui->Termo_1, ui->Termo_2, ui->Stat_7})
             QCOMPARE(label->text(), QStringLiteral("mark"));
-        QCOMPARE(w->ui->PwrTop->value(), 50);
-        QCOMPARE(w->ui->PwrBot->value(), 25);
-        QCOMPARE(w->runMonitor.currentStep(), 2);
-        QCOMPARE(w->runMonitor.runTime(), 30);
+        QCOMPARE(ui->PwrTop->value(), 50);
+        QCOMPARE(ui->PwrBot->value(), 25);
+        QCOMPARE(runMonitorOf(*w).currentStep(), 2);
+        QCOMPARE(runMonitorOf(*w).runTime(), 30);
     }
 
     // A profile read from the station unlocks the file and store commands once, by mode.
@@ -200,19 +199,18 @@ private slots:
         if (!mode.isEmpty())
             w->findChild<QAction*>(mode)->setChecked(true);
         // A stored profile read into the editor: the next tick's list check follows it up.
-        QVERIFY(w->ReadProfToBlock(1, 1));
+        QVERIFY(readProfToBlock(*w, 1, 1));
         QVERIFY(settle());
         QVERIFY(stationList()->stationProfileLoaded());
-        for (QAction* action :
-             {w->ui->save_prof, w->ui->remove_prof, w->ui->SaveAS_File, w->ui->Save_File})
+        for (QAction* action : {ui->save_prof, ui->remove_prof, ui->SaveAS_File, ui->Save_File})
             action->setEnabled(false);
         w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("run.csv"));
 
         QVERIFY(tick());
-        QCOMPARE(w->ui->save_prof->isEnabled(), storeEnabled);
-        QCOMPARE(w->ui->remove_prof->isEnabled(), storeEnabled);
-        QCOMPARE(w->ui->SaveAS_File->isEnabled(), filesEnabled);
-        QCOMPARE(w->ui->Save_File->isEnabled(), filesEnabled);
+        QCOMPARE(ui->save_prof->isEnabled(), storeEnabled);
+        QCOMPARE(ui->remove_prof->isEnabled(), storeEnabled);
+        QCOMPARE(ui->SaveAS_File->isEnabled(), filesEnabled);
+        QCOMPARE(ui->Save_File->isEnabled(), filesEnabled);
         QCOMPARE(w->findChild<RunRecording*>()->savedReportPath().isEmpty(), !reportPathKept);
         QCOMPARE(int(stationList()->stationProfileLoaded()), flagAfter);
     }

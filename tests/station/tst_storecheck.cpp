@@ -7,7 +7,6 @@
 #include "windowsession.h"
 
 #include "profile/profile.h"
-#include "ui_mainwindow.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -70,7 +69,6 @@ private slots:
     void init()
     {
         QVERIFY2(start(), qPrintable(app.errorString()));
-        ui = w->ui;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
