@@ -149,44 +149,46 @@ void MainWindow::setupStatusBar()
             });
 }
 
-// The order matters where one signal has two slots: Qt calls them in connection order.
+// The order matters where one signal has two slots: Qt calls them in connection order. The
+// window's own slots are connected by name, as a form's connections are: each connection is
+// then known by its slot's signature and can be found and undone by it from outside.
 void MainWindow::makeConnections()
 {
-    connect(ui->save_sa_prof, &QAction::triggered, this, &MainWindow::SaveAsProfStan);
-    connect(ui->new_prof, &QAction::triggered, this, &MainWindow::NewProfStan);
-    connect(ui->remove_prof, &QAction::triggered, this, &MainWindow::RemoveProfStan);
-    connect(ui->Open_graph, &QAction::triggered, this, &MainWindow::Open_graph);
-    connect(ui->Save_graph, &QAction::triggered, this, &MainWindow::Save_graph);
-    connect(ui->SaveAS_graph, &QAction::triggered, this, &MainWindow::SaveAS_graph);
-    connect(ui->PlayStop, &QAction::triggered, this, &MainWindow::Play_Stop);
-    connect(ui->COM1, &QAction::triggered, this, &MainWindow::Com_1);
-    connect(ui->COM2, &QAction::triggered, this, &MainWindow::Com_2);
-    connect(ui->COM3, &QAction::triggered, this, &MainWindow::Com_3);
-    connect(ui->COM4, &QAction::triggered, this, &MainWindow::Com_4);
-    connect(ui->COM5, &QAction::triggered, this, &MainWindow::Com_5);
-    connect(ui->COM6, &QAction::triggered, this, &MainWindow::Com_6);
-    connect(ui->COM7, &QAction::triggered, this, &MainWindow::Com_7);
-    connect(ui->COM8, &QAction::triggered, this, &MainWindow::Com_8);
-    connect(ui->COM9, &QAction::triggered, this, &MainWindow::Com_9);
-    connect(ui->COM10, &QAction::triggered, this, &MainWindow::Com_10);
-    connect(ui->paika, &QAction::triggered, this, &MainWindow::Paika);
-    connect(ui->redaktor, &QAction::triggered, this, &MainWindow::Redaktor);
-    connect(ui->registrator, &QAction::triggered, this, &MainWindow::Registrator);
-    connect(ui->connect__port, &QAction::triggered, this, &MainWindow::Connect_port);
-    connect(ui->remove_prof, &QAction::triggered, this, &MainWindow::Clear_Data_Prof);
-    connect(ui->new_prof, &QAction::triggered, this, &MainWindow::NewProf);
-    connect(ui->save_prof, &QAction::triggered, this, &MainWindow::SaveProfStan);
+    connect(ui->save_sa_prof, SIGNAL(triggered()), this, SLOT(SaveAsProfStan()));
+    connect(ui->new_prof, SIGNAL(triggered()), this, SLOT(NewProfStan()));
+    connect(ui->remove_prof, SIGNAL(triggered()), this, SLOT(RemoveProfStan()));
+    connect(ui->Open_graph, SIGNAL(triggered()), this, SLOT(Open_graph()));
+    connect(ui->Save_graph, SIGNAL(triggered()), this, SLOT(Save_graph()));
+    connect(ui->SaveAS_graph, SIGNAL(triggered()), this, SLOT(SaveAS_graph()));
+    connect(ui->PlayStop, SIGNAL(triggered()), this, SLOT(Play_Stop()));
+    connect(ui->COM1, SIGNAL(triggered()), this, SLOT(Com_1()));
+    connect(ui->COM2, SIGNAL(triggered()), this, SLOT(Com_2()));
+    connect(ui->COM3, SIGNAL(triggered()), this, SLOT(Com_3()));
+    connect(ui->COM4, SIGNAL(triggered()), this, SLOT(Com_4()));
+    connect(ui->COM5, SIGNAL(triggered()), this, SLOT(Com_5()));
+    connect(ui->COM6, SIGNAL(triggered()), this, SLOT(Com_6()));
+    connect(ui->COM7, SIGNAL(triggered()), this, SLOT(Com_7()));
+    connect(ui->COM8, SIGNAL(triggered()), this, SLOT(Com_8()));
+    connect(ui->COM9, SIGNAL(triggered()), this, SLOT(Com_9()));
+    connect(ui->COM10, SIGNAL(triggered()), this, SLOT(Com_10()));
+    connect(ui->paika, SIGNAL(triggered()), this, SLOT(Paika()));
+    connect(ui->redaktor, SIGNAL(triggered()), this, SLOT(Redaktor()));
+    connect(ui->registrator, SIGNAL(triggered()), this, SLOT(Registrator()));
+    connect(ui->connect__port, SIGNAL(triggered()), this, SLOT(Connect_port()));
+    connect(ui->remove_prof, SIGNAL(triggered()), this, SLOT(Clear_Data_Prof()));
+    connect(ui->new_prof, SIGNAL(triggered()), this, SLOT(NewProf()));
+    connect(ui->save_prof, SIGNAL(triggered()), this, SLOT(SaveProfStan()));
     connect(connectport.clear_log, &QPushButton::clicked, connectport.textBrowser,
             &QTextBrowser::clear);
-    connect(ui->SaveAS_File, &QAction::triggered, this, &MainWindow::SaveAS_File);
-    connect(ui->Save_File, &QAction::triggered, this, &MainWindow::Save_File);
-    connect(ui->Open, &QAction::triggered, this, &MainWindow::Load_File);
-    connect(editor->removeRowButton(), &QPushButton::clicked, this, &MainWindow::ClearRow);
-    connect(editor->addRowButton(), &QPushButton::clicked, this, &MainWindow::AddRow);
-    connect(ui->programm, &QAction::triggered, this, &MainWindow::About);
+    connect(ui->SaveAS_File, SIGNAL(triggered()), this, SLOT(SaveAS_File()));
+    connect(ui->Save_File, SIGNAL(triggered()), this, SLOT(Save_File()));
+    connect(ui->Open, SIGNAL(triggered()), this, SLOT(Load_File()));
+    connect(editor->removeRowButton(), SIGNAL(clicked()), this, SLOT(ClearRow()));
+    connect(editor->addRowButton(), SIGNAL(clicked()), this, SLOT(AddRow()));
+    connect(ui->programm, SIGNAL(triggered()), this, SLOT(About()));
     connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
-    connect(connectport.pButtonConnect, &QPushButton::clicked, this, &MainWindow::connectToGit);
-    connect(connectport.pButtonDiConnect, &QPushButton::clicked, this, &MainWindow::diconnectToGit);
+    connect(connectport.pButtonConnect, SIGNAL(clicked()), this, SLOT(connectToGit()));
+    connect(connectport.pButtonDiConnect, SIGNAL(clicked()), this, SLOT(diconnectToGit()));
     connect(station, &StationThread::polled, this,
             [this](quint64 tick, const std::optional<StatusReply>& status) {
                 // A failed poll ends its tick in the station; the verdict did the rest.
@@ -207,9 +209,9 @@ void MainWindow::makeConnections()
     station->setMaxListEntries(kStationListRows);
     // The window follows each tick: the station holds it until HandlerTimer.
     station->setHoldTicks(true);
-    connect(ui->tableProf, &QTableWidget::cellClicked, this, &MainWindow::ReadProfToBlock);
-    connect(ui->connect, &QAction::triggered, this, &MainWindow::ExchangeOn);
-    connect(ui->disconnect, &QAction::triggered, this, &MainWindow::ExchangeOff);
+    connect(ui->tableProf, SIGNAL(cellClicked(int, int)), this, SLOT(ReadProfToBlock(int, int)));
+    connect(ui->connect, SIGNAL(triggered()), this, SLOT(ExchangeOn()));
+    connect(ui->disconnect, SIGNAL(triggered()), this, SLOT(ExchangeOff()));
 }
 
 void MainWindow::About()

@@ -49,8 +49,6 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
-    friend class MainWindowTest;
-
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

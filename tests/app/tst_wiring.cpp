@@ -49,8 +49,8 @@ class MainWindowTest : public QObject
         return settings.value(QStringLiteral("COM/Port")).toInt();
     }
 
-    // Every connection the constructor makes, in its order, each able to undo itself. A
-    // connection is told by its slot's member pointer, which only the window's friend can name.
+    // Every connection the constructor makes, in its order, each able to undo itself. The
+    // window's slots are connected by name, so a connection is told by its slot's signature.
     QVector<Wire> wires() const
     {
         FormWidgets* ui = app.ui.get();
@@ -58,83 +58,75 @@ class MainWindowTest : public QObject
         const Connectport* dialog = connectionDialog(*w);
         StationThread* station = app.stationThread();
         const ProfileEditor* editor = app.profileEditor();
-        using M = MainWindow;
         const auto triggered = &QAction::triggered;
         const auto clicked = &QPushButton::clicked;
-        auto wire = [=](const char* what, QAction* a, void (M::*slot)()) {
-            return Wire{what, [=] { return QObject::disconnect(a, triggered, m, slot); }};
-        };
-        auto wireBool = [=](const char* what, QAction* a, bool (M::*slot)()) {
-            return Wire{what, [=] { return QObject::disconnect(a, triggered, m, slot); }};
+        auto wire = [=](const char* what, QAction* a, const char* slot) {
+            return Wire{what, [=] { return QObject::disconnect(a, SIGNAL(triggered()), m, slot); }};
         };
         return {
-            wire("save_sa_prof", ui->save_sa_prof, &M::SaveAsProfStan),
-            wire("new_prof 1", ui->new_prof, &M::NewProfStan),
-            wire("remove_prof 1", ui->remove_prof, &M::RemoveProfStan),
-            wire("Open_graph", ui->Open_graph, &M::Open_graph),
-            wire("Save_graph", ui->Save_graph, &M::Save_graph),
-            wire("SaveAS_graph", ui->SaveAS_graph, &M::SaveAS_graph),
-            wireBool("PlayStop", ui->PlayStop, &M::Play_Stop),
-            wire("COM1", ui->COM1, &M::Com_1),
-            wire("COM2", ui->COM2, &M::Com_2),
-            wire("COM3", ui->COM3, &M::Com_3),
-            wire("COM4", ui->COM4, &M::Com_4),
-            wire("COM5", ui->COM5, &M::Com_5),
-            wire("COM6", ui->COM6, &M::Com_6),
-            wire("COM7", ui->COM7, &M::Com_7),
-            wire("COM8", ui->COM8, &M::Com_8),
-            wire("COM9", ui->COM9, &M::Com_9),
-            wire("COM10", ui->COM10, &M::Com_10),
-            wire("paika", ui->paika, &M::Paika),
-            wire("redaktor", ui->redaktor, &M::Redaktor),
-            wire("registrator", ui->registrator, &M::Registrator),
-            wire("connect__port", ui->connect__port, &M::Connect_port),
-            wireBool("remove_prof 2", ui->remove_prof, &M::Clear_Data_Prof),
-            wireBool("new_prof 2", ui->new_prof, &M::NewProf),
-            wire("save_prof", ui->save_prof, &M::SaveProfStan),
+            wire("save_sa_prof", ui->save_sa_prof, SLOT(SaveAsProfStan())),
+            wire("new_prof 1", ui->new_prof, SLOT(NewProfStan())),
+            wire("remove_prof 1", ui->remove_prof, SLOT(RemoveProfStan())),
+            wire("Open_graph", ui->Open_graph, SLOT(Open_graph())),
+            wire("Save_graph", ui->Save_graph, SLOT(Save_graph())),
+            wire("SaveAS_graph", ui->SaveAS_graph, SLOT(SaveAS_graph())),
+            wire("PlayStop", ui->PlayStop, SLOT(Play_Stop())),
+            wire("COM1", ui->COM1, SLOT(Com_1())),
+            wire("COM2", ui->COM2, SLOT(Com_2())),
+            wire("COM3", ui->COM3, SLOT(Com_3())),
+            wire("COM4", ui->COM4, SLOT(Com_4())),
+            wire("COM5", ui->COM5, SLOT(Com_5())),
+            wire("COM6", ui->COM6, SLOT(Com_6())),
+            wire("COM7", ui->COM7, SLOT(Com_7())),
+            wire("COM8", ui->COM8, SLOT(Com_8())),
+            wire("COM9", ui->COM9, SLOT(Com_9())),
+            wire("COM10", ui->COM10, SLOT(Com_10())),
+            wire("paika", ui->paika, SLOT(Paika())),
+            wire("redaktor", ui->redaktor, SLOT(Redaktor())),
+            wire("registrator", ui->registrator, SLOT(Registrator())),
+            wire("connect__port", ui->connect__port, SLOT(Connect_port())),
+            wire("remove_prof 2", ui->remove_prof, SLOT(Clear_Data_Prof())),
+            wire("new_prof 2", ui->new_prof, SLOT(NewProf())),
+            wire("save_prof", ui->save_prof, SLOT(SaveProfStan())),
             Wire{"clear_log",
                  [=] {
                      return QObject::disconnect(dialog->clear_log, clicked, dialog->textBrowser,
                                                 &QTextBrowser::clear);
                  }},
-            wire("SaveAS_File", ui->SaveAS_File, &M::SaveAS_File),
-            wire("Save_File", ui->Save_File, &M::Save_File),
-            wire("Open", ui->Open, &M::Load_File),
+            wire("SaveAS_File", ui->SaveAS_File, SLOT(SaveAS_File())),
+            wire("Save_File", ui->Save_File, SLOT(Save_File())),
+            wire("Open", ui->Open, SLOT(Load_File())),
             Wire{"removeRowButton",
                  [=] {
-                     return QObject::disconnect(editor->removeRowButton(), clicked, m,
-                                                &M::ClearRow);
+                     return QObject::disconnect(editor->removeRowButton(), SIGNAL(clicked()), m,
+                                                SLOT(ClearRow()));
                  }},
             Wire{"addRowButton",
                  [=] {
-                     return QObject::disconnect(editor->addRowButton(), clicked, m, &M::AddRow);
+                     return QObject::disconnect(editor->addRowButton(), SIGNAL(clicked()), m,
+                                                SLOT(AddRow()));
                  }},
-            wire("programm", ui->programm, &M::About),
+            wire("programm", ui->programm, SLOT(About())),
             Wire{"exit",
                  [=] { return QObject::disconnect(ui->exit, triggered, m, &QWidget::close); }},
             Wire{"pButtonConnect",
                  [=] {
-                     return QObject::disconnect(dialog->pButtonConnect, clicked, m,
-                                                &M::connectToGit);
+                     return QObject::disconnect(dialog->pButtonConnect, SIGNAL(clicked()), m,
+                                                SLOT(connectToGit()));
                  }},
             Wire{"pButtonDiConnect",
                  [=] {
-                     return QObject::disconnect(dialog->pButtonDiConnect, clicked, m,
-                                                &M::diconnectToGit);
+                     return QObject::disconnect(dialog->pButtonDiConnect, SIGNAL(clicked()), m,
+                                                SLOT(diconnectToGit()));
                  }},
             // The poll's status and the station's other signals, received by lambdas where
             // the window does more than call one slot.
             Wire{"polled",
                  [=] { return QObject::disconnect(station, &StationThread::polled, m, nullptr); }},
             Wire{"judged",
-                 [=] {
-                     return QObject::disconnect(station, &StationThread::judged, m,
-                                                &M::applyVerdict);
-                 }},
+                 [=] { return QObject::disconnect(station, &StationThread::judged, m, nullptr); }},
             Wire{"logText",
-                 [=] {
-                     return QObject::disconnect(station, &StationThread::logText, m, &M::logText);
-                 }},
+                 [=] { return QObject::disconnect(station, &StationThread::logText, m, nullptr); }},
             Wire{
                 "progress",
                 [=] { return QObject::disconnect(station, &StationThread::progress, m, nullptr); }},
@@ -145,11 +137,11 @@ class MainWindowTest : public QObject
                  }},
             Wire{"tableProf",
                  [=] {
-                     return QObject::disconnect(ui->tableProf, &QTableWidget::cellClicked, m,
-                                                &M::ReadProfToBlock);
+                     return QObject::disconnect(ui->tableProf, SIGNAL(cellClicked(int, int)), m,
+                                                SLOT(ReadProfToBlock(int, int)));
                  }},
-            wire("connect", ui->connect, &M::ExchangeOn),
-            wire("disconnect", ui->disconnect, &M::ExchangeOff),
+            wire("connect", ui->connect, SLOT(ExchangeOn())),
+            wire("disconnect", ui->disconnect, SLOT(ExchangeOff())),
         };
     }
 
