@@ -31,6 +31,15 @@ constexpr char kFallKey[] = "Fall";
 constexpr char kSoakKey[] = "Soak";
 constexpr char kResultsGroup[] = "Results";
 constexpr char kRateWindowKey[] = "RateWindow"; // seconds
+// Alarm rules: "<rule>On" (true/false) and "<rule>" (its limit); "StopRun" stops the run.
+constexpr char kAlarmsGroup[] = "Alarms";
+constexpr char kBoardLimitKey[] = "BoardLimit";
+constexpr char kOverSetpointKey[] = "OverSetpoint";
+constexpr char kStepOverTimeKey[] = "StepOverTime";
+constexpr char kNoRiseKey[] = "NoRise";
+constexpr char kSensorRangeKey[] = "SensorRange";
+constexpr char kOnSuffix[] = "On";
+constexpr char kStopRunKey[] = "StopRun";
 } // namespace Ini
 
 namespace Prf
