@@ -55,9 +55,10 @@ struct RunResults {
 };
 
 // Computed whole from the samples each time: one pass for the peak, one for the times, and the
-// rate windows, each a handful of samples, so a 7599-sample run costs well under a millisecond
-// and the live figures simply recompute per sample. (Keeping state between samples would also
-// have to undo a sample that replaced the last entry within one station second.)
+// rate windows, each a handful of samples, so a 7599-sample run costs about a millisecond (once
+// a second at most while a run goes) and the live figures simply recompute per sample. (State
+// kept between samples would also have to undo a sample that replaced the last entry within one
+// station second.)
 //
 // Time is the station's run time of each sample, never the computer's clock. Between two
 // samples the temperature is taken as a straight line, so a threshold crossed between them is
