@@ -20,6 +20,26 @@ constexpr char kReportStepKey[] = "ReportStep"; // 1, 5 or 10
 constexpr char kProfilesFolderKey[] = "ProfilesFolder";
 constexpr char kReportsFolderKey[] = "ReportsFolder";
 constexpr char kDiagnosticsKey[] = "Diagnostics"; // the connection dialog's "отладка"
+// The operator's own process window; each range is "low high" in degrees, seconds or °C/s.
+constexpr char kProcessWindowGroup[] = "ProcessWindow";
+constexpr char kLiquidusKey[] = "Liquidus";
+constexpr char kSoakBandKey[] = "SoakBand";
+constexpr char kPeakKey[] = "Peak";
+constexpr char kAboveLiquidusKey[] = "AboveLiquidus";
+constexpr char kRiseKey[] = "Rise";
+constexpr char kFallKey[] = "Fall";
+constexpr char kSoakKey[] = "Soak";
+constexpr char kResultsGroup[] = "Results";
+constexpr char kRateWindowKey[] = "RateWindow"; // seconds
+// Alarm rules: "<rule>On" (true/false) and "<rule>" (its limit); "StopRun" stops the run.
+constexpr char kAlarmsGroup[] = "Alarms";
+constexpr char kBoardLimitKey[] = "BoardLimit";
+constexpr char kOverSetpointKey[] = "OverSetpoint";
+constexpr char kStepOverTimeKey[] = "StepOverTime";
+constexpr char kNoRiseKey[] = "NoRise";
+constexpr char kSensorRangeKey[] = "SensorRange";
+constexpr char kOnSuffix[] = "On";
+constexpr char kStopRunKey[] = "StopRun";
 } // namespace Ini
 
 namespace Prf
@@ -31,10 +51,14 @@ constexpr char kCrcKey[] = "CRC";
 constexpr char kStepsGroup[] = "Steps";
 constexpr char kStepFormat[] = "%i; %i; %i; %i; %i; %i; %i; %i; %i";
 constexpr char kStepScan[] = "%s;%s;%s;%s;%s;%s;%s;%s;%s";
+constexpr char kPresetSuffix[] = ".paste"; // "BGA1.prf.paste": the preset the profile names
 } // namespace Prf
 
 namespace Report
 {
+// "<report base>.results.csv": the judged results beside a report.
+constexpr char kResultsSuffix[] = ".results.csv";
+constexpr char kResultsHeader[] = "Result;Value;Low;High;Inside";
 constexpr char kHeaderLine[] = "Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
 constexpr char kRowScan[] = "%s;%s;%s;%s;%s";
 } // namespace Report

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
+    <name>AlarmRules</name>
+    <message>
+        <source>Температура платы выше %1 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Температура платы выше уставки %1 °C более чем на %2 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Шаг %1 идет дольше своего времени более чем на %2 с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Термодатчик: нет роста на %1 °C за %2 с при мощности нагревателя от %3 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Показание термодатчика вне диапазона: %1 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChartExport</name>
     <message>
         <source>Без имени</source>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "record/processwindow.h"
+#include "record/runresults.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// "<report base>.results.csv" beside a report: "BGA1_2026-12-13_10-00.csv" gives
+// "BGA1_2026-12-13_10-00.results.csv". The report itself keeps its format.
+QString resultsSummaryPath(const QString& reportPath);
+
+// The judged results as ASCII lines (CR LF, numbers in the C locale), for a spreadsheet:
+//   Result;Value;Low;High;Inside
+//   Window;SAC305;;;            the preset's name (Custom: the operator's own; empty: none)
+//   Liquidus;217;;;
+//   RateWindow;5;;;             seconds the rates were taken over
+//   Peak;243;235;250;1          each judged result with its window, 1 inside, 0 outside
+//   ...                         then the results that are not judged, and PWI last
+QByteArray resultsSummaryBytes(const RunResults& results, const ProcessWindow& window,
+                               ProcessPreset preset, double rateWindow);
+bool writeResultsSummary(QIODevice& out, const RunResults& results, const ProcessWindow& window,
+                         ProcessPreset preset, double rateWindow);

@@ -1,0 +1,316 @@
+#include "record/processwindow.h"
+#include "record/resultssummary.h"
+
+#include <QBuffer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ProcessPreset)
+Q_DECLARE_METATYPE(RunResults)
+
+namespace
+{
+
+// Results that sit in the middle of every SAC305 range.
+RunResults middleOfSac305()
+{
+    RunResults r;
+    r.sampleCount = 200;
+    r.peak = 242.5;
+    r.aboveLiquidus = 67.5;
+    r.hasRates = true;
+    r.maxRise = 1.5;
+    r.maxFall = 3.0;
+    r.soak = 90.0;
+    return r;
+}
+
+QString flags(const RunJudgement& judged)
+{
+    QString out;
+    for (const Judgement& j : judged.results)
+        out += j.inside ? QLatin1Char('+') : QLatin1Char('-');
+    return out;
+}
+
+} // namespace
+
+class ProcessWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void presets_data();
+    void presets();
+    void judgement_data();
+    void judgement();
+    void customWindowRoundTrip();
+    void damagedCustomWindow_data();
+    void damagedCustomWindow();
+    void rateWindowSetting_data();
+    void rateWindowSetting();
+    void profilePresetBesideTheProfile();
+    void summary();
+    void summaryPath_data();
+    void summaryPath();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void ProcessWindowTest::presets_data()
+{
+    QTest::addColumn<ProcessPreset>("preset");
+    QTest::addColumn<double>("liquidus");
+    QTest::addColumn<double>("peakLow");
+    QTest::addColumn<double>("peakHigh");
+    QTest::addColumn<double>("bandLow");
+    QTest::addColumn<double>("bandHigh");
+    QTest::newRow("SAC305") << ProcessPreset::Sac305 << 217.0 << 235.0 << 250.0 << 150.0 << 200.0;
+    QTest::newRow("Sn63Pb37") << ProcessPreset::Sn63Pb37 << 183.0 << 205.0 << 225.0 << 100.0
+                              << 150.0;
+}
+
+void ProcessWindowTest::presets()
+{
+    QFETCH(ProcessPreset, preset);
+    const ProcessWindow w = ProcessWindow::preset(preset);
+    QTEST(w.liquidus, "liquidus");
+    QTEST(w.peak.low, "peakLow");
+    QTEST(w.peak.high, "peakHigh");
+    QTEST(w.soakBand.low, "bandLow");
+    QTEST(w.soakBand.high, "bandHigh");
+    // Both pastes share the time and rate windows.
+    QCOMPARE(w.aboveLiquidus.low, 45.0);
+    QCOMPARE(w.aboveLiquidus.high, 90.0);
+    QCOMPARE(w.rise.low, 0.0);
+    QCOMPARE(w.rise.high, 3.0);
+    QCOMPARE(w.fall.low, 0.0);
+    QCOMPARE(w.fall.high, 6.0);
+    QCOMPARE(w.soak.low, 60.0);
+    QCOMPARE(w.soak.high, 120.0);
+    QVERIFY(w.valid());
+    QCOMPARE(presetFromName(presetName(preset)), preset);
+
+    // The options the results are computed with follow the paste.
+    const RunResultsOptions o = w.options(7.0);
+    QCOMPARE(o.liquidus, w.liquidus);
+    QCOMPARE(o.soakLow, w.soakBand.low);
+    QCOMPARE(o.soakHigh, w.soakBand.high);
+    QCOMPARE(o.rateWindow, 7.0);
+}
+
+void ProcessWindowTest::judgement_data()
+{
+    QTest::addColumn<ProcessPreset>("preset");
+    QTest::addColumn<RunResults>("results");
+    QTest::addColumn<QString>("inside"); // peak, TAL, rise, fall, soak: + inside, - outside
+    QTest::addColumn<double>("pwi");
+
+    const RunResults middle = middleOfSac305();
+    QTest::newRow("every result in the middle")
+        << ProcessPreset::Sac305 << middle << "+++++" << 0.0;
+    RunResults r = middle;
+    r.peak = 250.0;
+    QTest::newRow("peak on the upper edge") << ProcessPreset::Sac305 << r << "+++++" << 100.0;
+    r.peak = 255.0;
+    QTest::newRow("peak 5 °C over") << ProcessPreset::Sac305 << r << "-++++" << 500.0 / 3.0;
+    r = middle;
+    r.aboveLiquidus = 30.0; // |30 - 67.5| / 22.5
+    QTest::newRow("TAL short") << ProcessPreset::Sac305 << r << "+-+++" << 500.0 / 3.0;
+    r = middle;
+    r.maxRise = 3.6; // |3.6 - 1.5| / 1.5
+    r.maxFall = 0.0; // a one-sided window: no fall sits on its edge
+    QTest::newRow("rise too steep") << ProcessPreset::Sac305 << r << "++-++" << 140.0;
+    r = middle;
+    r.soak = 125.0;
+    QTest::newRow("soak long") << ProcessPreset::Sac305 << r << "++++-" << 700.0 / 6.0;
+    r = middle;
+    r.hasRates = false;
+    r.maxRise = 10.0;
+    QTest::newRow("no rates: rates not judged") << ProcessPreset::Sac305 << r << "+++" << 0.0;
+    QTest::newRow("a SAC305 run judged as tin-lead")
+        << ProcessPreset::Sn63Pb37 << middle << "-++++" << 275.0;
+    QTest::newRow("no samples: nothing judged")
+        << ProcessPreset::Sac305 << RunResults() << "" << 0.0;
+}
+
+void ProcessWindowTest::judgement()
+{
+    QFETCH(ProcessPreset, preset);
+    QFETCH(RunResults, results);
+    QFETCH(double, pwi);
+    const RunJudgement judged = judgeRun(results, ProcessWindow::preset(preset));
+    QTEST(flags(judged), "inside");
+    QVERIFY2(qAbs(judged.pwi - pwi) < 1e-9, qPrintable(QString::number(judged.pwi)));
+    QCOMPARE(judged.allInside(), !flags(judged).contains(QLatin1Char('-')));
+}
+
+void ProcessWindowTest::customWindowRoundTrip()
+{
+    const QString path = m_dir.filePath(QStringLiteral("Zelvo.ini"));
+    ProcessWindow own = ProcessWindow::preset(ProcessPreset::Sn63Pb37);
+    own.liquidus = 179.5;
+    own.peak = {200.0, 215.5};
+    own.rise = {0.5, 2.5};
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Window/ReportStep"), 10);
+        own.writeCustom(settings);
+        writeRateWindow(settings, 8.0);
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    bool ok = false;
+    QVERIFY(sameWindow(ProcessWindow::readCustom(settings, &ok), own));
+    QVERIFY(ok);
+    QCOMPARE(readRateWindow(settings), 8.0);
+    QCOMPARE(settings.value(QStringLiteral("Window/ReportStep")).toInt(), 10);
+}
+
+void ProcessWindowTest::damagedCustomWindow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("missing") << "Peak" << QString();
+    QTest::newRow("not a number") << "Peak"
+                                  << "235 abc";
+    QTest::newRow("one number") << "AboveLiquidus"
+                                << "45";
+    QTest::newRow("reversed") << "Soak"
+                              << "120 60";
+    QTest::newRow("negative rate") << "Fall"
+                                   << "-6 0";
+    QTest::newRow("liquidus off the scale") << "Liquidus"
+                                            << "5000";
+    QTest::newRow("soak band off the scale") << "SoakBand"
+                                             << "150 900";
+}
+
+void ProcessWindowTest::damagedCustomWindow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QString path = m_dir.filePath(QStringLiteral("damaged.ini"));
+    QFile::remove(path);
+    QSettings settings(path, QSettings::IniFormat);
+    ProcessWindow own = ProcessWindow::preset(ProcessPreset::Sn63Pb37);
+    own.writeCustom(settings);
+    const QString full = QStringLiteral("ProcessWindow/") + key;
+    if (value.isNull())
+        settings.remove(full);
+    else
+        settings.setValue(full, value);
+
+    // A damaged window is none of the operator's: all of it falls back to SAC305.
+    bool ok = true;
+    QVERIFY(sameWindow(ProcessWindow::readCustom(settings, &ok),
+                       ProcessWindow::preset(ProcessPreset::Sac305)));
+    QVERIFY(!ok);
+}
+
+void ProcessWindowTest::rateWindowSetting_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("missing") << QString() << 5.0;
+    QTest::newRow("3") << "3" << 3.0;
+    QTest::newRow("2.5") << "2.5" << 2.5;
+    QTest::newRow("zero") << "0" << 5.0;
+    QTest::newRow("too long") << "600" << 5.0;
+    QTest::newRow("text") << "five" << 5.0;
+}
+
+void ProcessWindowTest::rateWindowSetting()
+{
+    QFETCH(QString, value);
+    const QString path = m_dir.filePath(QStringLiteral("rate.ini"));
+    QFile::remove(path);
+    QSettings settings(path, QSettings::IniFormat);
+    if (!value.isNull())
+        settings.setValue(QStringLiteral("Results/RateWindow"), value);
+    QTEST(readRateWindow(settings), "seconds");
+}
+
+void ProcessWindowTest::profilePresetBesideTheProfile()
+{
+    const QString prf = m_dir.filePath(QStringLiteral("BGA1.prf"));
+    const QByteArray prfBytes("[Header]\r\nName=BGA1\r\nCount=0\r\n");
+    {
+        QFile file(prf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(prfBytes);
+    }
+    QCOMPARE(readProfilePreset(prf), ProcessPreset::None);
+    QVERIFY(writeProfilePreset(prf, ProcessPreset::Sn63Pb37));
+    QCOMPARE(readProfilePreset(prf), ProcessPreset::Sn63Pb37);
+    QVERIFY(writeProfilePreset(prf, ProcessPreset::Custom));
+    QCOMPARE(readProfilePreset(prf), ProcessPreset::Custom);
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("BGA1.prf.paste"))));
+
+    QFile file(prf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), prfBytes);
+
+    QVERIFY(writeProfilePreset(prf, ProcessPreset::None));
+    QVERIFY(!QFile::exists(presetSidePath(prf)));
+    QCOMPARE(readProfilePreset(prf), ProcessPreset::None);
+
+    // A side file someone else wrote names no preset.
+    QFile junk(presetSidePath(prf));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("SAC305 or so\r\n");
+    junk.close();
+    QCOMPARE(readProfilePreset(prf), ProcessPreset::None);
+}
+
+void ProcessWindowTest::summary()
+{
+    RunResults r = middleOfSac305();
+    r.peak = 255.0;
+    r.peakTime = 110.0;
+    r.timeToPeak = 109.0;
+    r.nearPeak = 33.75;
+    r.bottomPeak = 265.0;
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(writeResultsSummary(buffer, r, ProcessWindow::preset(ProcessPreset::Sac305),
+                                ProcessPreset::Sac305, 5.0));
+    QCOMPARE(buffer.data(), QByteArray("Result;Value;Low;High;Inside\r\n"
+                                       "Window;SAC305;;;\r\n"
+                                       "Liquidus;217.0;;;\r\n"
+                                       "RateWindow;5.0;;;\r\n"
+                                       "Peak;255.0;235.0;250.0;0\r\n"
+                                       "TimeAboveLiquidus;67.5;45.0;90.0;1\r\n"
+                                       "MaxRise;1.5;0.0;3.0;1\r\n"
+                                       "MaxFall;3.0;0.0;6.0;1\r\n"
+                                       "Soak;90.0;60.0;120.0;1\r\n"
+                                       "PeakTime;110.0;;;\r\n"
+                                       "TimeToPeak;109.0;;;\r\n"
+                                       "TimeNearPeak;33.8;;;\r\n"
+                                       "BottomPeak;265.0;;;\r\n"
+                                       "PWI;166.7;;;\r\n"));
+}
+
+void ProcessWindowTest::summaryPath_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("report") << "/r/BGA1_2026-12-13_10-00.csv"
+                            << "/r/BGA1_2026-12-13_10-00.results.csv";
+    QTest::newRow("upper-case extension") << "/r/A.CSV"
+                                          << "/r/A.results.csv";
+    QTest::newRow("dots in the name") << "/r/v1.2.csv"
+                                      << "/r/v1.2.results.csv";
+    QTest::newRow("no extension") << "/r/run"
+                                  << "/r/run.results.csv";
+}
+
+void ProcessWindowTest::summaryPath()
+{
+    QFETCH(QString, report);
+    QTEST(resultsSummaryPath(report), "summary");
+}
+
+QTEST_APPLESS_MAIN(ProcessWindowTest)
+#include "tst_processwindow.moc"
