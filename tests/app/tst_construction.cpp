@@ -59,6 +59,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w;
+    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
     std::unique_ptr<FormWidgets> ui; // the form of `w`
 
     // A world where no COM port opens (COM1 mapped away from the station), or the station on

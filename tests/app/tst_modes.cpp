@@ -542,8 +542,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(app.ui->Termo_1->text(), QStringLiteral("mark"));
-        QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
-        QCOMPARE(int(profileEditor()->profile()->stepCount), 3);
+        QCOMPARE(app.profileEditor()->profileNameEdit()->text(), QStringLiteral("mark"));
+        QCOMPARE(int(app.profileEditor()->profile()->stepCount), 3);
         QCOMPARE(app.ui->tableProf->item(1, 1)->text(), QStringLiteral("x"));
         QCOMPARE(w->linkSupervision().linkFailCount, 1);
         QCOMPARE(w->linkSupervision().linkUp, 0);

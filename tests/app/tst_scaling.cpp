@@ -24,6 +24,7 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<NoPortsDir> dir;
     std::unique_ptr<MainWindow> w;
+    ProfileEditor* profileEditor() const { return w->findChild<ProfileEditor*>(); }
     std::unique_ptr<FormWidgets> ui; // the form of `w`
 
     static QString describe(const QWidget* widget, const QString& text)

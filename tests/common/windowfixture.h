@@ -10,6 +10,7 @@
 #include "simfixture.h"
 #include "station/runcontrolpanel.h"
 #include "station/stationthread.h"
+#include "windowslots.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -78,20 +79,6 @@ inline QLabel* statusSpacerOf(const QObject& window)
     return labels.first();
 }
 
-// Calls a private slot of the window by name, as the signal connected to it would; the bool
-// form gives the slot's result.
-inline void callSlot(QObject& window, const char* slot)
-{
-    if (!QMetaObject::invokeMethod(&window, slot, Qt::DirectConnection))
-        qFatal("the window has no slot %s", slot);
-}
-inline bool callBoolSlot(QObject& window, const char* slot)
-{
-    bool result = false;
-    if (!QMetaObject::invokeMethod(&window, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, result)))
-        qFatal("the window has no slot %s", slot);
-    return result;
-}
 // ReadProfToBlock(row, column): the station's stored profile of that list row into the editor.
 inline bool readProfToBlock(QObject& window, int row, int column)
 {

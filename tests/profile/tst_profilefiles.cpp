@@ -9,6 +9,7 @@
 #include "common/settingskeys.h"
 #include "station/profileblock.h"
 #include "testmain.h"
+#include "windowslots.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -56,7 +57,6 @@ class MainWindowTest : public StepTableTest
 {
     Q_OBJECT
 
-    Profile* windowProfile(MainWindow* window) override { return windoprofileEditor()->profile(); }
     FormWidgets form() const { return FormWidgets(w); } // the form of this function's window
 
 private slots:
@@ -152,7 +152,7 @@ void MainWindowTest::clearDialogs()
 void MainWindowTest::saveAs(const QString& path)
 {
     chooseFile(path);
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(files->seen, 1);
     QCOMPARE(boxes->seen, 0);
     clearDialogs();
@@ -164,7 +164,7 @@ void MainWindowTest::saveAsWritesHeaderAndSteps()
     load({kFirst, kSecond}, QStringLiteral("ABCDEF"));
     const QString path = inFolder(QStringLiteral("ABCDEF.prf"));
     chooseFile(path);
-    w->Save_File(); // no file yet: asks for one
+    callSlot(*w, "Save_File"); // no file yet: asks for one
 
     QCOMPARE(files->seen, 1);
     QCOMPARE(files->title, QStringLiteral("Сохранить профиль как..."));
@@ -195,7 +195,7 @@ void MainWindowTest::saveOverOtherKeysLeavesTwoGroups()
                    "[Steps]\n1=\"1; 1; 1; 1; 1; 1; 1; 1; 1\"\n5=\"0\"\n[Extra]\na=b\n");
     load({kSecond}, QStringLiteral("NEW"));
     profileEditor()->setProfileFilePath(path);
-    w->Save_File();
+    callSlot(*w, "Save_File");
 
     QCOMPARE(files->seen, 0);
     QCOMPARE(boxes->seen, 0);
@@ -215,13 +215,13 @@ void MainWindowTest::reopenShowsSameRowsWithoutWarning()
     const QString path = inFolder(QStringLiteral("reopen.prf"));
     saveAs(path);
 
-    w->NewProf();
+    callSlot(*w, "NewProf");
     profileEditor()->setProfileFilePath(QString());
     w->findChild<RunRecording*>()->setSavedReportPath(QStringLiteral("report.csv"));
     form().Save_File->setEnabled(false);
     form().SaveAS_File->setEnabled(false);
     chooseFile(path);
-    w->Load_File();
+    callSlot(*w, "Load_File");
 
     QCOMPARE(files->seen, 1);
     QCOMPARE(files->title, QStringLiteral("Открыть профиль"));
@@ -247,10 +247,10 @@ void MainWindowTest::changedCheckCodeWarns()
     const int crc = iniValue(path, "Header/CRC").toInt();
     setIniValue(path, "Header/CRC", (crc + 1) % 256);
 
-    w->NewProf();
+    callSlot(*w, "NewProf");
     form().PlayStop->setEnabled(true);
     chooseFile(path);
-    w->Load_File();
+    callSlot(*w, "Load_File");
 
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
@@ -264,16 +264,16 @@ void MainWindowTest::longNameKeptWholeButSixBytesChecked()
 {
     load({kFirst}, QStringLiteral("ABCDEFGH"));
     chooseFile(inFolder(QStringLiteral("long.prf")));
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(files->proposal, inFolder(QStringLiteral("ABCDEF.prf")));
     const QString path = inFolder(QStringLiteral("long.prf"));
     QCOMPARE(iniValue(path, "Header/Name").toString(), QStringLiteral("ABCDEFGH"));
     QCOMPARE(iniValue(path, "Header/CRC").toInt(), int(expectedCrc({kFirst}, "ABCDEF")));
 
     clearDialogs();
-    w->NewProf();
+    callSlot(*w, "NewProf");
     chooseFile(path);
-    w->Load_File();
+    callSlot(*w, "Load_File");
     QCOMPARE(boxes->seen, 0);
     QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("ABCDEFGH"));
 }
@@ -286,7 +286,7 @@ void MainWindowTest::cancelledOpenForgetsFile()
     QDir(folder()).removeRecursively();
 
     chooseFile(QString());
-    w->Load_File();
+    callSlot(*w, "Load_File");
     QCOMPARE(files->seen, 1);
     QVERIFY(QFileInfo(folder()).isDir()); // created before the dialog
     QCOMPARE(profileEditor()->profileFilePath(), QString());
@@ -296,7 +296,7 @@ void MainWindowTest::cancelledOpenForgetsFile()
     // So the next Save asks for a name.
     clearDialogs();
     chooseFile(QString());
-    w->Save_File();
+    callSlot(*w, "Save_File");
     QCOMPARE(files->seen, 1);
     QCOMPARE(files->title, QStringLiteral("Сохранить профиль как..."));
 }
@@ -325,7 +325,7 @@ void MainWindowTest::proposal()
     load({kFirst}, name);
     profileEditor()->setSaveAsPath(saveAsPath);
     chooseFile(QString());
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(files->seen, 1);
     QCOMPARE(files->text, folder());
     QCOMPARE(files->proposal, proposal.isEmpty() ? folder() : inFolder(proposal));
@@ -339,7 +339,7 @@ void MainWindowTest::cancelledSaveAs()
 
     profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(QString());
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(profileEditor()->profileFilePath(), QString());
     QVERIFY(!QFile::exists(written));
 
@@ -349,7 +349,7 @@ void MainWindowTest::cancelledSaveAs()
     saveAs(target);
     profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(QString());
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(profileEditor()->profileFilePath(), QStringLiteral("/somewhere/opened.prf"));
     QCOMPARE(profileEditor()->saveAsPath(), target);
 }
@@ -363,7 +363,7 @@ void MainWindowTest::unwritableTargetReported()
 
     profileEditor()->setProfileFilePath(QStringLiteral("/somewhere/opened.prf"));
     chooseFile(bad);
-    w->SaveAS_File();
+    callSlot(*w, "SaveAS_File");
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
     QCOMPARE(boxes->title, QStringLiteral("Предупреждение"));
@@ -372,7 +372,7 @@ void MainWindowTest::unwritableTargetReported()
     // Save to a file that cannot be written says so instead of passing in silence.
     clearDialogs();
     profileEditor()->setProfileFilePath(bad);
-    w->Save_File();
+    callSlot(*w, "Save_File");
     QCOMPARE(files->seen, 0);
     QCOMPARE(boxes->seen, 1);
     QCOMPARE(boxes->text, QStringLiteral("Невозможно открыть профиль"));
@@ -416,7 +416,7 @@ void MainWindowTest::aFailedSaveKeepsTheOldFile()
         std::unique_ptr<FileSizeLimit> limit;
         if (!disk)
             limit = std::make_unique<FileSizeLimit>(64);
-        w->SaveAS_File();
+        callSlot(*w, "SaveAS_File");
     }
     QCOMPARE(files->seen, 1);
     QCOMPARE(boxes->seen, 1);
@@ -467,7 +467,7 @@ void MainWindowTest::damagedFilesOpen()
     writeRaw(path, text);
 
     chooseFile(path);
-    w->Load_File();
+    callSlot(*w, "Load_File");
     QCOMPARE(int(profileEditor()->profile()->stepCount), count);
     QCOMPARE(profileEditor()->profileNameEdit()->text(), name);
     QCOMPARE(boxes->seen, 1);

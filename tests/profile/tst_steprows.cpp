@@ -3,6 +3,7 @@
 #include "steptablehelpers.h"
 
 #include "testmain.h"
+#include "windowslots.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -141,7 +142,7 @@ void MainWindowTest::newProfileLeavesOneStep()
     w->findChild<ChartPanel*>()->reportBoardCurve(0)->setSamples(x, y);
     w->findChild<ChartPanel*>()->reportBottomCurve(14)->setSamples(x, y);
 
-    QVERIFY(!w->NewProf());
+    QVERIFY(!callBoolSlot(*w, "NewProf"));
 
     QCOMPARE(int(profileEditor()->profile()->stepCount), 1);
     QCOMPARE(profileEditor()->profileNameEdit()->text(), QString());
@@ -198,7 +199,7 @@ void MainWindowTest::randomClicksKeepTableConsistent()
         }
         default:
             if (random.bounded(10) == 0)
-                w->NewProf();
+                callSlot(*w, "NewProf");
             break;
         }
         const int n = profileEditor()->profile()->stepCount;

@@ -271,7 +271,7 @@ void MainWindowTest::profileFile()
 
     fx->model().clearRequestLog();
     auto answer = answerNextFileDialog(path);
-    w->Load_File();
+    callSlot(*w, "Load_File");
     QVERIFY2(answer->answered, qPrintable(answer->error));
     QVERIFY(settle()); // the load into the station
     const int loaded = requests(Cmd::WriteBlock);
