@@ -200,7 +200,9 @@ void SimServerTest::modelSharesNoListWithTheTest()
     PosixLine line(server.devicePath());
     quint8 slot = 0;
     {
-        const QVector<StationProfile> given{named(1, "A"), named(4, "B"), named(9, "C")};
+        // Appended rather than listed: GCC 12 misreads QVector's initializer-list copy here.
+        QVector<StationProfile> given;
+        given << named(1, "A") << named(4, "B") << named(9, "C");
         server.model().setStoredProfiles(given);
         slot = given.constLast().slot;
     }
