@@ -789,6 +789,17 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RunKeeper</name>
+    <message>
+        <source>Отчет процесса не сохранен: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет сохранен: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunProgress</name>
     <message>
         <source>Шаг %1 из %2, %3</source>
