@@ -123,6 +123,10 @@
         <source>В отчете больше %1 участков задания: показаны первые %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Последние отчеты</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Connectport</name>
@@ -831,6 +835,25 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Связь прервана %1; процесс закончился без связи</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunRecovery</name>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найден незавершенный процесс «%1» от %2 (%3 точек). Сохранить его как отчет?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Незавершенный процесс</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет процесса не сохранен: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
