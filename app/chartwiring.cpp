@@ -3,11 +3,15 @@
 #include "mainwindow.h"
 
 #include "app/savedialog.h"
+#include "profile/profile.h"
 #include "record/chartpanel.h"
+#include "record/runkeeper.h"
 #include "record/runrecording.h"
+#include "record/runrecovery.h"
 
 #include "ui_mainwindow.h"
 
+#include <QLineEdit>
 #include <QStatusBar>
 
 void MainWindow::setupChart()
@@ -18,6 +22,7 @@ void MainWindow::setupChart()
     widgets.plot = ui->myPlot;
     widgets.fileMenu = ui->menu_3;
     widgets.saveReportAs = ui->SaveAS_graph;
+    widgets.openReport = ui->Open_graph;
     widgets.stepTable = ui->tableWidget;
     widgets.addRowButton = addRowButton;
     widgets.removeRowButton = removeRowButton;
@@ -47,6 +52,24 @@ void MainWindow::setupChart()
             [this](const QString& text) { logText(text + QLatin1Char('\n')); });
     connect(chart, &ChartPanel::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
+
+    RunKeeper::Hooks keep;
+    keep.profileName = [this] { return profileNameEdit->text(); };
+    keep.reportStep = [this] { return reportStep(); };
+    keep.profile = [this] { return ProfileData(*profile); };
+    keep.reportsFolder = [this] { return reportsFolder(); };
+    keeper = new RunKeeper(recording, RunKeeper::defaultJournalFolder(), std::move(keep), this);
+    // Into the log only: a status-bar message would hide the step and name controls just as
+    // the run-end word is shown beside them.
+    connect(keeper, &RunKeeper::told, this,
+            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+    connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::noteRecentReport);
+}
+
+void MainWindow::offerUnfinishedRuns()
+{
+    RunRecovery::offerUnfinishedRuns(this, RunKeeper::defaultJournalFolder(), reportsFolder(),
+                                     [this](const QString& path) { chart->openReportFile(path); });
 }
 
 void MainWindow::GraphProf()

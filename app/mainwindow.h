@@ -29,6 +29,7 @@ class QPushButton;
 class QTimer;
 class Profile;
 class PortMenu;
+class RunKeeper;
 class RunProgressPanel;
 class StationThread;
 class Ui_MainWindow;
@@ -60,6 +61,9 @@ public:
     // Asks before the window closes with work the operator would lose, then keeps the
     // window's settings (app/mainwindow_comfort.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The runs a crash or a kill left unfinished, offered as reports (app/chartwiring.cpp).
+    void offerUnfinishedRuns();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -218,6 +222,7 @@ private:
     // 5. the recorded run and the reports; 6. the chart
     RunRecording* recording = nullptr;
     ChartPanel* chart = nullptr;
+    RunKeeper* keeper = nullptr; // journals the run and keeps its report
     // 7. the run as the polls show it, and its widgets
     RunMonitor runMonitor;
     RunControlPanel* runPanel = nullptr;

@@ -115,6 +115,7 @@ void MainWindow::readWindowSettings()
     rememberedProfilesFolder = s.profilesFolder;
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
+    chart->setRecentReports(s.recentReports);
 }
 
 // Written beside what the file holds already (the port, the devices named by hand); a failed
@@ -132,6 +133,7 @@ void MainWindow::saveWindowSettings()
         s.profilesFolder = rememberedProfilesFolder;
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
+        s.recentReports = chart->recentReports();
         s.write(ini);
     };
     FileSave::Error error;

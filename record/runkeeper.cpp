@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
-RunKeeper::RunKeeper(RunRecording* recording, const QString& journalFolder,
-                     const QString& reportsFolder, Hooks hooks, QObject* parent)
+RunKeeper::RunKeeper(RunRecording* recording, const QString& journalFolder, Hooks hooks,
+                     QObject* parent)
     : QObject(parent), recording(recording), runJournal(new RunJournal(journalFolder, this)),
-      reportsFolder(reportsFolder), hooks(std::move(hooks))
+      hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("runKeeper"));
     connect(recording, &RunRecording::sampleStored, this, &RunKeeper::sampleStored);
@@ -67,8 +67,9 @@ void RunKeeper::idlePoll()
     }
     const QDateTime startedAt = recording->runStartedAt();
     const QString name = hooks.profileName();
-    const QString path = freeReportPath(
-        reportsFolder, name, startedAt.isValid() ? startedAt : QDateTime::currentDateTime());
+    const QString path =
+        freeReportPath(hooks.reportsFolder(), name,
+                       startedAt.isValid() ? startedAt : QDateTime::currentDateTime());
     FileSave::Error error;
     if (path.isEmpty() || !recording->writeReport(path, hooks.reportStep(), name, &error)) {
         // No end mark: the journal is offered again at the next start.

@@ -24,11 +24,13 @@ public:
         std::function<QString()> profileName;
         std::function<int()> reportStep;
         std::function<ProfileData()> profile; // the profile the run's setpoints come from
+        // Asked when a report is written: the folder is made then, not at start.
+        std::function<QString()> reportsFolder;
     };
 
-    // The journals go into journalFolder, the reports into reportsFolder.
-    RunKeeper(RunRecording* recording, const QString& journalFolder, const QString& reportsFolder,
-              Hooks hooks, QObject* parent = nullptr);
+    // The journals go into journalFolder, made at the first run.
+    RunKeeper(RunRecording* recording, const QString& journalFolder, Hooks hooks,
+              QObject* parent = nullptr);
     ~RunKeeper() override;
 
     // Where the program keeps its run journals: "runs" in the per-user data folder.
@@ -53,7 +55,6 @@ private:
 
     RunRecording* recording;
     RunJournal* runJournal;
-    QString reportsFolder;
     Hooks hooks;
     bool running = false;
 };

@@ -44,7 +44,8 @@ struct Kept {
         hooks.profileName = [this] { return name; };
         hooks.reportStep = [this] { return step; };
         hooks.profile = [this] { return profile; };
-        keeper = std::make_unique<RunKeeper>(&recording, journals, reports, std::move(hooks));
+        hooks.reportsFolder = [reports] { return reports; };
+        keeper = std::make_unique<RunKeeper>(&recording, journals, std::move(hooks));
     }
 
     // `count` polls of a running station from `from` s, the setpoints taken after the first.
