@@ -3,12 +3,16 @@
 #include "mainwindow.h"
 
 #include "app/savedialog.h"
+#include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
+#include "record/runkeeper.h"
 #include "record/runrecording.h"
+#include "record/runrecovery.h"
 
 #include "ui_mainwindow.h"
 
+#include <QLineEdit>
 #include <QStatusBar>
 
 void MainWindow::setupChart()
@@ -19,6 +23,7 @@ void MainWindow::setupChart()
     widgets.plot = ui->myPlot;
     widgets.fileMenu = ui->menu_3;
     widgets.saveReportAs = ui->SaveAS_graph;
+    widgets.openReport = ui->Open_graph;
     widgets.stepTable = ui->tableWidget;
     widgets.addRowButton = editor->addRowButton();
     widgets.removeRowButton = editor->removeRowButton();
@@ -48,6 +53,24 @@ void MainWindow::setupChart()
             [this](const QString& text) { logText(text + QLatin1Char('\n')); });
     connect(chart, &ChartPanel::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
+
+    RunKeeper::Hooks keep;
+    keep.profileName = [this] { return editor->profileNameEdit()->text(); };
+    keep.reportStep = [this] { return reportStep(); };
+    keep.profile = [this] { return ProfileData(*editor->profile()); };
+    keep.reportsFolder = [this] { return reportsFolder(); };
+    keeper = new RunKeeper(recording, RunKeeper::defaultJournalFolder(), std::move(keep), this);
+    // Into the log for now: the run's end leaves the status bar's message line to the run-end
+    // word beside the controls.
+    connect(keeper, &RunKeeper::told, this,
+            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+    connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::noteRecentReport);
+}
+
+void MainWindow::offerUnfinishedRuns()
+{
+    RunRecovery::offerUnfinishedRuns(this, RunKeeper::defaultJournalFolder(), reportsFolder(),
+                                     [this](const QString& path) { chart->openReportFile(path); });
 }
 
 void MainWindow::GraphProf()

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "link/portmenu.h"
 #include "link/portnames.h"
+#include "record/runkeeper.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
@@ -127,6 +128,7 @@ void MainWindow::afterTickWork(std::function<void()> work)
 void MainWindow::fallBack(const LinkVerdict& verdict)
 {
     noteLinkLoss();
+    keeper->linkLost();
     reportLinkLoss(verdict.fault);
     applyRedaktor(ModeCause::FallBack);
     for (QAction* action :
@@ -156,6 +158,7 @@ void MainWindow::restoreMode()
     ui->lCountError->setText(tr("Подключена"));
     reportLinkBack();
     noteLinkBack();
+    keeper->linkRestored();
 }
 
 // Text goes to the end of the log even when the operator has clicked somewhere inside it.

@@ -70,6 +70,7 @@ int main(int argc, char* argv[])
     {
         MainWindow window;
         window.show();
+        window.offerUnfinishedRuns();
         result = app.exec();
     }
     return result;

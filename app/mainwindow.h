@@ -27,6 +27,7 @@ class QLabel;
 class QTimer;
 class PortMenu;
 class ProfileEditor;
+class RunKeeper;
 class RunProgressPanel;
 class StationThread;
 class Ui_MainWindow;
@@ -59,6 +60,9 @@ public:
 
     // The link's state as the station's last exchange left it; it has no widget of its own.
     const LinkSupervision& linkSupervision() const { return supervision; }
+
+    // The runs a crash or a kill left unfinished, offered as reports (app/chartwiring.cpp).
+    void offerUnfinishedRuns();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -204,6 +208,7 @@ private:
     // 5. the recorded run and the reports; 6. the chart
     RunRecording* recording = nullptr;
     ChartPanel* chart = nullptr;
+    RunKeeper* keeper = nullptr; // journals the run and keeps its report
     // 7. the run as the polls show it, and its widgets
     RunMonitor runMonitor;
     RunControlPanel* runPanel = nullptr;

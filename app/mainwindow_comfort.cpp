@@ -118,6 +118,7 @@ void MainWindow::readWindowSettings()
     editor->setRememberedProfilesFolder(s.profilesFolder);
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
+    chart->setRecentReports(s.recentReports);
 }
 
 // Written beside what the file holds already (the port, the devices named by hand); a failed
@@ -135,6 +136,7 @@ void MainWindow::saveWindowSettings()
         s.profilesFolder = editor->rememberedProfilesFolder();
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
+        s.recentReports = chart->recentReports();
         s.write(ini);
     };
     FileSave::Error error;

@@ -30,7 +30,7 @@ void MainWindow::setupRunControl()
     widgets.plot = ui->myPlot;
 
     RunControlPanel::Hooks hooks;
-    hooks.idleReset = [this] { recording->live().idleReset(); };
+    hooks.idleReset = [this] { recording->idleReset(); };
     hooks.appendSample = [this](const StatusReply& status) { appendSample(status); };
     hooks.sampleCount = [this] { return recording->live().sampleCount; };
     hooks.forgetOpenedReport = [this] { recording->setOpenedReportPath(QString()); };

@@ -78,6 +78,12 @@ WindowSettings WindowSettings::read(QSettings& settings)
     s.profilesFolder = readFolder(settings, Ini::kProfilesFolderKey);
     s.reportsFolder = readFolder(settings, Ini::kReportsFolderKey);
     s.diagnostics = readBool(settings, Ini::kDiagnosticsKey, true);
+    for (const QString& path : settings.value(key(Ini::kRecentReportsKey)).toStringList()) {
+        const QString clean = QDir::cleanPath(path);
+        if (!path.isEmpty() && QDir::isAbsolutePath(path) && !s.recentReports.contains(clean) &&
+            s.recentReports.size() < kMaxRecentReports)
+            s.recentReports << clean;
+    }
     settings.endGroup();
     return s;
 }
@@ -98,5 +104,6 @@ void WindowSettings::write(QSettings& settings) const
     setOrRemove(settings, Ini::kProfilesFolderKey, profilesFolder.isEmpty(), profilesFolder);
     setOrRemove(settings, Ini::kReportsFolderKey, reportsFolder.isEmpty(), reportsFolder);
     settings.setValue(key(Ini::kDiagnosticsKey), diagnostics);
+    setOrRemove(settings, Ini::kRecentReportsKey, recentReports.isEmpty(), recentReports);
     settings.endGroup();
 }

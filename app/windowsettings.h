@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -11,10 +12,13 @@ class QSettings;
 struct WindowSettings {
     QRect geometry; // the window's normal (not maximised) frame; null: default
     bool maximized = false;
-    int reportStep = 5;      // 1, 5 or 10
-    QString profilesFolder;  // empty: the default "Профили" folder
-    QString reportsFolder;   // empty: the default "Отчеты" folder
-    bool diagnostics = true; // the connection dialog's "отладка" switch
+    int reportStep = 5;        // 1, 5 or 10
+    QString profilesFolder;    // empty: the default "Профили" folder
+    QString reportsFolder;     // empty: the default "Отчеты" folder
+    bool diagnostics = true;   // the connection dialog's "отладка" switch
+    QStringList recentReports; // "Файл"'s last reports, newest first, at most kMaxRecentReports
+
+    static constexpr int kMaxRecentReports = 10;
 
     // Reads the group; the settings object's other groups are left alone.
     static WindowSettings read(QSettings& settings);

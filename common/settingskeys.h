@@ -19,7 +19,8 @@ constexpr char kMaximizedKey[] = "Maximized";
 constexpr char kReportStepKey[] = "ReportStep"; // 1, 5 or 10
 constexpr char kProfilesFolderKey[] = "ProfilesFolder";
 constexpr char kReportsFolderKey[] = "ReportsFolder";
-constexpr char kDiagnosticsKey[] = "Diagnostics"; // the connection dialog's "отладка"
+constexpr char kDiagnosticsKey[] = "Diagnostics";     // the connection dialog's "отладка"
+constexpr char kRecentReportsKey[] = "RecentReports"; // absolute paths, newest first
 // The operator's own process window; each range is "low high" in degrees, seconds or °C/s.
 constexpr char kProcessWindowGroup[] = "ProcessWindow";
 constexpr char kLiquidusKey[] = "Liquidus";

@@ -263,6 +263,8 @@ void ChartPanel::setupChartActions()
     removeReferenceAction = new QAction(tr("Убрать эталон"), window);
     removeReferenceAction->setObjectName(QStringLiteral("removeReference"));
     removeReferenceAction->setEnabled(false);
+    recentMenu = new QMenu(tr("Последние отчеты"), ui.fileMenu);
+    recentMenu->setObjectName(QStringLiteral("recentReports"));
 
     // After "Сохранить отчет  как...", the reference in a group of its own before "Выход".
     QMenu* file = ui.fileMenu;
@@ -272,6 +274,7 @@ void ChartPanel::setupChartActions()
     if (saveAt >= 0 && saveAt + 1 < entries.size())
         exitSeparator = entries.at(saveAt + 1);
     file->insertAction(exitSeparator, saveChartImageAction);
+    file->insertMenu(exitSeparator, recentMenu);
     file->insertSeparator(exitSeparator);
     file->insertAction(exitSeparator, openReferenceAction);
     file->insertAction(exitSeparator, removeReferenceAction);
@@ -309,6 +312,7 @@ void ChartPanel::setupChartActions()
     connect(ui.addRowButton, &QPushButton::clicked, followTimer, QOverload<>::of(&QTimer::start));
     connect(ui.removeRowButton, &QPushButton::clicked, followTimer,
             QOverload<>::of(&QTimer::start));
+    fillRecentMenu();
     updateChartActions();
 }
 
@@ -436,6 +440,43 @@ void ChartPanel::updateChartActions()
         saveChartImageAction->setEnabled(chartShowsSomething());
     if (removeReferenceAction)
         removeReferenceAction->setEnabled(!referencePath.isEmpty());
+    // A recent report opens as "Открыть отчет" does, so only when that may be chosen.
+    if (recentMenu)
+        recentMenu->setEnabled(!recent.isEmpty() && (!ui.openReport || ui.openReport->isEnabled()));
+}
+
+void ChartPanel::setRecentReports(const QStringList& paths)
+{
+    recent.clear();
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && !recent.contains(path) && recent.size() < kRecentReports)
+            recent << path;
+    }
+    fillRecentMenu();
+    updateChartActions();
+}
+
+void ChartPanel::noteRecentReport(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kRecentReports)
+        recent.removeLast();
+    fillRecentMenu();
+    updateChartActions();
+    emit recentReportsChanged();
+}
+
+void ChartPanel::fillRecentMenu()
+{
+    recentMenu->clear();
+    for (const QString& path : recent) {
+        QAction* entry = recentMenu->addAction(QFileInfo(path).fileName());
+        entry->setToolTip(QDir::toNativeSeparators(path));
+        entry->setStatusTip(QDir::toNativeSeparators(path));
+        connect(entry, &QAction::triggered, this, [this, path] { openReportFile(path); });
+    }
 }
 
 void ChartPanel::saveChartImage()
@@ -557,6 +598,7 @@ bool ChartPanel::writeReport(const QString& path)
         return false;
     }
     hooks.confirmDone(tr("Отчет сохранен в файл %1").arg(QFileInfo(path).fileName()));
+    noteRecentReport(path);
     return true;
 }
 
@@ -597,20 +639,24 @@ void ChartPanel::openReport()
         return;
     }
     hooks.rememberReportFolder(path);
+    openReportFile(path);
+}
 
+bool ChartPanel::openReportFile(const QString& path)
+{
     // Read and checked before the editor and the chart are cleared: a file that is refused
     // costs nothing of what is shown, and a later save does not go to it.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         cannotOpenReport();
-        return;
+        return false;
     }
     std::vector<ReportRow> rows(kReportRows);
     const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
     if (read.problem != ReportProblem::None) {
         warn(refusalText(read));
-        return;
+        return false;
     }
     recording->setOpenedReportPath(path);
     hooks.newProfile();
@@ -666,4 +712,6 @@ void ChartPanel::openReport()
         emit logLine(note);
     if (!notes.isEmpty())
         emit statusMessage(notes.join(QStringLiteral("; ")));
+    noteRecentReport(path);
+    return true;
 }

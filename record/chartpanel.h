@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -32,6 +33,7 @@ struct ChartPanelWidgets {
     QwtPlot* plot = nullptr;
     QMenu* fileMenu = nullptr;           // "Файл": the picture and the reference go in it
     QAction* saveReportAs = nullptr;     // the entries follow it
+    QAction* openReport = nullptr;       // the recent reports open only while it is enabled
     QTableWidget* stepTable = nullptr;   // followed while the operator edits
     QPushButton* addRowButton = nullptr; // a row added or removed is followed too
     QPushButton* removeRowButton = nullptr;
@@ -87,7 +89,15 @@ public:
     void saveReport();
     void saveReportAs();
     void openReport();
+    // The report at `path` shown as "Открыть отчет" shows it; false, said, when refused.
+    bool openReportFile(const QString& path);
     bool writeReport(const QString& path); // false, said to the operator, when not written
+
+    // The last reports opened or written, newest first, at most kRecentReports.
+    static constexpr int kRecentReports = 10;
+    QStringList recentReports() const { return recent; }
+    void setRecentReports(const QStringList& paths);
+    void noteRecentReport(const QString& path);
 
     // The chart's items, as the operator sees them drawn.
     QwtPlotGrid* grid() const { return plotGrid; }
@@ -107,6 +117,7 @@ public:
 signals:
     void logLine(const QString& text);       // a line of the diagnostics log
     void statusMessage(const QString& text); // shown a while in the status bar
+    void recentReportsChanged();
 
 private:
     void setupChart();
@@ -123,6 +134,7 @@ private:
     void openReference();
     bool loadReference(const QString& path);
     void removeReference();
+    void fillRecentMenu();
 
     ChartPanelWidgets ui;
     Profile* profile;
@@ -152,6 +164,8 @@ private:
     QAction* saveChartImageAction = nullptr;
     QAction* openReferenceAction = nullptr;
     QAction* removeReferenceAction = nullptr;
+    QMenu* recentMenu = nullptr;
+    QStringList recent;
     OperatorInputWatch* tableInput = nullptr;
     QTimer* followTimer = nullptr;
 };

@@ -33,7 +33,15 @@ RunRecording::~RunRecording() = default;
 int RunRecording::append(const StatusReply& status)
 {
     settleOpened();
-    return record->append(status);
+    const int index = record->append(status);
+    emit sampleStored(index);
+    return index;
+}
+
+void RunRecording::idleReset()
+{
+    record->idleReset();
+    emit idlePolled();
 }
 
 bool RunRecording::fullToReport()

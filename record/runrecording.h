@@ -27,8 +27,10 @@ public:
     RecordBuffers& live() { return *record; }
     const RecordBuffers& live() const { return *record; }
 
-    // Stores one status sample; returns the index it went to.
+    // Stores one status sample; returns the index it went to (sampleStored says it too).
     int append(const StatusReply& status);
+    // A poll of the idle station: the run, if any, has ended (idlePolled).
+    void idleReset();
     // True once when a run has filled every entry; again only after it had room once more.
     bool fullToReport();
     void restartRecording();
@@ -57,6 +59,10 @@ public:
     // The start of the last run followed, or the opened report's time.
     QDateTime runStartedAt() const { return startedAt; }
     void setRunStartedAt(const QDateTime& time) { startedAt = time; }
+
+signals:
+    void sampleStored(int index);
+    void idlePolled();
 
 private:
     void settleOpened(); // the opened values move into the live run, as the live run is written

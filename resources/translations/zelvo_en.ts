@@ -146,6 +146,10 @@
         <source>В отчете больше %1 участков задания: показаны первые %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Последние отчеты</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Connectport</name>
@@ -827,6 +831,17 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RunKeeper</name>
+    <message>
+        <source>Отчет процесса не сохранен: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет сохранен: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunProgress</name>
     <message>
         <source>Шаг %1 из %2, %3</source>
@@ -858,6 +873,25 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Связь прервана %1; процесс закончился без связи</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunRecovery</name>
+    <message>
+        <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найден незавершенный процесс «%1» от %2 (%3 точек). Сохранить его как отчет?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Незавершенный процесс</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет процесса не сохранен: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -165,6 +165,16 @@ class MainWindowTest : public QObject, public WindowSession
         QVERIFY(recordingOf(*w)->unsaved());
     }
 
+    // A run that ends is kept as a report without asking; with no reports folder to take it,
+    // it stays unsaved.
+    void blockReportsFolder()
+    {
+        const QString folder = RunRecording::reportsFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
     // The next widget Tab reaches after `from`, past the widgets inside it (a table's cell
     // editors, a text view's viewport) and those that take no tab focus.
     static QWidget* nextTabStop(QWidget* from)
@@ -840,6 +850,7 @@ private slots:
     {
         QFETCH(bool, yes);
         recordRun();
+        blockReportsFolder();
         station().stopRun();
         app.timerTick(1000);
         const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
@@ -863,6 +874,7 @@ private slots:
         ui->PlayStop->trigger();
         app.timerTick(1000);
         app.timerTick(1000);
+        blockReportsFolder();
         station().stopRun();
         app.timerTick(1000);
         QVERIFY(recordingOf(*w)->unsaved());

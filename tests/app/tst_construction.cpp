@@ -302,9 +302,11 @@ private slots:
         QCOMPARE(ui->menu->title(), QStringLiteral("Параметры"));
         QCOMPARE(ui->menu_4->title(), QStringLiteral("Справка"));
 
-        // The chart's picture after the report save, the reference run in a group of its own.
+        // The chart's picture and the recent reports after the report save, the reference run
+        // in a group of its own.
         QCOMPARE(entriesOf(ui->menu_3->actions()),
-                 words("Open Save_File SaveAS_File - Open_graph SaveAS_graph saveChartImage - "
+                 words("Open Save_File SaveAS_File - Open_graph SaveAS_graph saveChartImage "
+                       "recentReports - "
                        "openReference removeReference - exit"));
         QCOMPARE(entriesOf(ui->menuWe->actions()),
                  words("new_prof save_prof save_sa_prof remove_prof - registrator paika "

@@ -514,10 +514,9 @@ private slots:
         while (station().isRunning() && ++ticks < kMaxRunTicks)
             app.timerTick(1000);
         app.timerTick(1000);
-        // The run was not saved: leaving the recorder asks first, and the operator goes on.
-        auto leave = answerNextMessageBox(QMessageBox::Yes);
+        // The run that ended was kept as a report: leaving the recorder asks nothing.
+        QVERIFY(!recordingOf(*w)->unsaved());
         STEP(use(ui->registrator));
-        QVERIFY2(leave->answered, qPrintable(leave->error));
         STEP(editStored(QStringLiteral("Sn63")));
         const QVector<QPointF> line = points(*w->findChild<ChartPanel*>()->profileBottomCurve(0));
         QCOMPARE(line.size(), 2);

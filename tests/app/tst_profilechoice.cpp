@@ -1,6 +1,7 @@
 // Choosing another profile as the operator does: by keys in the list of stored profiles, and
 // with changes in the editor or a recorded run that would be lost. The station is simulated.
 #include "modalanswer.h"
+#include "noreportsfolder.h"
 #include "simprofiles.h"
 #include "windowsession.h"
 
@@ -260,7 +261,11 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         STEP(use(ui->paika));
         STEP(clickStationRow(stationRowOf(QStringLiteral("T1"))));
-        STEP(runToItsEnd());
+        {
+            NoReportsFolder noReports(documents(QStringLiteral("Отчеты")));
+            QVERIFY(noReports.isValid());
+            STEP(runToItsEnd());
+        }
         const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
         QVERIFY(rows > 3);
         if (saved)
@@ -306,7 +311,11 @@ private slots:
         STEP(clickStationRow(stationRowOf(QStringLiteral("T1"))));
         app.timerTick(); // the file commands follow the profile read
         STEP(useWithFile(ui->SaveAS_File, prf));
-        STEP(runToItsEnd());
+        {
+            NoReportsFolder noReports(documents(QStringLiteral("Отчеты")));
+            QVERIFY(noReports.isValid());
+            STEP(runToItsEnd());
+        }
         const int rows = w->findChild<RunRecording*>()->live().reportRowCount;
         QVERIFY(rows > 3);
 

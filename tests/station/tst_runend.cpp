@@ -167,9 +167,8 @@ private slots:
         STEP(untilRunEnded());
         const auto* banner = w->findChild<RunEndBanner*>();
         QVERIFY(banner->isVisible());
-        auto answer = answerNextMessageBox(QMessageBox::Yes); // the run is not saved
+        QVERIFY(!recordingOf(*w)->unsaved()); // the run was kept as a report: no question
         STEP(clickStationRow(1));
-        QVERIFY2(answer->answered, qPrintable(answer->error));
         QVERIFY(!banner->isVisible());
     }
 

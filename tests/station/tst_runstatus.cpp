@@ -140,10 +140,9 @@ private slots:
         // Later idle polls leave the word as it is; switching the mode off takes it away.
         QVERIFY(tick());
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
-        // The run was not saved: leaving soldering asks first, and the operator goes on.
-        auto leave = answerNextMessageBox(QMessageBox::Yes);
+        // The run that ended was kept as a report: leaving soldering asks nothing.
+        QVERIFY(!recordingOf(*w)->unsaved());
         ui->paika->trigger();
-        QVERIFY2(leave->answered, qPrintable(leave->error));
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
     }
