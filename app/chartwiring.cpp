@@ -60,10 +60,12 @@ void MainWindow::setupChart()
     keep.profile = [this] { return ProfileData(*editor->profile()); };
     keep.reportsFolder = [this] { return reportsFolder(); };
     keeper = new RunKeeper(recording, RunKeeper::defaultJournalFolder(), std::move(keep), this);
-    // Into the log for now: the run's end leaves the status bar's message line to the run-end
-    // word beside the controls.
-    connect(keeper, &RunKeeper::told, this,
-            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+    // Where the run's report went, or why it could not be kept: in the status bar's message
+    // label, beside the controls and the run-end word, and in the log.
+    connect(keeper, &RunKeeper::told, this, [this](const QString& text) {
+        logText(text + QLatin1Char('\n'));
+        confirmDone(text);
+    });
     connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::noteRecentReport);
 }
 

@@ -46,7 +46,8 @@ class MainWindowTest : public QObject, public WindowFixture
         return w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->text();
     }
 
-    void statusBarWidgetsStayVisible()
+    // The controls stay in view; the message label holds `message` (a prefix), none by default.
+    void statusBarWidgetsStayVisible(const QString& message = QString())
     {
         for (QWidget* widget : {static_cast<QWidget*>(statusSpacerOf(*w)),
                                 static_cast<QWidget*>(profileEditor()->removeRowButton()),
@@ -57,7 +58,11 @@ class MainWindowTest : public QObject, public WindowFixture
                                 static_cast<QWidget*>(reportStepComboOf(*w))})
             QVERIFY(widget->isVisible());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("runProgressLabel"))->isVisible());
-        QVERIFY(w->statusBar()->currentMessage().isEmpty());
+        if (message.isEmpty())
+            QVERIFY(w->statusBar()->currentMessage().isEmpty());
+        else
+            QVERIFY2(w->statusBar()->currentMessage().startsWith(message),
+                     qPrintable(w->statusBar()->currentMessage()));
     }
 
 private slots:
@@ -132,7 +137,8 @@ private slots:
         reportRun(0x00, 0);
         QVERIFY(tick());
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
-        statusBarWidgetsStayVisible();
+        // The run was kept as a report, and the window says where.
+        statusBarWidgetsStayVisible(QStringLiteral("Отчет сохранен: "));
         // The report of the run can be saved at once.
         QVERIFY(ui->SaveAS_graph->isEnabled());
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 3);
