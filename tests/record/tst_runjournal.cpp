@@ -6,6 +6,7 @@
 
 #include "diskfaults.h"
 #include "profilebuilders.h"
+#include "runat.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +33,6 @@ ProfileData profileB()
 {
     return profileOf(
         {simpleStep(BottomTemp, 175, BoardTemp, 140, 60), simpleStep(BoardTemp, 230, Off, 0, 60)});
-}
-
-StatusReply statusAt(int seconds, int step, bool counting)
-{
-    StatusReply s;
-    s.timeWord = quint16(2 * seconds);
-    s.boardTemp = quint16(40 + seconds % 211);
-    s.bottomTemp = quint16(55 + seconds % 197);
-    s.topPowerRaw = quint8(seconds % 17);
-    s.bottomPowerRaw = quint8((3 * seconds) % 17);
-    s.statusBits = quint8((counting ? 0x40 : 0) | step);
-    return s;
 }
 
 // What happens in a recorded run, as the window drives the recording and the journal.

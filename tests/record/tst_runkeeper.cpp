@@ -7,6 +7,7 @@
 #include "record/runrecording.h"
 
 #include "profilebuilders.h"
+#include "runat.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +18,6 @@
 
 namespace
 {
-
-StatusReply statusAt(int seconds, int step)
-{
-    StatusReply s;
-    s.timeWord = quint16(2 * seconds);
-    s.boardTemp = quint16(40 + seconds % 211);
-    s.bottomTemp = quint16(55 + seconds % 197);
-    s.topPowerRaw = quint8(seconds % 17);
-    s.bottomPowerRaw = quint8((3 * seconds) % 17);
-    s.statusBits = quint8(0x40 | step);
-    return s;
-}
 
 QByteArray contents(const QString& path)
 {
