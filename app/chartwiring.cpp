@@ -61,12 +61,14 @@ void MainWindow::setupChart()
     keep.reportsFolder = [this] { return reportsFolder(); };
     keeper = new RunKeeper(recording, RunKeeper::defaultJournalFolder(), std::move(keep), this);
     // Where the run's report went, or why it could not be kept: in the status bar's message
-    // label, beside the controls and the run-end word, and in the log.
+    // label, beside the controls and the run-end word, and in the log; where it went also on
+    // the chart, whose width a path needs.
     connect(keeper, &RunKeeper::told, this, [this](const QString& text) {
         logText(text + QLatin1Char('\n'));
         confirmDone(text);
     });
-    connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::noteRecentReport);
+    connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::showKeptReport);
+    connect(keeper, &RunKeeper::runStarted, chart, &ChartPanel::hideKeptReport);
 }
 
 void MainWindow::offerUnfinishedRuns()

@@ -33,6 +33,8 @@ void MainWindow::setupProfileEditor()
     hooks.hideRunEnd = [this] {
         if (runProgress)
             runProgress->hideRunEnd();
+        if (chart)
+            chart->hideKeptReport();
     };
     hooks.drawProfile = [this] { GraphProf(); };
     hooks.loadWorkingProfile = [this](std::function<void(bool loaded)> after) {

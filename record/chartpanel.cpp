@@ -9,6 +9,7 @@
 #include "record/chartimage.h"
 #include "record/chartstyle.h"
 #include "record/charttools.h"
+#include "record/keptreportnote.h"
 #include "record/overlay.h"
 #include "record/reportfile.h"
 #include "record/runrecording.h"
@@ -143,6 +144,7 @@ void ChartPanel::setupChartTools()
 {
     QwtPlot* plot = ui.plot;
     QWidget* canvas = plot->canvas();
+    keptNote = new KeptReportNote(canvas);
 
     // The left button alone reads values (the picker); Shift with the left button zooms into a
     // rectangle, the right button steps back, Home or a double click returns to the base. The
@@ -466,6 +468,17 @@ void ChartPanel::noteRecentReport(const QString& path)
     fillRecentMenu();
     updateChartActions();
     emit recentReportsChanged();
+}
+
+void ChartPanel::showKeptReport(const QString& path, const QString& text)
+{
+    noteRecentReport(path);
+    keptNote->showKept(text, path);
+}
+
+void ChartPanel::hideKeptReport()
+{
+    keptNote->hide();
 }
 
 void ChartPanel::fillRecentMenu()

@@ -21,6 +21,7 @@ class QwtPlotGrid;
 class QwtPlotLegendItem;
 class QwtPlotPicker;
 class ChartZoomer;
+class KeptReportNote;
 class LegendTips;
 class OperatorInputWatch;
 class Profile;
@@ -98,6 +99,11 @@ public:
     QStringList recentReports() const { return recent; }
     void setRecentReports(const QStringList& paths);
     void noteRecentReport(const QString& path);
+    // A report kept without asking, said on the chart until the next run or the operator's
+    // next profile.
+    void showKeptReport(const QString& path, const QString& text);
+    void hideKeptReport();
+    KeptReportNote* keptReportNote() const { return keptNote; }
 
     // The chart's items, as the operator sees them drawn.
     QwtPlotGrid* grid() const { return plotGrid; }
@@ -168,4 +174,5 @@ private:
     QStringList recent;
     OperatorInputWatch* tableInput = nullptr;
     QTimer* followTimer = nullptr;
+    KeptReportNote* keptNote = nullptr;
 };

@@ -45,6 +45,7 @@ void RunKeeper::sampleStored(int index)
         running = true;
         // The run's start is known only after its first sample; the journal takes now.
         runJournal->start(QDateTime(), hooks.profileName(), hooks.profile(), hooks.reportStep());
+        emit runStarted();
     } else {
         // The same values again write nothing: the profile read back from the station, a name
         // or a report step changed in the middle of the run go in when they change.
@@ -78,6 +79,7 @@ void RunKeeper::idlePoll()
     }
     runJournal->finish(recording->live());
     runJournal->discard();
-    emit told(tr("Отчет сохранен: %1").arg(QDir::toNativeSeparators(path)));
-    emit reportKept(path);
+    const QString text = tr("Отчет сохранен: %1").arg(QDir::toNativeSeparators(path));
+    emit told(text);
+    emit reportKept(path, text);
 }

@@ -46,8 +46,10 @@ public:
 signals:
     // A line for the operator: where the report went, or why the run is not journaled.
     void told(const QString& text);
-    // The run's report was written to `path`.
-    void reportKept(const QString& path);
+    // The run's report was written to `path`; `text` says so to the operator.
+    void reportKept(const QString& path, const QString& text);
+    // A new run's first sample: what was said of the last one is old news.
+    void runStarted();
 
 private:
     void sampleStored(int index);

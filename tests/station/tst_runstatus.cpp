@@ -139,6 +139,17 @@ private slots:
         QCOMPARE(progress(), QStringLiteral("Профиль выполнен за 3:05"));
         // The run was kept as a report, and the window says where.
         statusBarWidgetsStayVisible(QStringLiteral("Отчет сохранен: "));
+        // The status bar has no room left for a path: the chart says it whole, inside it, with
+        // the report's own name readable.
+        const auto* note = w->findChild<QLabel*>(QStringLiteral("keptReportNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->toolTip(), w->statusBar()->currentMessage());
+        QVERIFY2(note->text().startsWith(QStringLiteral("Отчет сохранен: ")) &&
+                     note->text().endsWith(QStringLiteral(".csv")),
+                 qPrintable(note->text()));
+        QVERIFY(note->parentWidget()->rect().contains(note->geometry()));
+        QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <=
+                note->contentsRect().width());
         // The report of the run can be saved at once.
         QVERIFY(ui->SaveAS_graph->isEnabled());
         QCOMPARE(w->findChild<RunRecording*>()->live().reportRowCount, 3);
@@ -151,6 +162,7 @@ private slots:
         ui->paika->trigger();
         QVERIFY(tick());
         QVERIFY(progress().isEmpty());
+        QVERIFY(!note->isVisible()); // the operator has gone on
     }
 };
 
