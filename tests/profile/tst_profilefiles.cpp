@@ -118,7 +118,6 @@ void MainWindowTest::load(const Steps& steps, const QString& name)
 QStringList MainWindowTest::shownSteps()
 {
     Profile* p = profileEditor()->profile();
-    p->readFromTable();
     QStringList lines;
     for (int i = 0; i < p->stepCount; ++i) {
         const ProfileStep& s = p->steps[i];
