@@ -154,7 +154,7 @@ private:
     void refreshStationDirectory();
     void setRowHighlight(int row, bool on); // column-0 background of tableWidget: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
-    quint8 profileBlockCrc();  // readFromTable, then the check code of the block
+    quint8 profileBlockCrc();  // settles the profile, then the check code of the block
     // RAM_prof_load's work: the blocks, sent again while the operator asks; then after(loaded).
     void loadWorkingProfile(std::function<void(bool loaded)> after = {});
     void updatePlayStop(PlayStopEvent event);

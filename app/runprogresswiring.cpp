@@ -11,10 +11,10 @@
 
 void MainWindow::setupRunProgress()
 {
-    runProgress = new RunProgressPanel(
-        {ui->statusBar, ui->myPlot->canvas(), ui->registrator, ui->paika, ui->redaktor,
-         ui->PlayStop, ui->save_prof, editor->profileNameEdit()},
-        editor->profile(), [this] { return editor->shownProfile(); }, this);
+    runProgress =
+        new RunProgressPanel({ui->statusBar, ui->myPlot->canvas(), ui->registrator, ui->paika,
+                              ui->redaktor, ui->PlayStop, ui->save_prof, editor->profileNameEdit()},
+                             editor->profile(), this);
     connect(runProgress, &RunProgressPanel::runStarted, this,
             [this](const QDateTime& at) { recording->setRunStartedAt(at); });
 }

@@ -581,7 +581,7 @@ int MainWindowTest::poll()
     // The profile of the run on the chart: fifteen steps of 500 s drawn from 100 s, so that the
     // axis spans 0 .. 7600 s and every recorded sample lies on it.
     static_cast<ProfileData&>(*editorOf(w)->profile()) = longFifteenSteps();
-    editorOf(w)->profile()->writeToTable();
+    editorOf(w)->profile()->refreshTable();
     runAt(runMonitorOf(w), 1, 100);
     callSlot(w, "GraphProf");
     if (ui.myPlot->axisScaleDiv(QwtPlot::xBottom).upperBound() != 7600)

@@ -3,7 +3,10 @@
 #include "profile/celleditors.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -47,7 +50,30 @@ void setIndex(QComboBox* box, int index)
 Profile::Profile(QTableWidget* table) : stepTable(table)
 {
     stepCount = 0;
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row)
+        bindRow(row);
     refreshRows();
+}
+
+// Connected after the mode combos' own receivers, so a mode change is taken once its editors
+// carry the new mode's limits and defaults.
+void Profile::bindRow(int row)
+{
+    if (!stepTable)
+        return;
+    const int index = row - kFirstStepRow;
+    const auto take = [this, index] { takeRow(index); };
+    for (int c : {StepCol::BottomMode, StepCol::TopMode, StepCol::Fan, StepCol::Signal}) {
+        if (QComboBox* box = combo(row, c))
+            QObject::connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), &binding,
+                             take);
+    }
+    for (int c : {StepCol::BottomSetpoint, StepCol::BottomRate, StepCol::TopSetpoint,
+                  StepCol::TopRate, StepCol::Duration}) {
+        if (DoubleSpinBoxM* box = spin(row, c))
+            QObject::connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), &binding,
+                             take);
+    }
 }
 
 QComboBox* Profile::combo(int row, int column) const
@@ -131,48 +157,92 @@ void Profile::copyRow(int from, int to)
     setIndex(combo(to, StepCol::Signal), indexOf(combo(from, StepCol::Signal)));
 }
 
-void Profile::refreshRows()
+// A row out of the profile gets back the setpoints and rates its step keeps, so what a later
+// fill or row takes from it is what it held when it was last live and settled.
+void Profile::layOutRows()
 {
     const int n = liveSteps();
     for (int i = 0; i < kMaxSteps; ++i) {
         const int row = i + kFirstStepRow;
         setNumber(row);
         setRowEnabled(row, i < n);
-        if (i >= n)
+        if (i >= n) {
             resetRow(row);
+            ProfileStep& s = steps[i];
+            s.bottomSetpoint = kept[i].bottomSetpoint;
+            s.bottomRate = kept[i].bottomRate;
+            s.topSetpoint = kept[i].topSetpoint;
+            s.topRate = kept[i].topRate;
+        }
     }
 }
 
-void Profile::readFromTable()
+void Profile::refreshRows()
 {
-    for (int i = 0; i < liveSteps(); ++i) {
-        const int row = i + kFirstStepRow;
-        ProfileStep& s = steps[i];
-
-        s.bottomMode = bottomCodeForIndex(indexOf(combo(row, StepCol::BottomMode)));
-        if (s.bottomMode == FixedPower) {
-            s.bottomSetpoint =
-                scaleToStored(valueOf(spin(row, StepCol::BottomSetpoint)), kPowerScale);
-        } else if (s.bottomMode == BottomTemp || s.bottomMode == BoardTemp) {
-            s.bottomSetpoint = quint16(valueOf(spin(row, StepCol::BottomSetpoint)));
-            s.bottomRate = scaleToStored(valueOf(spin(row, StepCol::BottomRate)), kRateScale);
-        }
-
-        s.topMode = topCodeForIndex(indexOf(combo(row, StepCol::TopMode)));
-        if (s.topMode == FixedPower) {
-            s.topSetpoint = scaleToStored(valueOf(spin(row, StepCol::TopSetpoint)), kPowerScale);
-        } else if (s.topMode == BoardTemp) {
-            s.topSetpoint = quint16(valueOf(spin(row, StepCol::TopSetpoint)));
-            s.topRate = scaleToStored(valueOf(spin(row, StepCol::TopRate)), kRateScale);
-        }
-
-        s.duration = quint16(valueOf(spin(row, StepCol::Duration)));
-        s.fan = quint16(indexOf(combo(row, StepCol::Fan)));
-        s.signalCode = quint16(indexOf(combo(row, StepCol::Signal)));
-    }
+    ++holdTaking;
+    layOutRows();
+    --holdTaking;
+    takeRows();
 }
 
-void Profile::writeToTable()
+// The editors are written with taking held off: a mode set before its values would otherwise
+// put that mode's defaults into the step being shown. Entries beyond the count were not filled
+// (a file) or come from this profile (a station read starts from it): they keep what they kept.
+void Profile::refreshTable()
+{
+    settle();
+    ++holdTaking;
+    layOutRows();
+    writeRows();
+    --holdTaking;
+    takeRows();
+}
+
+void Profile::settle()
+{
+    std::copy(steps, steps + liveSteps(), kept);
+}
+
+void Profile::takeRows()
+{
+    for (int i = 0; i < liveSteps(); ++i)
+        takeRow(i);
+}
+
+// Which fields a mode uses and how they are scaled; the others get back what the step keeps.
+void Profile::takeRow(int index)
+{
+    if (holdTaking > 0 || !stepTable || index >= liveSteps())
+        return;
+    const int row = index + kFirstStepRow;
+    ProfileStep& s = steps[index];
+    s.bottomSetpoint = kept[index].bottomSetpoint;
+    s.bottomRate = kept[index].bottomRate;
+    s.topSetpoint = kept[index].topSetpoint;
+    s.topRate = kept[index].topRate;
+
+    s.bottomMode = bottomCodeForIndex(indexOf(combo(row, StepCol::BottomMode)));
+    if (s.bottomMode == FixedPower) {
+        s.bottomSetpoint = scaleToStored(valueOf(spin(row, StepCol::BottomSetpoint)), kPowerScale);
+    } else if (s.bottomMode == BottomTemp || s.bottomMode == BoardTemp) {
+        s.bottomSetpoint = quint16(valueOf(spin(row, StepCol::BottomSetpoint)));
+        s.bottomRate = scaleToStored(valueOf(spin(row, StepCol::BottomRate)), kRateScale);
+    }
+
+    s.topMode = topCodeForIndex(indexOf(combo(row, StepCol::TopMode)));
+    if (s.topMode == FixedPower) {
+        s.topSetpoint = scaleToStored(valueOf(spin(row, StepCol::TopSetpoint)), kPowerScale);
+    } else if (s.topMode == BoardTemp) {
+        s.topSetpoint = quint16(valueOf(spin(row, StepCol::TopSetpoint)));
+        s.topRate = scaleToStored(valueOf(spin(row, StepCol::TopRate)), kRateScale);
+    }
+
+    s.duration = quint16(valueOf(spin(row, StepCol::Duration)));
+    s.fan = quint16(indexOf(combo(row, StepCol::Fan)));
+    s.signalCode = quint16(indexOf(combo(row, StepCol::Signal)));
+}
+
+void Profile::writeRows()
 {
     for (int i = 0; i < liveSteps(); ++i) {
         const int row = i + kFirstStepRow;
@@ -217,15 +287,17 @@ void Profile::insertRowAt(int row)
     if (n >= kMaxSteps || r - kFirstStepRow >= n)
         return;
     const int last = n + 1; // the last step's row
+    ++holdTaking;
     if (r == last) {
         setDefaults(last + 1);
     } else {
         for (int to = last + 1; to > r; --to)
             copyRow(to - 1, to);
     }
+    --holdTaking;
     stepCount = quint8(n + 1);
     refreshRows();
-    readFromTable();
+    settle();
 }
 
 // At or below the last step's row the last step goes; a profile keeps at least one step.
@@ -233,8 +305,11 @@ void Profile::removeRowAt(int row)
 {
     const int r = qMax(row, kFirstStepRow);
     const int n = liveSteps();
+    ++holdTaking;
     for (int to = r; to <= n; ++to)
         copyRow(to + 1, to);
+    --holdTaking;
+    takeRows();
     if (n <= 1)
         return;
     stepCount = quint8(n - 1);

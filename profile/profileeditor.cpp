@@ -235,25 +235,16 @@ bool ProfileEditor::newProf(bool byOperator)
     return false;
 }
 
-ProfileData ProfileEditor::shownProfile() const
-{
-    Profile shown(nullptr);
-    static_cast<ProfileData&>(shown) = *m_profile;
-    shown.stepTable = m_ui.stepTable;
-    shown.readFromTable();
-    return std::move(shown);
-}
-
 void ProfileEditor::markProfileClean()
 {
-    m_cleanProfile = shownProfile();
+    m_cleanProfile = *m_profile;
     m_cleanProfileName = m_profileNameEdit->text();
 }
 
 bool ProfileEditor::profileChanged() const
 {
     return m_profileNameEdit->text() != m_cleanProfileName ||
-           !sameProfileData(shownProfile(), m_cleanProfile);
+           !sameProfileData(*m_profile, m_cleanProfile);
 }
 
 void ProfileEditor::newProfile(bool keepRecording)
@@ -262,8 +253,8 @@ void ProfileEditor::newProfile(bool keepRecording)
     m_profile->refreshRows();
     m_profile->stepCount = 1;
     m_profile->refreshRows();
-    m_profile->readFromTable();
-    m_profile->writeToTable();
+    // Shown again as the step now holds it: the duration cell's text was blanked with the rows.
+    m_profile->refreshTable();
     m_profileNameEdit->clear();
     m_skipNextRamLoad = 0; // the flag belongs to the damaged file's profile only
 

@@ -47,7 +47,7 @@ struct ProfileEditorHooks {
     std::function<void(std::function<void(bool loaded)> after)> loadWorkingProfile;
     std::function<void()> profileLoaded;      // the station runs the opened file's profile
     std::function<void()> profileRefused;     // the opened file is damaged: nothing to run
-    std::function<quint8()> profileCheckCode; // reads the table into the profile, then its code
+    std::function<quint8()> profileCheckCode; // settles the profile, then its check code
     std::function<void(const QString& text)> confirmDone; // a status-bar confirmation
     std::function<QString(const QString& caption, const QString& proposal, const QString& filter)>
         askSaveFileName;
@@ -88,7 +88,6 @@ public:
     void saveAsFile();
 
     void newProfile(bool keepRecording); // newProf's work; the recording may stay for a run
-    ProfileData shownProfile() const;    // the step table as a profile, `profile` left as it is
     void markProfileClean();             // what the editor shows now is loaded, stored or saved
     bool profileChanged() const;         // edited since markProfileClean
     void setStepCellsEnabled(bool enabled);

@@ -53,15 +53,14 @@ void ProfileEditor::loadProfileFile(const QString& path)
 {
     m_profile->stepCount = 0;
     ProfileFile::readSteps(path, *m_profile);
-    m_profile->refreshRows();
-    m_profile->writeToTable();
+    m_profile->refreshTable();
 }
 
 // One write of the whole file, which replaces the old one only when complete; a failure is
 // reported here, so the operator never believes the profile saved.
 bool ProfileEditor::writeProfileFile(const QString& path)
 {
-    const quint8 crc = m_hooks.profileCheckCode(); // reads the table into the profile
+    const quint8 crc = m_hooks.profileCheckCode();
     FileSave::Error error;
     if (!ProfileFile::write(path, m_profileNameEdit->text(), *m_profile, crc, &error)) {
         warn(error.notOpened ? tr("Невозможно открыть профиль") : error.text());

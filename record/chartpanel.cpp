@@ -367,20 +367,16 @@ void ChartPanel::clearOverlayCurves()
     }
 }
 
-// Draws the table as it stands, without reading it into the profile or touching the setpoints
-// a report is written with; nothing goes to the station.
+// Draws the profile as the table shows it, without touching the setpoints a report is written
+// with; nothing goes to the station.
 void ChartPanel::followStepTable()
 {
     if (!hooks.followsStepTable())
         return;
-    Profile shown(nullptr);
-    static_cast<ProfileData&>(shown) = *profile;
-    shown.stepTable = ui.stepTable;
-    shown.readFromTable();
     double starts[kOverlaySteps] = {};
     double ends[kOverlaySteps] = {};
     const OverlayPosition at = hooks.position();
-    drawOverlay(computeOverlay(shown, at.activeStep, at.runTime, at.stepElapsed, starts, ends));
+    drawOverlay(computeOverlay(*profile, at.activeStep, at.runTime, at.stepElapsed, starts, ends));
 }
 
 void ChartPanel::appendSample(const StatusReply& status)

@@ -167,8 +167,7 @@ void RunControlPanel::readRunningProfile()
             if (read.named && nameBytes6(read.name) != nameBytes6(ui.profileName->text()))
                 ui.profileName->setText(read.name);
             static_cast<ProfileData&>(*profile) = read.profile;
-            profile->refreshRows();
-            profile->writeToTable();
+            profile->refreshTable();
             hooks.setStepCellsEnabled(false);
             hooks.markProfileClean();
         });
@@ -176,7 +175,7 @@ void RunControlPanel::readRunningProfile()
 
 quint8 RunControlPanel::profileBlockCrc()
 {
-    profile->readFromTable();
+    profile->settle();
     return profileBlockChecksum(*profile, ui.profileName->text());
 }
 
@@ -194,7 +193,7 @@ void RunControlPanel::warnCheckCode()
 
 void RunControlPanel::loadWorkingProfile(std::function<void(bool loaded)> after)
 {
-    profile->readFromTable();
+    profile->settle();
     if (hooks.takeSkipNextRamLoad()) {
         warnCheckCode();
         if (after)

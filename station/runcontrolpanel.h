@@ -83,7 +83,7 @@ public:
     void applyStatus(const StatusReply& status);
     void setRowHighlight(int row, bool on); // column 0 of the step table: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
-    quint8 profileBlockCrc();  // reads the table into the profile, then the block's check code
+    quint8 profileBlockCrc();  // settles the profile, then the block's check code
     // The blocks, sent again while the operator asks; then after(loaded).
     void loadWorkingProfile(std::function<void(bool loaded)> after = {});
     void updatePlayStop(PlayStopEvent event);

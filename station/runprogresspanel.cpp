@@ -9,8 +9,8 @@
 #include <QStatusBar>
 
 RunProgressPanel::RunProgressPanel(const Widgets& widgets, const ProfileData* profile,
-                                   std::function<ProfileData()> shownProfile, QWidget* window)
-    : QObject(window), ui(widgets), profile(profile), shownProfile(std::move(shownProfile))
+                                   QWidget* window)
+    : QObject(window), ui(widgets), profile(profile)
 {
     setObjectName(QStringLiteral("runProgressPanel"));
     label = new QLabel(window);
@@ -81,7 +81,7 @@ void RunProgressPanel::noteLinkLoss()
     atLinkLoss.noted = true;
     atLinkLoss.playStop = ui.playStop->isEnabled();
     atLinkLoss.saveProf = ui.saveProf->isEnabled();
-    atLinkLoss.profile = shownProfile();
+    atLinkLoss.profile = *profile;
     atLinkLoss.name = ui.profileName->text();
 }
 
@@ -92,8 +92,8 @@ void RunProgressPanel::noteLinkBack()
     if (!atLinkLoss.noted)
         return;
     atLinkLoss.noted = false;
-    const bool sameProfile = ui.profileName->text() == atLinkLoss.name &&
-                             sameProfileData(shownProfile(), atLinkLoss.profile);
+    const bool sameProfile =
+        ui.profileName->text() == atLinkLoss.name && sameProfileData(*profile, atLinkLoss.profile);
     if (atLinkLoss.playStop && ui.paika->isChecked() && sameProfile)
         ui.playStop->setEnabled(true);
     if (atLinkLoss.saveProf && ui.redaktor->isChecked())

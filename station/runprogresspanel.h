@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -41,10 +40,9 @@ public:
         QLineEdit* profileName = nullptr;
     };
 
-    // profile: the editor's profile (its step count and durations); shownProfile: the step
-    // table as a profile, compared at the link's return with what it showed at the loss.
-    RunProgressPanel(const Widgets& widgets, const ProfileData* profile,
-                     std::function<ProfileData()> shownProfile, QWidget* window);
+    // profile: the editor's profile (its step count and durations), compared at the link's
+    // return with what it was at the loss.
+    RunProgressPanel(const Widgets& widgets, const ProfileData* profile, QWidget* window);
 
     void showRunProgress(const RunPosition& run); // after every valid poll
     void noteLinkLoss(); // at the fall-back: the run's end will not be seen, commands go off
@@ -61,7 +59,6 @@ private:
 
     Widgets ui;
     const ProfileData* profile;
-    std::function<ProfileData()> shownProfile;
     QLabel* label = nullptr;
     RunEndBanner* banner = nullptr;
     int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen

@@ -204,11 +204,10 @@ void StationListPanel::readStored(int row)
                                              m_ui.profileName->setText(read.name);
                                          if (read.complete) {
                                              static_cast<ProfileData&>(*m_profile) = read.profile;
-                                             m_profile->refreshRows();
-                                             m_profile->writeToTable();
+                                             m_profile->refreshTable();
                                              m_hooks.drawProfile();
                                          } else {
-                                             m_profile->readFromTable();
+                                             m_profile->settle();
                                          }
                                          m_hooks.markProfileClean();
                                          if (!m_ui.redaktor->isChecked())
@@ -266,7 +265,7 @@ void StationListPanel::deleteStored()
 void StationListPanel::store()
 {
     m_refreshPending = true;
-    m_profile->readFromTable();
+    m_profile->settle();
 
     if (m_hooks.takeDamagedProfile()) {
         m_hooks.warnCheckCode();

@@ -49,12 +49,8 @@ class MainWindowTest : public QObject, public WindowSession
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    // What the step table shows, as the model reads it.
-    ProfileData tableProfile()
-    {
-        profileEditor()->profile()->readFromTable();
-        return *profileEditor()->profile();
-    }
+    // What the step table shows: the model it is the view of.
+    ProfileData tableProfile() { return *profileEditor()->profile(); }
 
     // The editor with a stored profile read by a click, and its station actions up.
     void editStored(const QString& name)

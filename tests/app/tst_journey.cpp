@@ -312,7 +312,6 @@ private slots:
         STEP(clickStationRow(source));
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("БГА-95"));
         const ProfileData stored = profileDataOf(storedProfile(QStringLiteral("БГА-95")));
-        profileEditor()->profile()->readFromTable();
         QVERIFY(sameSteps(*profileEditor()->profile(), stored));
         app.timerTick();
         for (QAction* a : {ui->save_prof, ui->save_sa_prof, ui->SaveAS_File, ui->Save_File})

@@ -7,6 +7,7 @@
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "profilebuilders.h"
+#include "shownprofile.h"
 
 #include <QComboBox>
 #include <QMetaObject>
@@ -80,15 +81,17 @@ struct StepTable {
     {
         profile->stepCount = quint8(steps.size());
         std::copy(steps.begin(), steps.end(), profile->steps);
-        profile->refreshRows();
-        profile->writeToTable();
+        profile->refreshTable();
     }
 
-    // What the table shows, through the model.
-    Steps readBack() const
+    // The model the table is the view of.
+    Steps readBack() const { return Steps(profile->steps, profile->steps + profile->stepCount); }
+
+    // What the cells show, read by the tests' own code (shownprofile.h).
+    Steps shown() const
     {
-        profile->readFromTable();
-        return Steps(profile->steps, profile->steps + profile->stepCount);
+        const ProfileData data = shownProfile(table(), *profile);
+        return Steps(data.steps, data.steps + data.stepCount);
     }
 
     // Rows after the last step are disabled, show "Откл", "Отк", "Нет" and a blank duration, and

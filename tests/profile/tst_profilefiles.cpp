@@ -65,6 +65,7 @@ private slots:
 
     void saveAsWritesHeaderAndSteps();
     void saveOverOtherKeysLeavesTwoGroups();
+    void hiddenValuesSaveAsLastTaken();
     void reopenShowsSameRowsWithoutWarning();
     void changedCheckCodeWarns();
     void longNameKeptWholeButSixBytesChecked();
@@ -118,7 +119,6 @@ void MainWindowTest::load(const Steps& steps, const QString& name)
 QStringList MainWindowTest::shownSteps()
 {
     Profile* p = profileEditor()->profile();
-    p->readFromTable();
     QStringList lines;
     for (int i = 0; i < p->stepCount; ++i) {
         const ProfileStep& s = p->steps[i];
@@ -185,6 +185,43 @@ void MainWindowTest::saveAsWritesHeaderAndSteps()
              QStringLiteral("4; 245; 15; 3; 5000; 0; 1; 2; 60"));
     QCOMPARE(iniValue(path, "Steps/2").toString(),
              QStringLiteral("5; 180; 8; 5; 150; 20; 0; 3; 120"));
+}
+
+// A setpoint or rate the step's mode does not use is written as the profile held it when last
+// loaded or saved, whatever was edited in the cell before its mode hid it; a mode chosen and
+// dropped again is no change.
+void MainWindowTest::hiddenValuesSaveAsLastTaken()
+{
+    load({kFirst}, QStringLiteral("HIDE"));
+    profileEditor()->markProfileClean();
+    QComboBox* bottom = t.combo(kFirstStepRow, StepCol::BottomMode);
+    const QString path = inFolder(QStringLiteral("HIDE.prf"));
+
+    t.spin(kFirstStepRow, StepCol::BottomSetpoint)->setValue(300);
+    bottom->setCurrentIndex(0);
+    saveAs(path);
+    QCOMPARE(iniValue(path, "Steps/1").toString(),
+             QStringLiteral("0; 245; 15; 3; 5000; 0; 1; 2; 60"));
+
+    bottom->setCurrentIndex(bottom->findText(QStringLiteral("Tн")));
+    t.spin(kFirstStepRow, StepCol::BottomSetpoint)->setValue(300);
+    callSlot(*w, "Save_File");
+    bottom->setCurrentIndex(0);
+    QVERIFY(profileEditor()->profileChanged());
+    bottom->setCurrentIndex(bottom->findText(QStringLiteral("Tн")));
+    t.spin(kFirstStepRow, StepCol::BottomSetpoint)->setValue(300);
+    QVERIFY(!profileEditor()->profileChanged());
+
+    bottom->setCurrentIndex(bottom->findText(QStringLiteral("Фикс")));
+    bottom->setCurrentIndex(0);
+    callSlot(*w, "Save_File");
+    QCOMPARE(iniValue(path, "Steps/1").toString(),
+             QStringLiteral("0; 300; 10; 3; 5000; 0; 1; 2; 60"));
+    t.combo(kFirstStepRow, StepCol::TopMode)->setCurrentIndex(0);
+    callSlot(*w, "Save_File");
+    QCOMPARE(iniValue(path, "Steps/1").toString(),
+             QStringLiteral("0; 300; 10; 0; 5000; 0; 1; 2; 60"));
+    QCOMPARE(boxes->seen, 0);
 }
 
 void MainWindowTest::saveOverOtherKeysLeavesTwoGroups()

@@ -209,7 +209,8 @@ void MainWindowTest::randomClicksKeepTableConsistent()
             QFAIL(qPrintable(QStringLiteral("click %1").arg(i)));
         // The table shows exactly what it gives the model.
         const Steps shown = t.readBack();
-        profileEditor()->profile()->writeToTable();
+        QCOMPARE(describe(t.shown()), describe(shown));
+        profileEditor()->profile()->refreshTable();
         QCOMPARE(describe(t.readBack()), describe(shown));
     }
 }

@@ -1,5 +1,5 @@
-// The step table of the main window: its layout, the cell editors of each mode and the
-// transfers between the table and the model.
+// The step table of the main window: its layout, the cell editors of each mode and the model
+// the table is the view of.
 #include "steptablehelpers.h"
 
 #include "testmain.h"
@@ -29,6 +29,12 @@ private slots:
     void writeClampsToEditorRange();
     void unknownCodesShowFirstChoice();
     void unusedFieldsKeptThroughTransfer();
+    void modelFollowsEachEdit_data();
+    void modelFollowsEachEdit();
+    void cellsShowTheFilledModel_data();
+    void cellsShowTheFilledModel();
+    void hiddenValuesKeptUntilSettled_data();
+    void hiddenValuesKeptUntilSettled();
     void rowsBeyondStepCountResetAndNumbered();
     void tabWalksRowByColumns();
     void openListShowsWholeChoices();
@@ -349,6 +355,176 @@ void MainWindowTest::unusedFieldsKeptThroughTransfer()
     QCOMPARE(int(s.bottomRate), 33);
     QCOMPARE(int(s.topSetpoint), 1234);
     QCOMPARE(int(s.topRate), 5);
+}
+
+// Two steps to edit: bottom "Tн" 245 °C at 1.5 °C/s with top "Фикс" 50 %, and bottom "Фикс"
+// 6.25 % with top "Tп" 180 °C at 0.8 °C/s.
+static const Steps kTwoSteps = {makeStep(BottomTemp, 245, 15, FixedPower, 5000, 0, 1, 2, 60),
+                                makeStep(FixedPower, 625, 0, BoardTemp, 180, 8, 0, 3, 100)};
+
+void MainWindowTest::modelFollowsEachEdit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("edit"); // "choose": a choice index; "set": a value; "up": the key
+    QTest::addColumn<double>("value");
+    QTest::addColumn<Steps>("want");
+    const ProfileStep a = kTwoSteps[0];
+    const ProfileStep b = kTwoSteps[1];
+    const auto bottom = [](ProfileStep s, quint16 mode, quint16 setpoint, quint16 rate) {
+        s.bottomMode = mode;
+        s.bottomSetpoint = setpoint;
+        s.bottomRate = rate;
+        return s;
+    };
+    ProfileStep aTyped = a, bStepped = b, aLonger = a, aNoFan = a, bSignal = b, aTopOff = a;
+    bStepped.topRate = 9;
+    aLonger.duration = 200;
+    aNoFan.fan = 0;
+    bSignal.signalCode = 1;
+    aTopOff.topMode = Off;
+    aTyped.bottomSetpoint = 300;
+
+    QTest::newRow("bottom choice Фикс, its default")
+        << 2 << int(StepCol::BottomMode) << "choose" << 2.0
+        << Steps{bottom(a, FixedPower, 625, 15), b};
+    QTest::newRow("bottom choice Tп, its defaults")
+        << 2 << int(StepCol::BottomMode) << "choose" << 3.0
+        << Steps{bottom(a, BoardTemp, 110, 10), b};
+    QTest::newRow("bottom setpoint set")
+        << 2 << int(StepCol::BottomSetpoint) << "set" << 300.0 << Steps{aTyped, b};
+    QTest::newRow("top rate by the up key")
+        << 3 << int(StepCol::TopRate) << "up" << 0.0 << Steps{a, bStepped};
+    QTest::newRow("power by the up key") << 3 << int(StepCol::BottomSetpoint) << "up" << 0.0
+                                         << Steps{a, bottom(b, FixedPower, 1250, 0)};
+    QTest::newRow("duration set") << 2 << int(StepCol::Duration) << "set" << 200.0
+                                  << Steps{aLonger, b};
+    QTest::newRow("fan off") << 2 << int(StepCol::Fan) << "choose" << 0.0 << Steps{aNoFan, b};
+    QTest::newRow("signal 1д") << 3 << int(StepCol::Signal) << "choose" << 1.0 << Steps{a, bSignal};
+    QTest::newRow("top choice Откл keeps its power")
+        << 2 << int(StepCol::TopMode) << "choose" << 0.0 << Steps{aTopOff, b};
+}
+
+// Each change of a cell is in the model at once, with nothing asked to read the table.
+void MainWindowTest::modelFollowsEachEdit()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, edit);
+    QFETCH(double, value);
+    QFETCH(Steps, want);
+
+    t.load(kTwoSteps);
+    if (edit == QLatin1String("choose"))
+        t.combo(row, column)->setCurrentIndex(int(value));
+    else if (edit == QLatin1String("set"))
+        t.spin(row, column)->setValue(value);
+    else
+        QTest::keyClick(t.spin(row, column), Qt::Key_Up);
+
+    const Profile* model = profileEditor()->profile();
+    const Steps now(model->steps, model->steps + model->stepCount);
+    QCOMPARE(describe(now), describe(want));
+    const auto hidden = [](const ProfileStep& s) {
+        return QVector<int>{s.bottomSetpoint, s.bottomRate, s.topSetpoint, s.topRate};
+    };
+    for (int i = 0; i < want.size(); ++i) // the fields a mode does not use too
+        QCOMPARE(hidden(now[i]), hidden(want[i]));
+    QCOMPARE(describe(t.shown()), describe(want));
+}
+
+void MainWindowTest::cellsShowTheFilledModel_data()
+{
+    QTest::addColumn<ProfileStep>("step");
+    QTest::addColumn<QStringList>("cells"); // columns 1..14 of the step's row as shown
+    QTest::newRow("Tн and Фикс") << makeStep(BottomTemp, 245, 15, FixedPower, 5000, 0, 1, 2, 60)
+                                 << QStringList{"Tн", "245", "°C", "1.5", "°C/сек", "Фикс", "50",
+                                                "%",  "",    " ",  "60",  "сек",    "Вкл",  "1к"};
+    QTest::newRow("Tп on both, hidden values kept out")
+        << makeStep(BoardTemp, 150, 20, BoardTemp, 217, 5, 0, 3, 500)
+        << QStringList{"Tп", "150", "°C",     "2",   "°C/сек", "Tп",  "217",
+                       "°C", "0.5", "°C/сек", "500", "сек",    "Отк", "2к"};
+    QTest::newRow("Деж and Удер") << makeStep(Hold, 300, 9, Standby, 1234, 5, 0, 1, 15)
+                                  << QStringList{"Удер", "", " ", "",   " ",   "Деж", "",
+                                                 " ",    "", " ", "15", "сек", "Отк", "1д"};
+    QTest::newRow("clamped to the editors")
+        << makeStep(BoardTemp, 600, 63, FixedPower, 0, 0, 0, 0, 0)
+        << QStringList{"Tп", "250", "°C", "2",  "°C/сек", "Фикс", "6.25",
+                       "%",  "",    " ",  "15", "сек",    "Отк",  "Нет"};
+}
+
+// The model filled from elsewhere and shown: each cell shows its field, and the one copy holds
+// what the cells show (a clamped value as clamped).
+void MainWindowTest::cellsShowTheFilledModel()
+{
+    QFETCH(ProfileStep, step);
+    QFETCH(QStringList, cells);
+
+    Profile* model = profileEditor()->profile();
+    model->stepCount = 2;
+    model->steps[0] = kTwoSteps[1];
+    model->steps[1] = step;
+    model->refreshTable();
+
+    const int row = kFirstStepRow + 1;
+    for (int c = StepCol::BottomMode; c < StepCol::Count; ++c) {
+        QWidget* cell = t.table()->cellWidget(row, c);
+        QString text;
+        if (auto* box = qobject_cast<QComboBox*>(cell))
+            text = box->currentText();
+        else if (auto* spin = qobject_cast<QDoubleSpinBox*>(cell))
+            text = spin->text().isEmpty() ? QString() : QString::number(spin->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(cell))
+            text = edit->text();
+        QCOMPARE(text, cells.value(c - 1));
+    }
+    QCOMPARE(describe(t.readBack()), describe(t.shown()));
+    QCOMPARE(describe(t.readBack().value(0)), describe(kTwoSteps[1]));
+}
+
+void MainWindowTest::hiddenValuesKeptUntilSettled_data()
+{
+    QTest::addColumn<QStringList>("edits"); // "mode <choice>", "setpoint <value>", "settle"
+    QTest::addColumn<int>("setpoint");      // the bottom setpoint and rate the model holds then
+    QTest::addColumn<int>("rate");
+    // The step starts as loaded: bottom "Tн" 200 °C at 1.5 °C/s.
+    QTest::newRow("edited, then hidden: as loaded")
+        << QStringList{"setpoint 250", "mode 0"} << 200 << 15;
+    QTest::newRow("edited, settled, hidden: as settled")
+        << QStringList{"setpoint 250", "settle", "mode 0"} << 250 << 15;
+    QTest::newRow("Фикс chosen and dropped: as loaded")
+        << QStringList{"mode 0", "mode 2", "mode 0"} << 200 << 15;
+    QTest::newRow("Фикс chosen, settled, dropped: its power")
+        << QStringList{"mode 2", "settle", "mode 0"} << 625 << 15;
+    QTest::newRow("hidden and chosen again: the mode's defaults")
+        << QStringList{"setpoint 250", "mode 0", "mode 4"} << 120 << 10;
+    QTest::newRow("a row added settles")
+        << QStringList{"setpoint 250", "add", "mode 0"} << 250 << 15;
+}
+
+// A setpoint or rate the step's mode does not use keeps what it held when the profile was last
+// loaded or settled (by a save, store or load into the station): the bytes those write.
+void MainWindowTest::hiddenValuesKeptUntilSettled()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(int, setpoint);
+    QFETCH(int, rate);
+
+    t.load({makeStep(BottomTemp, 200, 15, Off, 0, 0, 0, 0, 30)});
+    Profile* model = profileEditor()->profile();
+    for (const QString& edit : edits) {
+        const QStringList words = edit.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("mode"))
+            t.combo(2, StepCol::BottomMode)->setCurrentIndex(words[1].toInt());
+        else if (words[0] == QLatin1String("setpoint"))
+            t.spin(2, StepCol::BottomSetpoint)->setValue(words[1].toDouble());
+        else if (words[0] == QLatin1String("add"))
+            model->insertRowAt(kFirstStepRow);
+        else
+            model->settle();
+    }
+    QCOMPARE(int(model->steps[0].bottomSetpoint), setpoint);
+    QCOMPARE(int(model->steps[0].bottomRate), rate);
 }
 
 void MainWindowTest::rowsBeyondStepCountResetAndNumbered()

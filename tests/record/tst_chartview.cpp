@@ -274,8 +274,7 @@ private slots:
         QVERIFY(ui->redaktor->isChecked());
         showWindow();
         drawThreeSteps();
-        profileEditor()->profile()->refreshRows();
-        profileEditor()->profile()->writeToTable();
+        profileEditor()->profile()->refreshTable();
         const QRect area = canvas()->contentsRect();
         const QPoint a = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
         const QPoint b = area.center();
@@ -326,8 +325,9 @@ private slots:
         runAt(runMonitorOf(*w), 1, 10);
         QVERIFY(QMetaObject::invokeMethod(w.get(), "GraphProf"));
         QCOMPARE(range(plot(), QwtPlot::xBottom), wheeled);
+        // The redraw draws the profile as edited, its first step 40 s long.
         mouse(QEvent::MouseButtonDblClick, b, Qt::LeftButton);
-        compareView(0, 190, 0, 500);
+        compareView(0, 170, 0, 500);
     }
 
     // The whole view spans the profile and the reference; a long reference name is shortened in
@@ -654,8 +654,7 @@ private slots:
         // The program writing the table is no edit: the chart stays as it is.
         ProfileData other = profileOf({simpleStep(BoardTemp, 99, Off, 0, 200)});
         static_cast<ProfileData&>(*profileEditor()->profile()) = other;
-        profileEditor()->profile()->refreshRows();
-        profileEditor()->profile()->writeToTable();
+        profileEditor()->profile()->refreshTable();
         QTest::qWait(50);
         QCOMPARE(range(plot(), QwtPlot::xBottom), qMakePair(0.0, 40.0));
         QCOMPARE(chart()->profileBoardCurve(0)->dataSize(), size_t(0));

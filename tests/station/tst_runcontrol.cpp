@@ -31,8 +31,7 @@ class MainWindowTest : public QObject, public WindowFixture
     void showInEditor(const ProfileData& data, const QString& name)
     {
         static_cast<ProfileData&>(*profileEditor()->profile()) = data;
-        profileEditor()->profile()->refreshRows();
-        profileEditor()->profile()->writeToTable();
+        profileEditor()->profile()->refreshTable();
         profileEditor()->profileNameEdit()->setText(name);
     }
 

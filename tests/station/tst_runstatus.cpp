@@ -118,8 +118,7 @@ private slots:
     void solderingRunAndItsEnd()
     {
         static_cast<ProfileData&>(*profileEditor()->profile()) = threeSteps();
-        profileEditor()->profile()->refreshRows();
-        profileEditor()->profile()->writeToTable();
+        profileEditor()->profile()->refreshTable();
         ui->paika->trigger();
         const int steps[][2] = {{0x41, 10}, {0x42, 75}, {0x43, 185}};
         const char* texts[] = {"Шаг 1 из 3, 0:10", "Шаг 2 из 3, 1:15", "Шаг 3 из 3, 3:05"};

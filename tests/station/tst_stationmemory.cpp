@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include "profile/profile.h"
+#include "shownprofile.h"
 #include "testmain.h"
 
 #include <QLineEdit>
@@ -409,11 +410,10 @@ private slots:
 
         QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
         const ProfileData read = static_cast<const ProfileData&>(*profileEditor()->profile());
-        profileEditor()->profile()->readFromTable();
-        QCOMPARE(int(read.stepCount), int(profileEditor()->profile()->stepCount));
-        for (int i = 0; i < profileEditor()->profile()->stepCount; ++i)
-            QVERIFY2(sameStep(read.steps[i], profileEditor()->profile()->steps[i]),
-                     qPrintable(QString::number(i)));
+        const ProfileData shown = shownProfile(ui->tableWidget, read);
+        QCOMPARE(int(read.stepCount), int(shown.stepCount));
+        for (int i = 0; i < shown.stepCount; ++i)
+            QVERIFY2(sameStep(read.steps[i], shown.steps[i]), qPrintable(QString::number(i)));
         // Not the station's first step (40 s), read before the lost one.
         QVERIFY(read.steps[0].duration != 40);
 

@@ -57,11 +57,7 @@ class MainWindowTest : public QObject, public WindowSession
             ->setValue(profileDataOf(storedProfile(kEdited)).steps[0].duration + 10);
     }
 
-    ProfileData editorProfile()
-    {
-        profileEditor()->profile()->readFromTable();
-        return *profileEditor()->profile();
-    }
+    ProfileData editorProfile() { return *profileEditor()->profile(); }
 
 private slots:
     void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
