@@ -1,9 +1,9 @@
 #include "appearance.h"
 
+#include "app/language.h"
+
 #include <QApplication>
 #include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QWidget>
 
 namespace
@@ -35,14 +35,10 @@ void applyInterfaceFont(QApplication& app)
 
 bool installQtTranslation(QApplication& app)
 {
-    // The program speaks Russian whatever the desktop's language is.
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    Q_UNUSED(app)
+    // The program speaks Russian whatever the desktop's language is, until the operator or the
+    // command line chooses another.
+    return Language::apply(QString::fromLatin1(Language::kRussian));
 }
 
 void applyStepTableFont(QWidget* table)

@@ -52,7 +52,7 @@ void MainWindow::autoConnect()
     } else {
         Redaktor();
     }
-    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+    showLinkLabel(LinkLabel::NotConnected);
 }
 
 void MainWindow::Com_1()
@@ -109,7 +109,7 @@ void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision&
 {
     supervision = state;
     if (!verdict.valid())
-        ui->lCountError->setText(tr("Не подключена"));
+        showLinkLabel(LinkLabel::Lost);
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
@@ -155,7 +155,7 @@ void MainWindow::restoreMode()
     // profile again at its next sample.
     if (runMonitor.busy())
         runMonitor.setRunningProfileStale(true);
-    ui->lCountError->setText(tr("Подключена"));
+    showLinkLabel(LinkLabel::Connected);
     reportLinkBack();
     noteLinkBack();
     keeper->linkRestored();
@@ -199,7 +199,7 @@ void MainWindow::HandlerTimer()
 
 void MainWindow::connectToGit()
 {
-    ui->lCountError->setText(tr("Подключена"));
+    showLinkLabel(LinkLabel::Connected);
     const QString name = connectport.cBoxSelectPort->currentText();
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle (the line refuses to open the port it already holds).
@@ -220,7 +220,7 @@ void MainWindow::connectToGit()
 void MainWindow::diconnectToGit()
 {
     station->setPolling(false);
-    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+    showLinkLabel(LinkLabel::NotConnected);
     station->closePort();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
@@ -232,4 +232,22 @@ void MainWindow::Connect_port()
     connectport.setModal(false);
     connectport.show();
     connectport.raise();
+}
+
+// The link label's three texts; the window keeps which one shows so that another language
+// makes it again.
+void MainWindow::showLinkLabel(LinkLabel state)
+{
+    linkLabel = state;
+    switch (state) {
+    case LinkLabel::NotConnected:
+        ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+        break;
+    case LinkLabel::Lost:
+        ui->lCountError->setText(tr("Не подключена"));
+        break;
+    case LinkLabel::Connected:
+        ui->lCountError->setText(tr("Подключена"));
+        break;
+    }
 }

@@ -1,4 +1,5 @@
 #include "app/appearance.h"
+#include "app/language.h"
 #include "app/mainwindow.h"
 #include "link/systemports.h"
 
@@ -6,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -24,9 +26,14 @@ bool onlyPrints(int argc, char* argv[])
     return false;
 }
 
+struct CommandLine {
+    QString workDir;  // empty: the current folder
+    QString language; // empty: the remembered one
+};
+
 // Prints help, the version or an error and ends the process where asked to; otherwise returns
-// the working directory given, or an empty string.
-QString workDirFromCommandLine(const QCoreApplication& app)
+// what the command line chose.
+CommandLine readCommandLine(const QCoreApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -39,8 +46,19 @@ QString workDirFromCommandLine(const QCoreApplication& app)
                        "(default: the current folder)."),
         QStringLiteral("dir"));
     parser.addOption(workDir);
+    const QCommandLineOption language(
+        QStringLiteral("lang"),
+        QStringLiteral("Speak <code> for this start: ru (Russian) or en (English); the language "
+                       "chosen in the program's menu is kept for the next start."),
+        QStringLiteral("code"));
+    parser.addOption(language);
     parser.process(app);
-    return parser.value(workDir);
+    const QString code = parser.value(language);
+    if (parser.isSet(language) && !Language::isKnown(code)) {
+        std::fprintf(stderr, "zelvo: unknown language %s: use ru or en\n", qPrintable(code));
+        std::exit(1);
+    }
+    return {parser.value(workDir), code};
 }
 
 } // namespace
@@ -50,17 +68,19 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
     if (onlyPrints(argc, argv)) {
         QCoreApplication app(argc, argv);
-        workDirFromCommandLine(app); // exits after printing
+        readCommandLine(app); // exits after printing
         return 0;
     }
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo"));
-    const QString workDir = workDirFromCommandLine(app);
-    if (!workDir.isEmpty() && !QDir::setCurrent(workDir)) {
-        std::fprintf(stderr, "zelvo: cannot work in %s: no such folder\n", qPrintable(workDir));
+    const CommandLine options = readCommandLine(app);
+    if (!options.workDir.isEmpty() && !QDir::setCurrent(options.workDir)) {
+        std::fprintf(stderr, "zelvo: cannot work in %s: no such folder\n",
+                     qPrintable(options.workDir));
         return 2;
     }
+    Language::setStartChoice(options.language);
 
     applyInterfaceFont(app);
     installQtTranslation(app);

@@ -50,10 +50,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupPorts();
     autoConnect();
 
-    ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
-    ui->Termo_1->setText(tr("Термодатчик:   ") + QStringLiteral("        °C"));
-    ui->Termo_2->setText(tr("Н.нагреватель: ") + QStringLiteral("       °C"));
-    ui->Stat_7->setText(tr("Откл."));
+    showLinkLabel(LinkLabel::NotConnected);
+    runPanel->showBlankReadouts();
+    runPanel->showFan(false);
 
     editor->initialProfile();
 
@@ -64,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     restartRecording();
     setupRunProgress();
+    setupLanguage();
     setupComfort();
 }
 

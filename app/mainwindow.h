@@ -21,6 +21,7 @@
 #include <qwt_plot_curve.h>
 
 class QAction;
+class QActionGroup;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -66,6 +67,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A language installed: the form, the dialog and every panel retranslate
+    // (app/languagewiring.cpp).
+    void changeEvent(QEvent* event) override;
 
 private slots:
     // Profile files (app/editorwiring.cpp, to ProfileEditor)
@@ -232,4 +236,20 @@ private:
     OperationFeedback feedback;
     QString rememberedReportsFolder;
     QString linkLossText; // the status-bar text of the latest link loss
+    QString linkLossTime; // and what it was made of
+    LinkFault linkLossFault{};
+    QString makeLinkLossText() const;
+    void retellLinkLoss();
+
+    // --- the link label (app/linkwiring.cpp) ---
+    enum class LinkLabel { NotConnected, Lost, Connected };
+    void showLinkLabel(LinkLabel state);
+    LinkLabel linkLabel = LinkLabel::NotConnected;
+
+    // --- the interface's language (app/languagewiring.cpp) ---
+    void setupLanguage(); // "Параметры" → "Язык"
+    void chooseLanguage(const QString& code, bool remember);
+    void retranslate();
+    QActionGroup* languageActions = nullptr;
+    QString rememberedLanguage; // written to "Zelvo.ini"; a --lang start leaves it as it was
 };

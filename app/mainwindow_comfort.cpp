@@ -4,6 +4,7 @@
 
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
+#include "app/language.h"
 #include "app/windowsettings.h"
 #include "common/dialogfolder.h"
 #include "common/filesave.h"
@@ -119,6 +120,9 @@ void MainWindow::readWindowSettings()
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
     chart->setRecentReports(s.recentReports);
+    rememberedLanguage = s.language;
+    const QString start = Language::startChoice();
+    chooseLanguage(start.isEmpty() ? s.language : start, false);
 }
 
 // Written beside what the file holds already (the port, the devices named by hand); a failed
@@ -137,6 +141,7 @@ void MainWindow::saveWindowSettings()
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
         s.recentReports = chart->recentReports();
+        s.language = rememberedLanguage;
         s.write(ini);
     };
     FileSave::Error error;
@@ -218,12 +223,31 @@ bool MainWindow::confirmReplacing(const QString& question)
 
 void MainWindow::reportLinkLoss(LinkFault fault)
 {
-    linkLossText =
-        tr("Нет связи со станцией с %1: %2")
-            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
+    linkLossTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    linkLossFault = fault;
+    linkLossText = makeLinkLossText();
     statusBar()->showMessage(linkLossText, kLinkLossMs);
     feedback.silence();
     ui->lCountError->setToolTip(linkLossText);
+}
+
+QString MainWindow::makeLinkLossText() const
+{
+    return tr("Нет связи со станцией с %1: %2").arg(linkLossTime, linkFaultText(linkLossFault));
+}
+
+// In another language: the link label's tip and a loss still in the status bar are told again;
+// another message, in the language left, goes.
+void MainWindow::retellLinkLoss()
+{
+    const bool lossShown = !linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText;
+    statusBar()->clearMessage();
+    if (linkLossText.isEmpty())
+        return;
+    linkLossText = makeLinkLossText();
+    ui->lCountError->setToolTip(linkLossText);
+    if (lossShown)
+        statusBar()->showMessage(linkLossText, kLinkLossMs);
 }
 
 void MainWindow::reportLinkBack()

@@ -174,8 +174,7 @@ void MainWindow::applyRedaktor(ModeCause cause)
 
 void MainWindow::resetReadoutsOffline()
 {
-    ui->Termo_1->setText(tr("Термодатчик:    ") + QStringLiteral("       °C"));
-    ui->Termo_2->setText(tr("Н.нагреватель:  ") + QStringLiteral("      °C"));
+    runPanel->showBlankReadouts();
     ui->PwrTop->setValue(0);
     ui->PwrBot->setValue(0);
     for (int row = 1; row <= kStationListRows; ++row) {

@@ -1,5 +1,6 @@
 #include "windowsettings.h"
 
+#include "app/language.h"
 #include "common/settingskeys.h"
 
 #include <QDir>
@@ -84,6 +85,9 @@ WindowSettings WindowSettings::read(QSettings& settings)
             s.recentReports.size() < kMaxRecentReports)
             s.recentReports << clean;
     }
+    const QString language = settings.value(key(Ini::kLanguageKey)).toString().trimmed();
+    if (Language::isKnown(language))
+        s.language = language;
     settings.endGroup();
     return s;
 }
@@ -105,5 +109,6 @@ void WindowSettings::write(QSettings& settings) const
     setOrRemove(settings, Ini::kReportsFolderKey, reportsFolder.isEmpty(), reportsFolder);
     settings.setValue(key(Ini::kDiagnosticsKey), diagnostics);
     setOrRemove(settings, Ini::kRecentReportsKey, recentReports.isEmpty(), recentReports);
+    setOrRemove(settings, Ini::kLanguageKey, language == defaults.language, language);
     settings.endGroup();
 }

@@ -17,6 +17,7 @@ struct WindowSettings {
     QString reportsFolder;     // empty: the default "Отчеты" folder
     bool diagnostics = true;   // the connection dialog's "отладка" switch
     QStringList recentReports; // "Файл"'s last reports, newest first, at most kMaxRecentReports
+    QString language = QStringLiteral("ru"); // "Параметры" → "Язык": "ru" or "en"
 
     static constexpr int kMaxRecentReports = 10;
 

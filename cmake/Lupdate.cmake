@@ -2,7 +2,8 @@
 #   cmake -DLUPDATE=... -DROOT=... -DTS=... [-DCHECK_IN=DIR] [-DEXTRA=FILE] -P Lupdate.cmake
 # Without CHECK_IN it updates TS in place: the zelvo_lupdate target, run by hand.
 # With CHECK_IN it updates a copy of TS in DIR and fails when the copy differs from TS, that is
-# when the committed catalogue is not what lupdate makes of today's sources.
+# when the committed catalogue is not what lupdate makes of today's sources, or when a text in
+# it has no finished translation.
 # EXTRA: one more source file to read (the test that plants a new text).
 set(sources app link station profile record common ${EXTRA})
 
@@ -62,6 +63,15 @@ if(CHECK_IN)
             "${TS} is not current: the sources' tr() texts changed since it was made. "
             "Update it with `./zelvo.sh tr` (or `cmake --build build --target zelvo_lupdate`) "
             "and commit it. What lupdate makes of today's sources is in ${target}.")
+    endif()
+    # Every text has its translation: none left unfinished, none kept for a text that is gone.
+    string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation type=\"(unfinished|obsolete|vanished)\""
+           untranslated "${current}")
+    if(untranslated)
+        string(REGEX REPLACE "[ \n]*<translation type=\"[a-z]*\"" "" untranslated "${untranslated}")
+        string(REPLACE ";" "\n" untranslated "${untranslated}")
+        message(FATAL_ERROR "Texts without a finished translation in ${TS}:\n${untranslated}\n"
+            "Translate them (Qt Linguist, or by hand) and commit the catalogue.")
     endif()
     message(STATUS "${name} is current")
 else()

@@ -21,6 +21,7 @@ constexpr char kProfilesFolderKey[] = "ProfilesFolder";
 constexpr char kReportsFolderKey[] = "ReportsFolder";
 constexpr char kDiagnosticsKey[] = "Diagnostics";     // the connection dialog's "отладка"
 constexpr char kRecentReportsKey[] = "RecentReports"; // absolute paths, newest first
+constexpr char kLanguageKey[] = "Language";           // "ru" (the default) or "en"
 // The operator's own process window; each range is "low high" in degrees, seconds or °C/s.
 constexpr char kProcessWindowGroup[] = "ProcessWindow";
 constexpr char kLiquidusKey[] = "Liquidus";

@@ -35,6 +35,8 @@ public:
     // and polled.
     void comSelected(int n);
     void selectComAction(int n); // n checked alone; the port counts as open
+    // The dialog's device line again, after the dialog's form retranslated (which empties it).
+    void retranslate() { showChosenDevice(); }
 
     int portsFound() const { return found; }
     bool portOpen() const { return opened; }

@@ -180,7 +180,9 @@ QSize SlimComboBox::minimumSizeHint() const
 
 void SlimComboBox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    // Another language renames the choices.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LanguageChange)
         hint = QSize();
     QComboBox::changeEvent(event);
 }

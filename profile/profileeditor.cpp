@@ -98,11 +98,11 @@ void ProfileEditor::setupStepTable()
     t->setFixedWidth(tableWidth);
     t->setMinimumHeight(2 * t->frameWidth() + 7 * t->verticalHeader()->defaultSectionSize());
 
-    const QStringList bottomModes = {tr("Откл"), tr("Деж"), tr("Фикс"),
-                                     tr("Tп"),   tr("Tн"),  tr("Удер")};
+    const CellChoices choices = cellChoices();
+    const QStringList& bottomModes = choices.bottomModes;
     const QStringList topModes = bottomModes.mid(0, 4);
-    const QStringList fanStates = {tr("Отк"), tr("Вкл")};
-    const QStringList signalCodes = {tr("Нет"), tr("1д"), tr("1к"), tr("2к")};
+    const QStringList& fanStates = choices.fanStates;
+    const QStringList& signalCodes = choices.signalCodes;
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
     // Widgets are created in column order, so Tab walks a row from left to right. They are
@@ -155,15 +155,65 @@ void ProfileEditor::setupStepTable()
     }
 }
 
+ProfileEditor::CellChoices ProfileEditor::cellChoices()
+{
+    return {{tr("Откл"), tr("Деж"), tr("Фикс"), tr("Tп"), tr("Tн"), tr("Удер")},
+            {tr("Отк"), tr("Вкл")},
+            {tr("Нет"), tr("1д"), tr("1к"), tr("2к")}};
+}
+
+void ProfileEditor::retranslate()
+{
+    const CellChoices choices = cellChoices();
+    QTableWidget* t = m_ui.stepTable;
+    const auto rename = [t](int row, int column, const QStringList& texts) {
+        if (auto* box = qobject_cast<QComboBox*>(t->cellWidget(row, column))) {
+            for (int k = 0; k < box->count() && k < texts.size(); ++k)
+                box->setItemText(k, texts.at(k));
+        }
+    };
+    for (int row = kFirstStepRow; row < kStepTableRows; ++row) {
+        rename(row, StepCol::BottomMode, choices.bottomModes);
+        rename(row, StepCol::TopMode, choices.bottomModes);
+        rename(row, StepCol::Fan, choices.fanStates);
+        rename(row, StepCol::Signal, choices.signalCodes);
+        // Only a rate in degrees per second has a unit that a language names.
+        const auto rateUnit = [t, row](int modeColumn, int unitColumn, quint16 (*codeOf)(int)) {
+            auto* box = qobject_cast<QComboBox*>(t->cellWidget(row, modeColumn));
+            auto* cell = qobject_cast<LineEditM*>(t->cellWidget(row, unitColumn));
+            if (!box || !cell)
+                return;
+            const quint16 code = codeOf(box->currentIndex());
+            if (code == BoardTemp || code == BottomTemp)
+                cell->set__text(box->currentIndex());
+        };
+        rateUnit(StepCol::BottomMode, StepCol::BottomRateUnit, bottomCodeForIndex);
+        rateUnit(StepCol::TopMode, StepCol::TopRateUnit, topCodeForIndex);
+        if (auto* unit = qobject_cast<QLineEdit*>(t->cellWidget(row, StepCol::DurationUnit))) {
+            unit->setText(tr("сек"));
+            unit->setCursorPosition(0);
+        }
+    }
+    nameStatusBarWidgets();
+}
+
+void ProfileEditor::nameStatusBarWidgets()
+{
+    m_removeRowButton->setText(tr("Удалить строку"));
+    m_addRowButton->setText(tr("Добавить строку"));
+    m_profileNameLabel->setText(tr("Имя профиля"));
+}
+
 void ProfileEditor::makeStatusBarWidgets()
 {
     QWidget* window = m_ui.window;
-    m_removeRowButton = new QPushButton(tr("Удалить строку"), window);
+    m_removeRowButton = new QPushButton(window);
     m_removeRowButton->setEnabled(false);
-    m_addRowButton = new QPushButton(tr("Добавить строку"), window);
+    m_addRowButton = new QPushButton(window);
     m_addRowButton->setEnabled(false);
 
-    m_profileNameLabel = new QLabel(tr("Имя профиля"), window);
+    m_profileNameLabel = new QLabel(window);
+    nameStatusBarWidgets();
     m_profileNameLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
     m_profileNameEdit = new QLineEdit(window);
     m_profileNameEdit->setFixedSize(m_hooks.scaled(60), m_hooks.scaled(20));

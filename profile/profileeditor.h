@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Profile;
@@ -70,6 +71,9 @@ public:
     void makeStatusBarWidgets();
     // The step numbers and units, then the one-step new profile.
     void initialProfile();
+    // Its texts again in the language now installed: the cells' choices and units (from the
+    // modes chosen) and the status bar's row buttons and name label.
+    void retranslate();
 
     Profile* profile() const { return m_profile; }
     QPushButton* removeRowButton() const { return m_removeRowButton; }
@@ -113,6 +117,14 @@ public:
     void setRememberedProfilesFolder(const QString& folder) { m_rememberedProfilesFolder = folder; }
 
 private:
+    // The drop-down cells' items, in the order of their codes.
+    struct CellChoices {
+        QStringList bottomModes; // the top heater has the first four
+        QStringList fanStates;
+        QStringList signalCodes;
+    };
+    static CellChoices cellChoices();
+    void nameStatusBarWidgets();
     void setupStepTable();
     void loadProfileFile(const QString& path);
     bool writeProfileFile(const QString& path); // false, said to the operator, when not written

@@ -177,7 +177,7 @@ void ChartPanel::setupChartTools()
     magnifier->setAxisEnabled(QwtPlot::xTop, false);
 
     plot->setAxisTitle(QwtPlot::yLeft, smallText(QStringLiteral("°C")));
-    plot->setAxisTitle(QwtPlot::xBottom, smallText(tr("с", "time axis: seconds")));
+    titleTimeAxis();
 
     // The legend lies on the canvas, top left where a run starts cold, so the chart keeps its
     // size. The live curves, the step segments and the report's segments keep their empty
@@ -210,14 +210,12 @@ void ChartPanel::setupChartTools()
             curves[i]->attach(plot);
         }
     }
-    const std::pair<const char*, QPen> entries[] = {
-        {QT_TR_NOOP("Термодатчик"), chartPen(Qt::black, 2)},
-        {QT_TR_NOOP("Н.нагреватель"), chartPen(Qt::magenta, 2)},
-        {QT_TR_NOOP("Задание Tп"), chartPen(Qt::red, 3)},
-        {QT_TR_NOOP("Задание Тн"), chartPen(Qt::blue, 3)},
-    };
-    for (const auto& entry : entries)
-        (new LegendEntry(tr(entry.first), entry.second))->attach(plot);
+    const QPen pens[] = {chartPen(Qt::black, 2), chartPen(Qt::magenta, 2), chartPen(Qt::red, 3),
+                         chartPen(Qt::blue, 3)};
+    for (int k = 0; k < kLegendEntries; ++k) {
+        legendEntries[k] = new LegendEntry(tr(kLegendTitles[k]), pens[k]);
+        legendEntries[k]->attach(plot);
+    }
 
     referenceBoard = new QwtPlotCurve;
     referenceBoard->setPen(referencePen(QColor(140, 140, 140)));
@@ -254,19 +252,44 @@ void ChartPanel::showChartView(double xMax, ChartView how)
     updateChartActions();
 }
 
+void ChartPanel::titleTimeAxis()
+{
+    ui.plot->setAxisTitle(QwtPlot::xBottom, smallText(tr("с", "time axis: seconds")));
+}
+
+void ChartPanel::retranslate()
+{
+    titleTimeAxis();
+    for (int k = 0; k < kLegendEntries; ++k)
+        legendEntries[k]->setTitle(tr(kLegendTitles[k]));
+    if (!referencePath.isEmpty())
+        titleReference(referencePath);
+    nameChartActions();
+    ui.plot->replot();
+}
+
+void ChartPanel::nameChartActions()
+{
+    saveChartImageAction->setText(tr("Сохранить график как изображение..."));
+    openReferenceAction->setText(tr("Открыть эталонный отчет..."));
+    removeReferenceAction->setText(tr("Убрать эталон"));
+    recentMenu->setTitle(tr("Последние отчеты"));
+}
+
 void ChartPanel::setupChartActions()
 {
     // Children of the window, where the form's own actions are.
     QObject* window = parent();
-    saveChartImageAction = new QAction(tr("Сохранить график как изображение..."), window);
+    saveChartImageAction = new QAction(window);
     saveChartImageAction->setObjectName(QStringLiteral("saveChartImage"));
-    openReferenceAction = new QAction(tr("Открыть эталонный отчет..."), window);
+    openReferenceAction = new QAction(window);
     openReferenceAction->setObjectName(QStringLiteral("openReference"));
-    removeReferenceAction = new QAction(tr("Убрать эталон"), window);
+    removeReferenceAction = new QAction(window);
     removeReferenceAction->setObjectName(QStringLiteral("removeReference"));
     removeReferenceAction->setEnabled(false);
-    recentMenu = new QMenu(tr("Последние отчеты"), ui.fileMenu);
+    recentMenu = new QMenu(ui.fileMenu);
     recentMenu->setObjectName(QStringLiteral("recentReports"));
+    nameChartActions();
 
     // After "Сохранить отчет  как...", the reference in a group of its own before "Выход".
     QMenu* file = ui.fileMenu;
@@ -553,16 +576,7 @@ bool ChartPanel::loadReference(const QString& path)
     }
     // A long file name is shortened in the middle, keeping its start and its date-like end; the
     // entry's tool tip has it whole.
-    const QString name = QFileInfo(path).fileName();
-    const QFontMetrics metrics(chartLegend->font());
-    const QString shown =
-        metrics.elidedText(name, Qt::ElideMiddle, kReferenceNameChars * metrics.averageCharWidth());
-    const QString boardTitle = tr("Эталон %1: Tп");
-    const QString bottomTitle = tr("Эталон %1: Тн");
-    referenceBoard->setTitle(boardTitle.arg(shown));
-    referenceBottom->setTitle(bottomTitle.arg(shown));
-    legendTips->setFullTitle(referenceBoard, boardTitle.arg(name));
-    legendTips->setFullTitle(referenceBottom, bottomTitle.arg(name));
+    titleReference(path);
     double end = 0;
     for (const QPointF& point : board)
         end = qMax(end, point.x());
@@ -577,6 +591,20 @@ bool ChartPanel::loadReference(const QString& path)
     showChartView(chartXMax, ChartView::KeepZoom);
     ui.plot->replot();
     return true;
+}
+
+void ChartPanel::titleReference(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QFontMetrics metrics(chartLegend->font());
+    const QString shown =
+        metrics.elidedText(name, Qt::ElideMiddle, kReferenceNameChars * metrics.averageCharWidth());
+    const QString boardTitle = tr("Эталон %1: Tп");
+    const QString bottomTitle = tr("Эталон %1: Тн");
+    referenceBoard->setTitle(boardTitle.arg(shown));
+    referenceBottom->setTitle(bottomTitle.arg(shown));
+    legendTips->setFullTitle(referenceBoard, boardTitle.arg(name));
+    legendTips->setFullTitle(referenceBottom, bottomTitle.arg(name));
 }
 
 void ChartPanel::removeReference()

@@ -18,6 +18,7 @@ class QTimer;
 class QwtPlot;
 class QwtPlotCurve;
 class QwtPlotGrid;
+class QwtPlotItem;
 class QwtPlotLegendItem;
 class QwtPlotPicker;
 class ChartZoomer;
@@ -120,6 +121,10 @@ public:
     QwtPlotCurve* referenceBottomCurve() const { return referenceBottom; }
     double segmentEnd(int step) const { return segEnd[step]; } // where the step's overlay ends
 
+    // Its texts again in the language now installed: the time axis, the legend, the reference's
+    // titles and its "Файл" entries.
+    void retranslate();
+
 signals:
     void logLine(const QString& text);       // a line of the diagnostics log
     void statusMessage(const QString& text); // shown a while in the status bar
@@ -129,6 +134,9 @@ private:
     void setupChart();
     void setupChartTools();   // zoom, pan, wheel zoom, legend, axis titles
     void setupChartActions(); // the "Файл" entries and the step-table follow-up
+    void nameChartActions();
+    void titleTimeAxis();
+    void titleReference(const QString& path); // the reference's legend entries and their tips
     void drawOverlay(const OverlayPlan& plan);
     // The program's whole view of the chart runs from 0 to xMax s (and the reference's end)
     // and 0 to 500 degrees; it becomes the zoom base, and is shown unless the operator zoomed.
@@ -162,6 +170,11 @@ private:
     ChartZoomer* chartZoomer = nullptr;
     QwtPlotLegendItem* chartLegend = nullptr;
     LegendTips* legendTips = nullptr;
+    static constexpr int kLegendEntries = 4;
+    static constexpr const char* kLegendTitles[kLegendEntries] = {
+        QT_TR_NOOP("Термодатчик"), QT_TR_NOOP("Н.нагреватель"), QT_TR_NOOP("Задание Tп"),
+        QT_TR_NOOP("Задание Тн")};
+    QwtPlotItem* legendEntries[kLegendEntries] = {}; // one per kind of curve, owned by the plot
     double chartXMax = 120;   // the end of the program's own view: profile or opened report
     double referenceXMax = 0; // the last time of the reference run shown
     QwtPlotCurve* referenceBoard = nullptr;

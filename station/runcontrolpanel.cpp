@@ -57,11 +57,11 @@ RunControlPanel::RunControlPanel(QWidget* window, const Widgets& widgets, Statio
 
 void RunControlPanel::applyStatus(const StatusReply& status)
 {
-    ui.boardTemp->setText(boardTempText(status.boardTemp));
-    ui.bottomTemp->setText(bottomTempText(status.bottomTemp));
+    shownStatus = status;
+    showReadouts();
     setBar(ui.topPower, powerPercent(status.topPowerRaw));
     setBar(ui.bottomPower, powerPercent(status.bottomPowerRaw));
-    ui.fan->setText(status.fanOn() ? tr("Вкл.") : tr("Откл."));
+    showFan(status.fanOn());
 
     std::optional<RunMonitor::Mode> followed;
     if (ui.registrator->isChecked())
@@ -73,6 +73,39 @@ void RunControlPanel::applyStatus(const StatusReply& status)
         hooks.idleReset();
     if (followed)
         followRun(status, *followed, poll);
+}
+
+void RunControlPanel::showBlankReadouts()
+{
+    shownStatus.reset();
+    showReadouts();
+}
+
+void RunControlPanel::showReadouts()
+{
+    ui.boardTemp->setText(shownStatus ? boardTempText(shownStatus->boardTemp)
+                                      : boardTempBlankText());
+    ui.bottomTemp->setText(shownStatus ? bottomTempText(shownStatus->bottomTemp)
+                                       : bottomTempBlankText());
+}
+
+void RunControlPanel::showFan(bool on)
+{
+    fanShown = on;
+    ui.fan->setText(on ? tr("Вкл.") : tr("Откл."));
+}
+
+void RunControlPanel::showPlayStopText(bool stop)
+{
+    stopShown = stop;
+    ui.playStop->setText(stop ? tr("Остановить") : tr("Выполнить"));
+}
+
+void RunControlPanel::retranslate()
+{
+    showReadouts();
+    showFan(fanShown);
+    showPlayStopText(stopShown);
 }
 
 void RunControlPanel::setRowHighlight(int row, bool on)
@@ -248,11 +281,11 @@ bool RunControlPanel::playStop()
     hooks.runCommanded(start);
     if (start) {
         ui.playStop->setIcon(stopIcon());
-        ui.playStop->setText(tr("Остановить"));
+        showPlayStopText(true);
     } else {
         setRowHighlight(monitor.highlightRow(), false);
         ui.playStop->setIcon(playIcon());
-        ui.playStop->setText(tr("Выполнить"));
+        showPlayStopText(false);
     }
     station->runControl(start, [this, start](const bool& done) {
         if (done || start)
@@ -260,7 +293,7 @@ bool RunControlPanel::playStop()
         // The stop did not reach the station, so the run goes on: Stop stays to be pressed again.
         ui.playStop->setChecked(true);
         ui.playStop->setIcon(stopIcon());
-        ui.playStop->setText(tr("Остановить"));
+        showPlayStopText(true);
         updatePlayStop(PlayStopEvent::RunGoing);
     });
     return true;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "station/runmonitor.h"
+#include "station/statusreply.h"
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class OperationFeedback;
 class Profile;
@@ -16,7 +18,6 @@ class QTableWidget;
 class QWidget;
 class QwtPlot;
 class StationThread;
-struct StatusReply;
 
 // What PlayStop's enabled state follows, besides the mode table and the link's fall-back.
 enum class PlayStopEvent {
@@ -90,12 +91,19 @@ public:
     bool playStop(); // PlayStop triggered: start or stop as it is now checked
     void warnNotWritten();
     void warnCheckCode();
+    // The readouts without values (at start, with the station away) and the fan's state.
+    void showBlankReadouts();
+    void showFan(bool on);
+    // Its texts again in the language now installed, made from what they show.
+    void retranslate();
 
     RunMonitor& runMonitor() const { return monitor; }
 
 private:
     void followRun(const StatusReply& status, RunMonitor::Mode mode, const RunMonitor::Poll& poll);
     void setLocked(bool paika, bool locked);
+    void showReadouts();
+    void showPlayStopText(bool stop);
 
     QWidget* window;
     Widgets ui;
@@ -104,4 +112,8 @@ private:
     Profile* profile;
     OperationFeedback& feedback;
     Hooks hooks;
+    // What the texts show, so that another language makes them again.
+    std::optional<StatusReply> shownStatus; // none: the blank readouts
+    bool fanShown = false;
+    bool stopShown = false; // PlayStop reads "Остановить"
 };

@@ -31,6 +31,7 @@ void RunProgressPanel::showRunProgress(const RunPosition& run)
     const bool paika = ui.paika->isChecked();
     if (!registrator && !paika) {
         label->clear();
+        shown = Shown::Nothing;
         lastRunSeconds = -1;
         facts = RunFacts();
         return;
@@ -38,8 +39,10 @@ void RunProgressPanel::showRunProgress(const RunPosition& run)
     if (run.currentStep == 0) {
         if (paika && lastRunSeconds >= 0)
             announceRunEnd();
-        else if (lastRunSeconds >= 0)
+        else if (lastRunSeconds >= 0) {
             label->clear();
+            shown = Shown::Nothing;
+        }
         lastRunSeconds = -1;
         facts = RunFacts();
         return;
@@ -57,19 +60,39 @@ void RunProgressPanel::showRunProgress(const RunPosition& run)
     const int index = run.currentStep - 1;
     if (registrator && run.stepRunning == 1 && index >= 0 && index < kMaxSteps)
         stepLeft = qMax(0, int(profile->steps[index].duration) - run.stepElapsed);
-    label->setText(runProgressText(run.currentStep, profile->stepCount, run.runTime, stepLeft));
+    progress = {run.currentStep, profile->stepCount, run.runTime, stepLeft};
+    shown = Shown::Progress;
+    showProgress();
+}
+
+void RunProgressPanel::showProgress()
+{
+    label->setText(
+        runProgressText(progress.step, progress.stepCount, progress.runSeconds, progress.stepLeft));
 }
 
 // Only a run that reached its end beeps: a stop the operator made needs no call, and a run
 // whose end the link did not carry is told in red over the chart.
 void RunProgressPanel::announceRunEnd()
 {
-    const RunEnd end = runEndOf(facts);
-    const QString text = runEndText(facts);
+    endedRun = facts;
+    shown = Shown::End;
+    const QString text = runEndText(endedRun);
     label->setText(text);
-    banner->showEnd(end, text);
-    if (end == RunEnd::Finished)
+    banner->showEnd(runEndOf(endedRun), text);
+    if (runEndOf(endedRun) == RunEnd::Finished)
         QApplication::beep();
+}
+
+void RunProgressPanel::retranslate()
+{
+    if (shown == Shown::Progress)
+        showProgress();
+    else if (shown == Shown::End)
+        label->setText(runEndText(endedRun));
+    // The banner only ever tells of the run that ended last.
+    if (banner->isVisibleTo(banner->parentWidget()))
+        banner->showEnd(runEndOf(endedRun), runEndText(endedRun));
 }
 
 void RunProgressPanel::noteLinkLoss()

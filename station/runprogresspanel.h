@@ -49,6 +49,8 @@ public:
     void noteLinkBack(); // at the restore: the commands the loss took come back
     void noteStopAsked(bool asked); // a run stopped here is not announced as done
     void hideRunEnd();              // the operator has gone on: the run-end banner goes
+    // The label and the banner again in the language now installed, made from the run.
+    void retranslate();
 
 signals:
     // The first running poll of a run: the run began then.
@@ -56,6 +58,7 @@ signals:
 
 private:
     void announceRunEnd();
+    void showProgress();
 
     Widgets ui;
     const ProfileData* profile;
@@ -63,6 +66,15 @@ private:
     RunEndBanner* banner = nullptr;
     int lastRunSeconds = -1; // run time of the last running poll; -1 when no run was seen
     RunFacts facts;          // the followed run as its last running poll left it
+    // What the label shows, so that another language makes it again.
+    enum class Shown { Nothing, Progress, End } shown = Shown::Nothing;
+    struct {
+        int step = 0;
+        int stepCount = 0;
+        int runSeconds = 0;
+        int stepLeft = -1;
+    } progress;
+    RunFacts endedRun; // the run the label's end text tells of
     // What the link's loss switched off, and the editor's profile then.
     struct {
         bool noted = false;

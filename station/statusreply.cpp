@@ -14,16 +14,32 @@ StatusReply decodeStatus(const quint8* f)
     return s;
 }
 
+// The padding that keeps the Russian degree sign in one column lives in the translatable
+// value texts: another language lays its readout out without it.
 QString boardTempText(int degrees)
 {
     return QCoreApplication::translate("StatusReply", "Термодатчик:    ") +
-           QString::number(degrees) +
-           (degrees < 100 ? QStringLiteral("    °C") : QStringLiteral("  °C"));
+           (degrees < 100 ? QCoreApplication::translate("StatusReply", "%1    °C", "below 100")
+                          : QCoreApplication::translate("StatusReply", "%1  °C", "100 and above"))
+               .arg(degrees);
 }
 
 QString bottomTempText(int degrees)
 {
     return QCoreApplication::translate("StatusReply", "Н.нагреватель:  ") +
-           QString::number(degrees) +
-           (degrees < 100 ? QStringLiteral("   °C") : QStringLiteral(" °C"));
+           (degrees < 100 ? QCoreApplication::translate("StatusReply", "%1   °C", "below 100")
+                          : QCoreApplication::translate("StatusReply", "%1 °C", "100 and above"))
+               .arg(degrees);
+}
+
+QString boardTempBlankText()
+{
+    return QCoreApplication::translate("StatusReply", "Термодатчик:    ") +
+           QCoreApplication::translate("StatusReply", "       °C", "board readout, no value");
+}
+
+QString bottomTempBlankText()
+{
+    return QCoreApplication::translate("StatusReply", "Н.нагреватель:  ") +
+           QCoreApplication::translate("StatusReply", "      °C", "bottom readout, no value");
 }

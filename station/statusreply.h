@@ -32,3 +32,6 @@ inline int powerPercent(int level)
 // Readout texts; the degree sign stays in one column for two- and three-digit values.
 QString boardTempText(int degrees);
 QString bottomTempText(int degrees);
+// The readouts before the first status and while the station is away.
+QString boardTempBlankText();
+QString bottomTempBlankText();

@@ -5,980 +5,942 @@
     <name>AlarmRules</name>
     <message>
         <source>Температура платы выше %1 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Board temperature above %1 °C</translation>
     </message>
     <message>
         <source>Температура платы выше уставки %1 °C более чем на %2 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Board temperature more than %2 °C above the setpoint %1 °C</translation>
     </message>
     <message>
         <source>Шаг %1 идет дольше своего времени более чем на %2 с</source>
-        <translation type="unfinished"></translation>
+        <translation>Step %1 is running more than %2 s over its time</translation>
     </message>
     <message>
         <source>Термодатчик: нет роста на %1 °C за %2 с при мощности нагревателя от %3 %</source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor: no rise of %1 °C in %2 s at a heater power of %3 % or more</translation>
     </message>
     <message>
         <source>Показание термодатчика вне диапазона: %1 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor reading out of range: %1 °C</translation>
     </message>
 </context>
 <context>
     <name>ChartExport</name>
     <message>
         <source>Без имени</source>
-        <translation type="unfinished"></translation>
+        <translation>Untitled</translation>
     </message>
 </context>
 <context>
     <name>ChartPanel</name>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Невозможно открыть отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the report</translation>
     </message>
     <message>
         <source>в нем нет строки заголовка %1</source>
-        <translation type="unfinished"></translation>
+        <translation>it has no header line %1</translation>
     </message>
     <message>
         <source>строка %1 длиннее %2 байт</source>
-        <translation type="unfinished"></translation>
+        <translation>line %1 is longer than %2 bytes</translation>
     </message>
     <message>
         <source>в строке %1 не только числа</source>
-        <translation type="unfinished"></translation>
+        <translation>line %1 holds more than numbers</translation>
     </message>
     <message>
         <source>Файл не является отчетом: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is not a report: %1</translation>
     </message>
     <message>
         <source>с</source>
         <comment>time axis: seconds</comment>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>Термодатчик</source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor</translation>
     </message>
     <message>
         <source>Н.нагреватель</source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom heater</translation>
     </message>
     <message>
         <source>Задание Tп</source>
-        <translation type="unfinished"></translation>
+        <translation>Setpoint Tb</translation>
     </message>
     <message>
         <source>Задание Тн</source>
-        <translation type="unfinished"></translation>
+        <translation>Setpoint Th</translation>
     </message>
     <message>
         <source>Сохранить график как изображение...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save chart as image...</translation>
     </message>
     <message>
         <source>Открыть эталонный отчет...</source>
-        <translation type="unfinished"></translation>
+        <translation>Open reference report...</translation>
     </message>
     <message>
         <source>Убрать эталон</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove reference</translation>
     </message>
     <message>
         <source>Запись заполнена (%1 отсчетов): новые отсчеты заменяют последний</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording full (%1 samples): new samples replace the last one</translation>
     </message>
     <message>
         <source>Сохранить график как изображение</source>
-        <translation type="unfinished"></translation>
+        <translation>Save chart as image</translation>
     </message>
     <message>
         <source>Изображение PNG (*.png);;Изображение SVG (*.svg);;Документ PDF (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)</translation>
     </message>
     <message>
         <source>Формат изображения задается расширением файла: .png, .svg или .pdf</source>
-        <translation type="unfinished"></translation>
+        <translation>The file extension sets the image format: .png, .svg or .pdf</translation>
     </message>
     <message>
         <source>Невозможно сохранить изображение графика</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the chart image</translation>
     </message>
     <message>
         <source>Открыть эталонный отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Open reference report</translation>
     </message>
     <message>
         <source>Файл %1 не является отчетом: в нем нет строки заголовка %2 и строк с данными</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 is not a report: it has no header line %2 and no data lines</translation>
     </message>
     <message>
         <source>Эталон %1: Tп</source>
-        <translation type="unfinished"></translation>
+        <translation>Reference %1: Tb</translation>
     </message>
     <message>
         <source>Эталон %1: Тн</source>
-        <translation type="unfinished"></translation>
+        <translation>Reference %1: Th</translation>
     </message>
     <message>
         <source>Отчет сохранен в файл %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Report saved to %1</translation>
     </message>
     <message>
         <source>Сохранить отчет  как...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save report as...</translation>
     </message>
     <message>
         <source>Открыть отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Open report</translation>
     </message>
     <message>
         <source>Отчет длиннее %1 строк: показаны первые %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The report is longer than %1 lines: the first %1 are shown</translation>
     </message>
     <message>
         <source>В отчете больше %1 участков задания: показаны первые %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The report has more than %1 setpoint segments: the first %1 are shown</translation>
     </message>
     <message>
         <source>Последние отчеты</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent reports</translation>
     </message>
 </context>
 <context>
     <name>Connectport</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection</translation>
     </message>
     <message>
         <source>Подключить</source>
-        <translation type="unfinished"></translation>
+        <translation>Connect</translation>
     </message>
     <message>
         <source>Разорвать</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnect</translation>
     </message>
     <message>
         <source>Порт</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>отладка</source>
-        <translation type="unfinished"></translation>
+        <translation>debug</translation>
     </message>
 </context>
 <context>
     <name>ExchangeLog</name>
     <message>
         <source>Запрос: </source>
-        <translation type="unfinished"></translation>
+        <translation>Request: </translation>
     </message>
     <message>
         <source>Ответ:  </source>
-        <translation type="unfinished"></translation>
+        <translation>Reply:   </translation>
     </message>
     <message>
         <source>Ошибка: Порт закрыт!!!
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the port is closed!
+</translation>
     </message>
     <message>
         <source>Ошибка: Сообщение неполное.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: incomplete message.
+</translation>
     </message>
     <message>
         <source>Ошибка: Ответ на другую команду.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: reply to another command.
+</translation>
     </message>
     <message>
         <source>Ошибка: Длина ответа %1 байт вместо %2.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: reply length %1 bytes instead of %2.
+</translation>
     </message>
     <message>
         <source>Ошибка: Контрольной суммы. %1 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: checksum. %1 
+</translation>
     </message>
     <message>
         <source>Отброшено до запроса:</source>
-        <translation type="unfinished"></translation>
+        <translation>Discarded before the request:</translation>
     </message>
     <message>
         <source>Пропущено перед ответом:</source>
-        <translation type="unfinished"></translation>
+        <translation>Skipped before the reply:</translation>
     </message>
     <message>
         <source>Отброшено после ответа:</source>
-        <translation type="unfinished"></translation>
+        <translation>Discarded after the reply:</translation>
     </message>
 </context>
 <context>
     <name>FileSave</name>
     <message>
         <source>Недостаточно места на диске: файл не сохранен</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough disk space: the file was not saved</translation>
     </message>
     <message>
         <source>Файл не сохранен</source>
-        <translation type="unfinished"></translation>
+        <translation>The file was not saved</translation>
     </message>
     <message>
         <source>%1: файл не сохранен</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: the file was not saved</translation>
     </message>
 </context>
 <context>
     <name>LineEditM</name>
     <message>
         <source>°C/сек</source>
-        <translation type="unfinished"></translation>
+        <translation>°C/s</translation>
     </message>
 </context>
 <context>
     <name>LinkFault</name>
     <message>
         <source>порт закрыт</source>
-        <translation type="unfinished"></translation>
+        <translation>port closed</translation>
     </message>
     <message>
         <source>станция не отвечает</source>
-        <translation type="unfinished"></translation>
+        <translation>station not answering</translation>
     </message>
     <message>
         <source>неполный ответ</source>
-        <translation type="unfinished"></translation>
+        <translation>incomplete reply</translation>
     </message>
     <message>
         <source>ошибка контрольной суммы</source>
-        <translation type="unfinished"></translation>
+        <translation>checksum error</translation>
     </message>
     <message>
         <source>ответ на другую команду</source>
-        <translation type="unfinished"></translation>
+        <translation>reply to another command</translation>
     </message>
     <message>
         <source>неверная длина ответа</source>
-        <translation type="unfinished"></translation>
+        <translation>wrong reply length</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Zelvo v2.0</source>
-        <translation type="unfinished"></translation>
+        <translation>Zelvo v2.0</translation>
     </message>
     <message>
         <source>Шаг</source>
-        <translation type="unfinished"></translation>
+        <translation>Step</translation>
     </message>
     <message>
         <source>Нижний нагрев</source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom heater</translation>
     </message>
     <message>
         <source>Верхний  нагрев</source>
-        <translation type="unfinished"></translation>
+        <translation>Top heater</translation>
     </message>
     <message>
         <source>Время</source>
-        <translation type="unfinished"></translation>
+        <translation>Time</translation>
     </message>
     <message>
         <source>Вент.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fan</translation>
     </message>
     <message>
         <source>Сигнал</source>
-        <translation type="unfinished"></translation>
+        <translation>Signal</translation>
     </message>
     <message>
         <source>Режим</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode</translation>
     </message>
     <message>
         <source>Задание</source>
-        <translation type="unfinished"></translation>
+        <translation>Setpoint</translation>
     </message>
     <message>
         <source>Скорость</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>color: rgb(255, 255, 255);
-background-color: rgb(0, 0, 0);</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Станция&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Station&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Температура&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Temperature&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Мощность нагрева&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Heater power&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt; font-weight:600;&quot;&gt;Верхнего:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> QProgressBar {
-     border: 1px solid grey;
- }
-
- QProgressBar::chunk {
-     background-color:#00FF7F;
-     width: 1px;
- }</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> %p%</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt; font-weight:600;&quot;&gt;Top:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt; font-weight:600;&quot;&gt;Нижнего:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> QProgressBar {
-     border: 1px solid grey;
- }
-
- QProgressBar::chunk {
-     background-color:#00FF7F;
-     width: 1px;
- }
-
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%p%</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt; font-weight:600;&quot;&gt;Bottom:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Блок вентиляторов&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Fans&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
 &lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Профили &lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body&gt;&lt;p style=&quot; font-size:10pt; font-weight:600;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; Profiles &lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>NN</source>
-        <translation type="unfinished"></translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>Имя</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source> Шагов</source>
-        <translation type="unfinished"></translation>
+        <translation> Steps</translation>
     </message>
     <message>
         <source>Файл</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Станция </source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>Параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Порт</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Откл. обмен</source>
-        <translation type="unfinished"></translation>
+        <translation>Exchange off</translation>
     </message>
     <message>
         <source>Вкл. обмен</source>
-        <translation type="unfinished"></translation>
+        <translation>Exchange on</translation>
     </message>
     <message>
         <source>Регистратор</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder</translation>
     </message>
     <message>
         <source>Пайка</source>
-        <translation type="unfinished"></translation>
+        <translation>Soldering</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Удалить  профиль из станции</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete profile from station</translation>
     </message>
     <message>
         <source>Удалить профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete profile</translation>
     </message>
     <message>
         <source>Сохранить профиль в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Store profile in station</translation>
     </message>
     <message>
         <source>Открыть профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Open profile</translation>
     </message>
     <message>
         <source>Сохранить профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Save profile</translation>
     </message>
     <message>
         <source>Сохранить профиль как...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM7</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM8</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM9</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM10</source>
-        <translation type="unfinished"></translation>
+        <translation>Save profile as...</translation>
     </message>
     <message>
         <source>Установить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Set up connection</translation>
     </message>
     <message>
         <source>Редактор термопрофилей</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile editor</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation type="unfinished"></translation>
+        <translation>Run</translation>
     </message>
     <message>
         <source>Сохранить отчет  как...  </source>
-        <translation type="unfinished"></translation>
+        <translation>Save report as...</translation>
     </message>
     <message>
         <source>Открыть отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Open report</translation>
     </message>
     <message>
         <source>Сохранить отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Save report</translation>
     </message>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Выход</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Сохранить профиль в станцию как...</source>
-        <translation type="unfinished"></translation>
+        <translation>Store profile in station as...</translation>
     </message>
     <message>
         <source>Не подключена</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Термодатчик:   </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Н.нагреватель: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Откл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not connected</translation>
     </message>
     <message>
         <source>Шаг отчета</source>
-        <translation type="unfinished"></translation>
+        <translation>Report step</translation>
     </message>
     <message>
         <source>Zelvo v2.0
 Управление инфракрасной паяльной станцией и регистрация термопрофилей.
 Версия 2.0. Распространяется по лицензии MIT.
 Справка: файл README.md, поставляемый с программой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zelvo v2.0
+Control of an infrared soldering station and recording of thermal profiles.
+Version 2.0. Distributed under the MIT license.
+Help: the README.md file shipped with the program.</translation>
     </message>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Станция выполняет профиль, запущенный из программы.</source>
-        <translation type="unfinished"></translation>
+        <translation>The station is running a profile started from the program.</translation>
     </message>
     <message>
         <source>Записанный процесс не сохранен в отчет.</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorded run has not been saved as a report.</translation>
     </message>
     <message>
         <source>Выйти из программы?</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit the program?</translation>
     </message>
     <message>
         <source>Выйти из режима «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Leave “%1” mode?</translation>
     </message>
     <message>
         <source>Сохранить изменения профиля?</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the changes to the profile?</translation>
     </message>
     <message>
         <source>Сохранить изменения профиля «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the changes to profile “%1”?</translation>
     </message>
     <message>
         <source>Нет связи со станцией с %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Термодатчик:    </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Н.нагреватель:  </source>
-        <translation type="unfinished"></translation>
+        <translation>No link to the station since %1: %2</translation>
     </message>
     <message>
         <source>Подключена</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected</translation>
     </message>
     <message>
         <source>Подключиться к порту %1 не удалось
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not connect to port %1
+</translation>
     </message>
     <message>
         <source>Подключение к порту %1 прошло удачно
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to port %1
+</translation>
     </message>
     <message>
         <source>Соединение разорвано
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnected
+</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
     </message>
 </context>
 <context>
     <name>PortMenu</name>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
     <name>ProfileEditor</name>
     <message>
         <source>Откл</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>Деж</source>
-        <translation type="unfinished"></translation>
+        <translation>Stby</translation>
     </message>
     <message>
         <source>Фикс</source>
-        <translation type="unfinished"></translation>
+        <translation>Fix</translation>
     </message>
     <message>
         <source>Tп</source>
-        <translation type="unfinished"></translation>
+        <translation>Tb</translation>
     </message>
     <message>
         <source>Tн</source>
-        <translation type="unfinished"></translation>
+        <translation>Th</translation>
     </message>
     <message>
         <source>Удер</source>
-        <translation type="unfinished"></translation>
+        <translation>Hold</translation>
     </message>
     <message>
         <source>Отк</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>Вкл</source>
-        <translation type="unfinished"></translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>Нет</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>1д</source>
-        <translation type="unfinished"></translation>
+        <translation>1L</translation>
     </message>
     <message>
         <source>1к</source>
-        <translation type="unfinished"></translation>
+        <translation>1S</translation>
     </message>
     <message>
         <source>2к</source>
-        <translation type="unfinished"></translation>
+        <translation>2S</translation>
     </message>
     <message>
         <source>Удалить строку</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete row</translation>
     </message>
     <message>
         <source>Добавить строку</source>
-        <translation type="unfinished"></translation>
+        <translation>Add row</translation>
     </message>
     <message>
         <source>Имя профиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile name</translation>
     </message>
     <message>
         <source>сек</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Невозможно открыть профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the profile</translation>
     </message>
     <message>
         <source>Профиль сохранен в файл %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile saved to %1</translation>
     </message>
     <message>
         <source>Открыть профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Open profile</translation>
     </message>
     <message>
         <source>Открыть профиль «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Open profile “%1”?</translation>
     </message>
     <message>
         <source>Ошибка контрольного кода</source>
-        <translation type="unfinished"></translation>
+        <translation>Check code error</translation>
     </message>
     <message>
         <source>Сохранить профиль как...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save profile as...</translation>
     </message>
 </context>
 <context>
     <name>ProfileModel</name>
     <message>
         <source>Деж</source>
-        <translation type="unfinished"></translation>
+        <translation>Stby</translation>
     </message>
     <message>
         <source>Фикс</source>
-        <translation type="unfinished"></translation>
+        <translation>Fix</translation>
     </message>
     <message>
         <source>Tн</source>
-        <translation type="unfinished"></translation>
+        <translation>Th</translation>
     </message>
     <message>
         <source>Tп</source>
-        <translation type="unfinished"></translation>
+        <translation>Tb</translation>
     </message>
     <message>
         <source>Удер</source>
-        <translation type="unfinished"></translation>
+        <translation>Hold</translation>
     </message>
     <message>
         <source>Откл</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
 </context>
 <context>
     <name>RunControlPanel</name>
     <message>
         <source>Вкл.</source>
-        <translation type="unfinished"></translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>Откл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Профиль не записан в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>The profile was not written to the station</translation>
     </message>
     <message>
         <source>Ошибка контрольного кода</source>
-        <translation type="unfinished"></translation>
+        <translation>Check code error</translation>
     </message>
     <message>
         <source>Загрузка профиля в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading the profile into the station</translation>
     </message>
     <message>
         <source>Профиль «%1» загружен в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile “%1” loaded into the station</translation>
     </message>
     <message>
         <source>Остановить</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation type="unfinished"></translation>
+        <translation>Run</translation>
     </message>
 </context>
 <context>
     <name>RunJournal</name>
     <message>
         <source>Невозможно открыть журнал процесса %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the run journal %1</translation>
     </message>
     <message>
         <source>Журнал процесса %1 пуст</source>
-        <translation type="unfinished"></translation>
+        <translation>The run journal %1 is empty</translation>
     </message>
     <message>
         <source>Файл %1 не является журналом процесса Zelvo</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 is not a Zelvo run journal</translation>
     </message>
     <message>
         <source>Журнал процесса %1 записан более новой версией программы (формат %2) и не может быть прочитан</source>
-        <translation type="unfinished"></translation>
+        <translation>The run journal %1 was written by a newer version of the program (format %2) and cannot be read</translation>
     </message>
     <message>
         <source>Папка %1 недоступна</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder %1 is not accessible</translation>
     </message>
     <message>
         <source>Недостаточно места на диске: журнал процесса не записывается, процесс хранится только в памяти</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough disk space: the run journal is not being written, the run is kept in memory only</translation>
     </message>
     <message>
         <source>%1: журнал процесса не записывается, процесс хранится только в памяти</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: the run journal is not being written, the run is kept in memory only</translation>
     </message>
 </context>
 <context>
     <name>RunKeeper</name>
     <message>
         <source>Отчет процесса не сохранен: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The run report was not saved: %1</translation>
     </message>
     <message>
         <source>Отчет сохранен: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Report saved: %1</translation>
     </message>
 </context>
 <context>
     <name>RunProgress</name>
     <message>
         <source>Шаг %1 из %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Step %1 of %2, %3</translation>
     </message>
     <message>
         <source>Шаг %1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Step %1, %2</translation>
     </message>
     <message>
         <source>, до конца шага %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 left in the step</translation>
     </message>
     <message>
         <source>Профиль выполнен за %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile completed in %1</translation>
     </message>
     <message>
         <source>на шаге %1 из %2</source>
-        <translation type="unfinished"></translation>
+        <translation>at step %1 of %2</translation>
     </message>
     <message>
         <source>на шаге %1</source>
-        <translation type="unfinished"></translation>
+        <translation>at step %1</translation>
     </message>
     <message>
         <source>Процесс остановлен %1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Run stopped %1, %2</translation>
     </message>
     <message>
         <source>Связь прервана %1; процесс закончился без связи</source>
-        <translation type="unfinished"></translation>
+        <translation>Link lost %1; the run ended without a link</translation>
     </message>
 </context>
 <context>
     <name>RunRecovery</name>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Найден незавершенный процесс «%1» от %2 (%3 точек). Сохранить его как отчет?</source>
-        <translation type="unfinished"></translation>
+        <translation>An unfinished run “%1” of %2 was found (%3 points). Save it as a report?</translation>
     </message>
     <message>
         <source>Незавершенный процесс</source>
-        <translation type="unfinished"></translation>
+        <translation>Unfinished run</translation>
     </message>
     <message>
         <source>Отчет процесса не сохранен: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The run report was not saved: %1</translation>
     </message>
 </context>
 <context>
     <name>StationListPanel</name>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Чтение списка профилей</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading the profile list</translation>
     </message>
     <message>
         <source>В станции %1 профилей, в списке показаны первые %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>The station holds %1 profiles; the list shows the first %2
+</translation>
     </message>
     <message>
         <source>Загрузить профиль «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Load profile “%1”?</translation>
     </message>
     <message>
         <source>Чтение профиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading the profile</translation>
     </message>
     <message>
         <source>Удалить профиль «%1» из станции?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete profile “%1” from the station?</translation>
     </message>
     <message>
         <source>Нет профиля для удаления</source>
-        <translation type="unfinished"></translation>
+        <translation>No profile to delete</translation>
     </message>
     <message>
         <source>Удаление профиля из станции</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting the profile from the station</translation>
     </message>
     <message>
         <source>Не выбран профиль станции</source>
-        <translation type="unfinished"></translation>
+        <translation>No station profile selected</translation>
     </message>
     <message>
         <source>Запись профиля в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the profile to the station</translation>
     </message>
     <message>
         <source>Профиль «%1» сохранен в станции, ячейка %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile “%1” stored in the station, slot %2</translation>
     </message>
     <message>
         <source>Профиль с таким именем уже существует.
 Перезаписать его?</source>
-        <translation type="unfinished"></translation>
+        <translation>A profile with this name already exists.
+Overwrite it?</translation>
     </message>
     <message>
         <source>Профиль без имени не записан в станцию</source>
-        <translation type="unfinished"></translation>
+        <translation>A profile without a name was not written to the station</translation>
     </message>
     <message>
         <source>Станция не подтвердила заголовок профиля: профиль в ее рабочей памяти может быть неполным.</source>
-        <translation type="unfinished"></translation>
+        <translation>The station did not confirm the profile header: the profile in its working memory may be incomplete.</translation>
     </message>
     <message>
         <source>Связь прервалась при передаче шага %1 из %2: профиль в рабочей памяти станции неполный.</source>
-        <translation type="unfinished"></translation>
+        <translation>The link was lost while sending step %1 of %2: the profile in the station&apos;s working memory is incomplete.</translation>
     </message>
     <message>
         <source>Профиль не записан в станцию.
 %1
 Отправить профиль снова?</source>
-        <translation type="unfinished"></translation>
+        <translation>The profile was not written to the station.
+%1
+Send the profile again?</translation>
     </message>
     <message>
         <source>Запись профиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the profile</translation>
     </message>
 </context>
 <context>
     <name>StatusReply</name>
     <message>
         <source>Термодатчик:    </source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor: </translation>
     </message>
     <message>
         <source>Н.нагреватель:  </source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom heater: </translation>
+    </message>
+    <message>
+        <source>%1    °C</source>
+        <comment>below 100</comment>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1  °C</source>
+        <comment>100 and above</comment>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1   °C</source>
+        <comment>below 100</comment>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1 °C</source>
+        <comment>100 and above</comment>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>       °C</source>
+        <comment>board readout, no value</comment>
+        <translation>– °C</translation>
+    </message>
+    <message>
+        <source>      °C</source>
+        <comment>bottom readout, no value</comment>
+        <translation>– °C</translation>
     </message>
 </context>
 <context>
@@ -986,42 +948,43 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Станция не подтвердила запись профиля «%1» в ячейку %2.
 Когда связь восстановится, программа проверит, что хранится в ячейке.</source>
-        <translation type="unfinished"></translation>
+        <translation>The station did not confirm writing profile “%1” to slot %2.
+When the link is back, the program will check what the slot holds.</translation>
     </message>
     <message>
         <source>Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 не удалось: в станции больше %3 профилей.</source>
-        <translation type="unfinished"></translation>
+        <translation>The link is back, but writing profile “%1” to slot %2 could not be checked: the station holds more than %3 profiles.</translation>
     </message>
     <message>
         <source>Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 пуста.</source>
-        <translation type="unfinished"></translation>
+        <translation>The link is back: profile “%1” was not written to the station, slot %2 is empty.</translation>
     </message>
     <message>
         <source>Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>The link is back: profile “%1” was written to the station, slot %2.</translation>
     </message>
     <message>
         <source>Связь восстановлена: профиль «%1» не записан в станцию, в ячейке %2 хранится %3 «%4», шагов: %5.</source>
-        <translation type="unfinished"></translation>
+        <translation>The link is back: profile “%1” was not written to the station; slot %2 holds %3 “%4”, steps: %5.</translation>
     </message>
     <message>
         <source>прежняя версия профиля</source>
-        <translation type="unfinished"></translation>
+        <translation>the previous version of the profile</translation>
     </message>
     <message>
         <source>профиль</source>
-        <translation type="unfinished"></translation>
+        <translation>profile</translation>
     </message>
 </context>
 <context>
     <name>TrackerPicker</name>
     <message>
         <source>%1cek</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>%1°C, %2cek</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 °C, %2 s</translation>
     </message>
 </context>
 </TS>

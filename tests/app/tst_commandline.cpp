@@ -1,6 +1,6 @@
 // The program's command line, run as the operator would: --help and --version print and end,
-// a wrong option or folder ends with an error, and --workdir makes the program read its
-// "Zelvo.ini" from that folder.
+// a wrong option, folder or language ends with an error, and --workdir makes the program read
+// its "Zelvo.ini" from that folder.
 #include "simfixture.h"
 
 #include <QProcess>
@@ -52,6 +52,11 @@ private slots:
         QTest::newRow("-v, no display") << QStringList{"-v"} << false << 0 << version << QString();
         QTest::newRow("--help lists --workdir") << QStringList{"--help"} << false << 0
                                                 << QStringLiteral("--workdir <dir>") << QString();
+        QTest::newRow("--help lists --lang")
+            << QStringList{"--help"} << false << 0 << QStringLiteral("--lang <code>") << QString();
+        QTest::newRow("a language it does not speak")
+            << QStringList{"--lang", "de"} << true << 1 << QString()
+            << QStringLiteral("zelvo: unknown language de: use ru or en");
         QTest::newRow("an unknown option") << QStringList{"--port=3"} << true << 1 << QString()
                                            << QStringLiteral("Unknown option 'port'");
         QTest::newRow("--workdir without its folder")

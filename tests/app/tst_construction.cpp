@@ -121,10 +121,13 @@ private slots:
             QVERIFY2(action(QLatin1String(name))->isEnabled(), name);
         for (const char* name : kDisabledAtStart)
             QVERIFY2(!action(QLatin1String(name))->isEnabled(), name);
+        // Russian is the language chosen; no other choice is checked.
         for (QAction* a : w->findChildren<QAction*>()) {
-            if (a->objectName() != QLatin1String("COM1"))
+            if (a->objectName() != QLatin1String("COM1") &&
+                a->objectName() != QLatin1String("language_ru"))
                 QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
         }
+        QVERIFY(childOf<QAction>(*w, QStringLiteral("language_ru"))->isChecked());
         const bool found = ports != QLatin1String("none");
         const bool remembered = ports == QLatin1String("remembered");
         QCOMPARE(ui->COM1->isEnabled(), found);
@@ -311,7 +314,12 @@ private slots:
         QCOMPARE(entriesOf(ui->menuWe->actions()),
                  words("new_prof save_prof save_sa_prof remove_prof - registrator paika "
                        "redaktor - PlayStop connect__port"));
-        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port"));
+        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port languageMenu"));
+        auto* language = childOf<QMenu>(*w, QStringLiteral("languageMenu"));
+        QCOMPARE(language->title(), QStringLiteral("Язык"));
+        QCOMPARE(entriesOf(language->actions()), words("language_ru language_en"));
+        QCOMPARE(language->actions().at(0)->text(), QStringLiteral("Русский"));
+        QCOMPARE(language->actions().at(1)->text(), QStringLiteral("English"));
         QCOMPARE(ui->com_port->title(), QStringLiteral("Порт"));
         QVERIFY(ui->com_port->isEnabled());
         QVERIFY(!ui->com_port->isTearOffEnabled());

@@ -32,6 +32,7 @@ private slots:
         w.reportStep = 1;
         w.profilesFolder = dir.filePath(QStringLiteral("Профили старые"));
         w.diagnostics = false;
+        w.language = QStringLiteral("en");
         {
             QSettings s(ini(), QSettings::IniFormat);
             s.setIniCodec(Ini::kCodec);
@@ -46,6 +47,7 @@ private slots:
         QCOMPARE(r.profilesFolder, w.profilesFolder);
         QCOMPARE(r.reportsFolder, QString());
         QCOMPARE(r.diagnostics, false);
+        QCOMPARE(r.language, QStringLiteral("en"));
         QCOMPARE(s.value(QStringLiteral("COM/Port")).toInt(), 3);
         QCOMPARE(s.value(QStringLiteral("Devices/COM1")).toString(),
                  QStringLiteral("/dev/ttyUSB0"));
@@ -77,6 +79,8 @@ private slots:
                                           << "perhaps";
         QTest::newRow("relative folder") << "ProfilesFolder"
                                          << "Профили";
+        QTest::newRow("language not spoken") << "Language"
+                                             << "de";
         QTest::newRow("nothing") << ""
                                  << "";
     }
@@ -97,6 +101,7 @@ private slots:
         QCOMPARE(r.diagnostics, d.diagnostics);
         QCOMPARE(r.profilesFolder, QString());
         QCOMPARE(r.reportsFolder, QString());
+        QCOMPARE(r.language, d.language);
     }
 
     void dialogFolders()
