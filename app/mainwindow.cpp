@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     restartRecording();
     setupRunProgress();
+    setupAlarms();
     setupComfort();
 }
 

@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(entriesOf(ui->menuWe->actions()),
                  words("new_prof save_prof save_sa_prof remove_prof - registrator paika "
                        "redaktor - PlayStop connect__port"));
-        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port"));
+        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port alarmSettings"));
         QCOMPARE(ui->com_port->title(), QStringLiteral("Порт"));
         QVERIFY(ui->com_port->isEnabled());
         QVERIFY(!ui->com_port->isTearOffEnabled());
