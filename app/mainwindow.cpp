@@ -63,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     restartRecording();
     setupRunProgress();
+    setupAlarms();
     setupLanguage();
     setupComfort();
 }

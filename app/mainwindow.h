@@ -26,6 +26,7 @@ class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QTimer;
+class AlarmPanel;
 class PortMenu;
 class ProfileEditor;
 class RunKeeper;
@@ -232,6 +233,11 @@ private:
     void noteLinkLoss();    // at the fall-back: the run's end will not be seen, commands go off
     void noteLinkBack();    // at the restore: the commands the loss took come back
     RunProgressPanel* runProgress = nullptr;
+
+    // --- the run's alarms over the chart (app/alarmwiring.cpp, to AlarmPanel) ---
+    void setupAlarms();
+    void editAlarmSettings(); // "Параметры" → "Аварийные сигналы..."
+    AlarmPanel* alarmPanel = nullptr;
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     QString rememberedReportsFolder;

@@ -3,6 +3,7 @@
 
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
+#include "record/alarmpanel.h"
 #include "station/runprogresspanel.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
@@ -68,6 +69,7 @@ void MainWindow::applyStatus(quint64 tick, const StatusReply& status)
     heldTick = tick;
     runPanel->applyStatus(status);
     afterTickWork([this] {
+        alarmPanel->afterPoll();
         showRunProgress();
         ui->myPlot->replot();
         updateChartActions();

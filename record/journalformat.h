@@ -13,15 +13,20 @@
 //                                     run flag, step index: one line per sample
 //   lost 1765618920000                the link went down (ms since 1970) ...
 //   back 1765618935000                ... and came back: the run goes on
+//   alarm 1765618925000 65 board Te%20... an alarm rose: when (ms since 1970), the run time (s),
+//                                     its rule (kAlarmRules), the reason (UTF-8, percent-encoded)
+//   clear 1765618931000 71 board      ... and its condition ended
 //   end 1765619280000                 the run ended: nothing more is written
 //
 // Lines end with LF; numbers are in the C locale. name, step, profile and job are written at the
 // start and again whenever they change (the last one read counts); a sample's entry goes back to
-// 1 only when the recording restarted.
+// 1 only when the recording restarted. Version 1 had no alarm lines; it is read as it was, and a
+// program that reads only version 1 refuses a later file (leaving it) rather than stopping at
+// the first alarm line as at a damaged one.
 namespace Journal
 {
 constexpr char kMagic[] = "ZelvoRunJournal";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr char kFileSuffix[] = ".journal";
 
 constexpr char kStart[] = "start";
@@ -33,6 +38,11 @@ constexpr char kSample[] = "s";
 constexpr char kLost[] = "lost";
 constexpr char kBack[] = "back";
 constexpr char kEnd[] = "end";
+constexpr char kAlarm[] = "alarm";
+constexpr char kAlarmCleared[] = "clear";
+
+// The rules' words, in the order of AlarmKind (record/alarms.h).
+constexpr const char* kAlarmRules[] = {"board", "setpoint", "steptime", "norise", "sensor"};
 
 constexpr int kStepFields = 9; // the fields of a ".prf" step line, in that order
 } // namespace Journal

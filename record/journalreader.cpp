@@ -110,6 +110,24 @@ bool readProfile(const QList<QByteArray>& f, ProfileData* profile)
     return true;
 }
 
+bool readAlarm(const QList<QByteArray>& f, bool raised, RecoveredRun& run)
+{
+    if (f.size() != (raised ? 5 : 4))
+        return false;
+    JournalAlarm alarm;
+    alarm.event.raised = raised;
+    const auto* rule = std::find(std::begin(Journal::kAlarmRules), std::end(Journal::kAlarmRules),
+                                 QByteArray(f[3]));
+    if (rule == std::end(Journal::kAlarmRules) || !toTime(f[1], &alarm.at) ||
+        !toDouble(f[2], &alarm.event.time))
+        return false;
+    alarm.event.kind = AlarmKind(rule - std::begin(Journal::kAlarmRules));
+    if (raised)
+        alarm.event.reason = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
+    run.alarms.append(alarm);
+    return true;
+}
+
 // One whole line of the journal applied to the run; false when it is not one the format has.
 bool readLine(const QByteArray& line, RecoveredRun& run)
 {
@@ -129,6 +147,8 @@ bool readLine(const QByteArray& line, RecoveredRun& run)
         return f.size() == 2 && toInt(f[1], &run.reportStep);
     if (key == Journal::kProfile)
         return readProfile(f, &run.profile);
+    if (key == Journal::kAlarm || key == Journal::kAlarmCleared)
+        return run.version >= 2 && readAlarm(f, key == Journal::kAlarm, run);
     if (f.size() != 2)
         return false;
     if (key == Journal::kStart)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/profilemodel.h"
+#include "record/alarms.h"
 #include "record/recordbuffers.h"
 
 #include <QByteArray>
@@ -30,6 +31,12 @@ struct JournalOutage {
     QDateTime back;
 };
 
+// An alarm raised or cleared inside the run (a cleared one carries no reason).
+struct JournalAlarm {
+    AlarmEvent event;
+    QDateTime at;
+};
+
 struct RecoveredRun {
     JournalProblem problem = JournalProblem::None;
     int version = 0; // the format the file's first line names
@@ -39,7 +46,8 @@ struct RecoveredRun {
     int reportStep = 5;
     std::unique_ptr<RecordBuffers> record; // the samples as recorded; made unless refused
     QVector<JournalOutage> outages;
-    bool finished = false; // the end mark was read
+    QVector<JournalAlarm> alarms; // in the order they rose and cleared
+    bool finished = false;        // the end mark was read
     QDateTime endedAt;
     // The file ended inside a line (a crash during a write) or a line was damaged (a power cut):
     // the run is read up to the last whole line before it.

@@ -453,6 +453,20 @@ void RunJournal::linkRestored(const QDateTime& at)
     post(timeLine(Journal::kBack, at));
 }
 
+void RunJournal::noteAlarm(const AlarmEvent& event, const QDateTime& at)
+{
+    static_assert(sizeof(Journal::kAlarmRules) / sizeof(Journal::kAlarmRules[0]) == kAlarmKinds,
+                  "a journal word for every alarm rule");
+    QByteArray line(event.raised ? Journal::kAlarm : Journal::kAlarmCleared);
+    line += ' ' + QByteArray::number(at.toMSecsSinceEpoch());
+    addNumber(line, event.time);
+    line += ' ';
+    line += Journal::kAlarmRules[int(event.kind)];
+    if (event.raised)
+        line += ' ' + event.reason.toUtf8().toPercentEncoding();
+    post(line + '\n');
+}
+
 void RunJournal::finish(const RecordBuffers& record, const QDateTime& at)
 {
     if (!running)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/profilemodel.h"
+#include "record/alarms.h"
 #include "record/recordbuffers.h"
 
 #include <QByteArray>
@@ -52,6 +53,8 @@ public:
     // The link's outage inside the run, kept in the run as a marked gap.
     void linkLost(const QDateTime& at = QDateTime::currentDateTime());
     void linkRestored(const QDateTime& at = QDateTime::currentDateTime());
+    // An alarm raised or cleared during the run.
+    void noteAlarm(const AlarmEvent& event, const QDateTime& at = QDateTime::currentDateTime());
     // The run ended: the setpoints when they changed, the end mark, a sync, the file closed.
     void finish(const RecordBuffers& record, const QDateTime& at = QDateTime::currentDateTime());
     // Removes the last run's file once it is written and closed: for after its report was

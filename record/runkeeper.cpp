@@ -38,6 +38,12 @@ void RunKeeper::linkRestored()
         runJournal->linkRestored();
 }
 
+void RunKeeper::noteAlarm(const AlarmEvent& event)
+{
+    if (running)
+        runJournal->noteAlarm(event);
+}
+
 void RunKeeper::sampleStored(int index)
 {
     const RecordBuffers& record = recording->live();

@@ -8,6 +8,7 @@
 #include <functional>
 
 class RunJournal;
+struct AlarmEvent;
 class RunRecording;
 
 // Keeps every recorded run: journals it on disk from its first sample, and when it ends (the
@@ -39,6 +40,8 @@ public:
     // The link's outage inside a run: one run with its gap marked.
     void linkLost();
     void linkRestored();
+    // An alarm raised or cleared, into the journal of the run going on.
+    void noteAlarm(const AlarmEvent& event);
 
     bool inRun() const { return running; }
     const RunJournal& journal() const { return *runJournal; }

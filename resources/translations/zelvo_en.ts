@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
+    <name>AlarmPanel</name>
+    <message>
+        <source>%1 (время процесса %2, %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Аварийный сигнал: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Аварийный сигнал снят: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Процесс остановлен по аварийному сигналу</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AlarmRules</name>
     <message>
         <source>Температура платы выше %1 °C</source>
@@ -22,6 +41,49 @@
     <message>
         <source>Показание термодатчика вне диапазона: %1 °C</source>
         <translation>Board sensor reading out of range: %1 °C</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmSettingsDialog</name>
+    <message>
+        <source>Аварийные сигналы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Температура платы выше</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Температура платы выше уставки более чем на</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Шаг идет дольше своего времени более чем на</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Термодатчик: нет роста на</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>за %1 с при мощности нагревателя от %2 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Показание термодатчика ниже 1 °C или выше</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Останавливать процесс, когда поднимается аварийный сигнал</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -557,6 +619,10 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Язык</source>
         <translation>Language</translation>
+    </message>
+    <message>
+        <source>Аварийные сигналы...</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

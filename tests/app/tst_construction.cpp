@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(entriesOf(ui->menuWe->actions()),
                  words("new_prof save_prof save_sa_prof remove_prof - registrator paika "
                        "redaktor - PlayStop connect__port"));
-        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port languageMenu"));
+        QCOMPARE(entriesOf(ui->menu->actions()), words("com_port alarmSettings languageMenu"));
         auto* language = childOf<QMenu>(*w, QStringLiteral("languageMenu"));
         QCOMPARE(language->title(), QStringLiteral("Язык"));
         QCOMPARE(entriesOf(language->actions()), words("language_ru language_en"));

@@ -5,6 +5,7 @@
 #include "link/frame.h"
 #include "link/portmenu.h"
 #include "profile/profileeditor.h"
+#include "record/alarmpanel.h"
 #include "record/chartpanel.h"
 #include "record/runrecording.h"
 #include "simfixture.h"
@@ -55,6 +56,10 @@ inline ChartPanel* chartOf(const QObject& window)
 inline RunRecording* recordingOf(const QObject& window)
 {
     return childOf<RunRecording>(window);
+}
+inline AlarmPanel* alarmPanelOf(const QObject& window)
+{
+    return childOf<AlarmPanel>(window);
 }
 // The status bar's widgets made in code have no objectName: found by what they are and show.
 inline QComboBox* reportStepComboOf(const QObject& window)

@@ -1,8 +1,12 @@
+#include "record/alarmfeed.h"
 #include "record/alarms.h"
+
+#include "profilebuilders.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace
 {
@@ -91,6 +95,8 @@ private slots:
     void settingsRoundTrip();
     void damagedSettings_data();
     void damagedSettings();
+    void feedFromTheRecording_data();
+    void feedFromTheRecording();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +288,82 @@ void AlarmsTest::damagedSettings()
     QCOMPARE(read.rule(AlarmKind::BoardLimit).enabled,
              defaults.rule(AlarmKind::BoardLimit).enabled);
     QCOMPARE(read.stopRun, false);
+}
+
+// Recorded polls: `count` of them, one a second from `from`, in `step`, its timer counting or not.
+struct Polls {
+    int from;
+    int count;
+    int step;
+    bool counting;
+};
+using PollList = QVector<Polls>;
+Q_DECLARE_METATYPE(PollList)
+
+void AlarmsTest::feedFromTheRecording_data()
+{
+    QTest::addColumn<PollList>("polls");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<double>("setpoint");
+
+    // Steps of 60, 40 and 30 s: board 150, no board setpoint (top at fixed power), board 217.
+    QTest::newRow("counted from the step's first counting poll")
+        << PollList{{0, 10, 1, false}, {10, 31, 1, true}} << 1 << true << 30.0 << 60.0 << 150.0;
+    QTest::newRow("the next step counts on its own")
+        << PollList{{0, 21, 1, true}, {21, 30, 3, true}} << 3 << true << 29.0 << 30.0 << 217.0;
+    QTest::newRow("a step overrunning its time")
+        << PollList{{0, 100, 2, true}} << 2 << true << 99.0 << 40.0 << 0.0;
+    QTest::newRow("the timer not counting")
+        << PollList{{5, 4, 2, false}} << 2 << false << 0.0 << 40.0 << 0.0;
+    QTest::newRow("a new run, the run time back")
+        << PollList{{0, 100, 1, true}, {3, 8, 1, true}} << 1 << true << 7.0 << 60.0 << 150.0;
+    QTest::newRow("a step past the profile's: no time, no setpoint")
+        << PollList{{0, 5, 4, true}} << 4 << true << 4.0 << 0.0 << 0.0;
+}
+
+// What the rules are given for each recorded poll: the step's count is kept from the run time,
+// the setpoint in force is the recording's, the step's time the profile's.
+void AlarmsTest::feedFromTheRecording()
+{
+    QFETCH(PollList, polls);
+    QFETCH(int, step);
+    QFETCH(bool, running);
+    QFETCH(double, elapsed);
+    QFETCH(double, duration);
+    QFETCH(double, setpoint);
+
+    const ProfileData profile = profileOf({simpleStep(BottomTemp, 180, BoardTemp, 150, 60),
+                                           simpleStep(BottomTemp, 200, FixedPower, 5000, 40),
+                                           simpleStep(Off, 0, BoardTemp, 217, 30)});
+    auto record = std::make_unique<RecordBuffers>();
+    AlarmFeed feed;
+    AlarmSample last;
+    for (const Polls& p : polls) {
+        for (int t = p.from; t < p.from + p.count; ++t) {
+            StatusReply status;
+            status.timeWord = quint16(2 * t);
+            status.boardTemp = quint16(100 + t);
+            status.topPowerRaw = 8;
+            status.bottomPowerRaw = 16;
+            status.statusBits = quint8((p.counting ? 0x40 : 0) | p.step);
+            const int index = record->append(status);
+            if (index == 1) // the window takes them once the run's first sample is in
+                record->takeSetpoints(profile, 0);
+            last = feed.sampleAt(*record, index, profile);
+            QCOMPARE(last.time, double(t));
+            QCOMPARE(last.board, 100.0 + t);
+        }
+    }
+    QCOMPARE(last.step, step);
+    QCOMPARE(last.stepRunning, running);
+    QCOMPARE(last.stepElapsed, elapsed);
+    QCOMPARE(last.stepDuration, duration);
+    QCOMPARE(last.boardSetpoint, setpoint);
+    QCOMPARE(last.topPower, 50);
+    QCOMPARE(last.bottomPower, 100);
 }
 
 QTEST_APPLESS_MAIN(AlarmsTest)

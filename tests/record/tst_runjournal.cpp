@@ -8,6 +8,7 @@
 #include "profilebuilders.h"
 #include "runat.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -46,6 +47,8 @@ struct Event {
         Start,      // the journal starts here (by default before the first event)
         Lost,       // the link went down at `seconds` after the start ...
         Back,       // ... and came back
+        Alarm,      // alarm `step` (AlarmKind) rose at run time `seconds` ...
+        Cleared,    // ... and its condition ended
     };
     Kind kind;
     int seconds = 0;
@@ -66,6 +69,10 @@ Event happens(Event::Kind kind, int value = 0)
 {
     return {kind, value, 0, value, true};
 }
+Event alarm(Event::Kind kind, AlarmKind rule, int seconds)
+{
+    return {kind, seconds, 0, int(rule), true};
+}
 
 using Events = QVector<Event>;
 
@@ -74,6 +81,7 @@ struct PlayedRun {
     std::unique_ptr<RecordBuffers> record = std::make_unique<RecordBuffers>();
     ProfileData profile = profileA();
     int step = 5;
+    QVector<JournalAlarm> alarms; // as played
 };
 
 // A new run of the journal, unless `goesOn` or the events start it later.
@@ -120,6 +128,17 @@ void play(const Events& events, PlayedRun& run, RunJournal& journal, const QStri
         case Event::Back:
             journal.linkRestored(kStart.addSecs(e.seconds));
             break;
+        case Event::Alarm:
+        case Event::Cleared: {
+            JournalAlarm a;
+            a.event = {AlarmKind(e.step), e.kind == Event::Alarm, double(e.seconds),
+                       e.kind == Event::Alarm ? QStringLiteral("Плата выше 260 °C; 100%")
+                                              : QString()};
+            a.at = kStart.addSecs(e.seconds);
+            journal.noteAlarm(a.event, a.at);
+            run.alarms.append(a);
+            break;
+        }
         }
     }
 }
@@ -164,6 +183,7 @@ private slots:
     void aFileCutOffIsReadToItsLastWholeLine();
     void foreignAndNewerFilesAreRefusedAndLeft_data();
     void foreignAndNewerFilesAreRefusedAndLeft();
+    void aVersionOneJournalIsStillRead();
     void aFailedDiskStopsTheJournalOnce_data();
     void aFailedDiskStopsTheJournalOnce();
 };
@@ -227,6 +247,17 @@ void RunJournalTest::roundTripGivesTheSameReport_data()
     QTest::newRow("the program died inside an outage")
         << Events{samples(0, 1), setpoints(), samples(1, 9), happens(Event::Lost, 10)} << "Sn63"
         << false << -1;
+    QTest::newRow("alarms rise and clear among the samples")
+        << Events{samples(0, 1),
+                  setpoints(),
+                  samples(1, 9),
+                  alarm(Event::Alarm, AlarmKind::BoardLimit, 9),
+                  alarm(Event::Alarm, AlarmKind::NoRise, 9),
+                  samples(10, 5),
+                  alarm(Event::Cleared, AlarmKind::BoardLimit, 14),
+                  samples(15, 5, 2),
+                  alarm(Event::Alarm, AlarmKind::StepOverTime, 19)}
+        << "Sn63" << false << 0;
 }
 
 // What the journal gives back is the report that a save of the recording writes, and the run's
@@ -267,6 +298,16 @@ void RunJournalTest::roundTripGivesTheSameReport()
     if (finished)
         QCOMPARE(back.endedAt, kStart.addSecs(3600));
     QVERIFY(!back.cutShort);
+    QCOMPARE(back.alarms.size(), run.alarms.size());
+    for (int k = 0; k < back.alarms.size(); ++k) {
+        const JournalAlarm& a = back.alarms[k];
+        const JournalAlarm& played = run.alarms[k];
+        QCOMPARE(a.event.kind, played.event.kind);
+        QCOMPARE(a.event.raised, played.event.raised);
+        QCOMPARE(a.event.time, played.event.time);
+        QCOMPARE(a.event.reason, played.event.reason);
+        QCOMPARE(a.at, played.at);
+    }
     QCOMPARE(back.outages.size(), qAbs(outages));
     for (int k = 0; k < back.outages.size(); ++k) {
         const JournalOutage& o = back.outages[k];
@@ -429,8 +470,8 @@ void RunJournalTest::foreignAndNewerFilesAreRefusedAndLeft_data()
         << QByteArray("ZelvoRunJournal one\nstart 0\n") << JournalProblem::Foreign
         << "не является журналом процесса Zelvo";
     QTest::newRow("a newer format")
-        << QByteArray("ZelvoRunJournal 2\nstart 1765618865000\nsamples 1 2 3\n")
-        << JournalProblem::Newer << "записан более новой версией программы (формат 2)";
+        << QByteArray("ZelvoRunJournal 3\nstart 1765618865000\nsamples 1 2 3\n")
+        << JournalProblem::Newer << "записан более новой версией программы (формат 3)";
     QTest::newRow("empty") << QByteArray() << JournalProblem::Empty << "пуст";
     QTest::newRow("cut inside the first line")
         << QByteArray("ZelvoRunJour") << JournalProblem::Empty << "пуст";
@@ -457,6 +498,32 @@ void RunJournalTest::foreignAndNewerFilesAreRefusedAndLeft()
              qPrintable(reason));
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(unfinishedJournals(dir.path()), QStringList{path});
+}
+
+// A journal the program wrote before alarms were journaled reads as it did then.
+void RunJournalTest::aVersionOneJournalIsStillRead()
+{
+    QBuffer file;
+    file.setData("ZelvoRunJournal 1\n"
+                 "start 1765618865000\n"
+                 "name Sn63\n"
+                 "step 10\n"
+                 "profile 1 2 180 15 1 150 10 0 0 60\n"
+                 "s 1 0 96 150 6 0 1 0\n"
+                 "job 180 150 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                 "s 2 1 97 151 6 0 1 0\n"
+                 "end 1765618870000\n");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const RecoveredRun back = readRunJournal(file);
+    QCOMPARE(back.problem, JournalProblem::None);
+    QCOMPARE(back.version, 1);
+    QVERIFY(back.finished);
+    QVERIFY(!back.cutShort);
+    QCOMPARE(back.sampleCount(), 2);
+    QCOMPARE(back.reportStep, 10);
+    QCOMPARE(back.profile.stepCount, quint8(1));
+    QCOMPARE(back.record->jobBoard[0], 150.0);
+    QVERIFY(back.alarms.isEmpty());
 }
 
 void RunJournalTest::aFailedDiskStopsTheJournalOnce_data()

@@ -1,0 +1,54 @@
+// The alarms of a run: their panel over the chart, fed after each poll, with the run's journal
+// and the operator's stop as its hooks, and "Параметры" → "Аварийные сигналы...".
+#include "mainwindow.h"
+
+#include "common/filesave.h"
+#include "common/settingskeys.h"
+#include "profile/profile.h"
+#include "profile/profileeditor.h"
+#include "record/alarmpanel.h"
+#include "record/alarmsettingsdialog.h"
+#include "record/runkeeper.h"
+#include "ui_mainwindow.h"
+
+#include <QMessageBox>
+#include <QSettings>
+#include <qwt_plot_canvas.h>
+
+void MainWindow::setupAlarms()
+{
+    QSettings ini(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
+    ini.setIniCodec(Ini::kCodec);
+    const AlarmSettings settings = AlarmSettings::read(ini);
+
+    AlarmPanel::Hooks hooks;
+    hooks.record = [this](const AlarmEvent& event) { keeper->noteAlarm(event); };
+    // Exactly the operator's stop: the same command, and the run's end told as a stop.
+    hooks.stopRun = [this] {
+        ui->PlayStop->setChecked(false);
+        Play_Stop();
+    };
+    alarmPanel = new AlarmPanel(ui->myPlot->canvas(), recording, editor->profile(), settings,
+                                std::move(hooks), this);
+    connect(alarmPanel, &AlarmPanel::logLine, this,
+            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+
+    QAction* edit = ui->menu->addAction(tr("Аварийные сигналы..."));
+    edit->setObjectName(QStringLiteral("alarmSettings"));
+    connect(edit, &QAction::triggered, this, [this] { editAlarmSettings(); });
+}
+
+// Kept in "Zelvo.ini" at once, beside what it holds; the rules apply from the next sample.
+void MainWindow::editAlarmSettings()
+{
+    AlarmSettingsDialog dialog(alarmPanel->settings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const AlarmSettings settings = dialog.settings();
+    alarmPanel->setSettings(settings);
+    FileSave::Error error;
+    if (!FileSave::replaceIni(
+            QString::fromLatin1(Ini::kFileName), Ini::kCodec, true,
+            [&settings](QSettings& ini) { settings.write(ini); }, &error))
+        QMessageBox::warning(this, tr("Предупреждение"), error.text(), QMessageBox::Ok);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+// The alarms standing now, one red line each, across the top of the chart's canvas: the middle
+// is the run-end banner's and the bottom left the report note's. No modal box; the pointer
+// passes through to the chart.
+class AlarmStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AlarmStrip(QWidget* chartCanvas);
+
+    // One line per alarm, in the order they rose; none hides the strip.
+    void setLines(const QStringList& lines);
+    QStringList lines() const;
+
+    static QColor colour(); // the lines' background
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QList<QLabel*> labels;
+};
