@@ -9,6 +9,7 @@
 #include "station/runprogresspanel.h"
 #include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QEvent>
 #include <QLabel>
@@ -62,6 +63,8 @@ void MainWindow::retranslate()
     portMenu->retranslate();
     if (QMenu* menu = findChild<QMenu*>(QStringLiteral("languageMenu")))
         menu->setTitle(tr("Язык"));
+    if (QAction* alarms = findChild<QAction*>(QStringLiteral("alarmSettings")))
+        alarms->setText(tr("Аварийные сигналы..."));
     showLinkLabel(linkLabel);
     reportStepLabel->setText(tr("Шаг отчета"));
     runPanel->retranslate();

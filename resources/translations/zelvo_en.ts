@@ -5,19 +5,19 @@
     <name>AlarmPanel</name>
     <message>
         <source>%1 (время процесса %2, %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (run time %2, %3)</translation>
     </message>
     <message>
         <source>Аварийный сигнал: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm: %1</translation>
     </message>
     <message>
         <source>Аварийный сигнал снят: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm cleared: %1</translation>
     </message>
     <message>
         <source>Процесс остановлен по аварийному сигналу</source>
-        <translation type="unfinished"></translation>
+        <translation>Run stopped by an alarm</translation>
     </message>
 </context>
 <context>
@@ -47,43 +47,43 @@
     <name>AlarmSettingsDialog</name>
     <message>
         <source>Аварийные сигналы</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarms</translation>
     </message>
     <message>
         <source>Температура платы выше</source>
-        <translation type="unfinished"></translation>
+        <translation>Board temperature above</translation>
     </message>
     <message>
         <source> °C</source>
-        <translation type="unfinished"></translation>
+        <translation> °C</translation>
     </message>
     <message>
         <source>Температура платы выше уставки более чем на</source>
-        <translation type="unfinished"></translation>
+        <translation>Board temperature above the setpoint by more than</translation>
     </message>
     <message>
         <source>Шаг идет дольше своего времени более чем на</source>
-        <translation type="unfinished"></translation>
+        <translation>Step running over its time by more than</translation>
     </message>
     <message>
         <source> с</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>Термодатчик: нет роста на</source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor: no rise of</translation>
     </message>
     <message>
         <source>за %1 с при мощности нагревателя от %2 %</source>
-        <translation type="unfinished"></translation>
+        <translation>in %1 s with a heater at %2 % or more</translation>
     </message>
     <message>
         <source>Показание термодатчика ниже 1 °C или выше</source>
-        <translation type="unfinished"></translation>
+        <translation>Board sensor reading below 1 °C or above</translation>
     </message>
     <message>
         <source>Останавливать процесс, когда поднимается аварийный сигнал</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the run when an alarm rises</translation>
     </message>
 </context>
 <context>
@@ -622,7 +622,7 @@ Help: the README.md file shipped with the program.</translation>
     </message>
     <message>
         <source>Аварийные сигналы...</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarms...</translation>
     </message>
 </context>
 <context>
