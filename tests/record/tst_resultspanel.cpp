@@ -63,7 +63,13 @@ class ResultsPanelTest : public QObject, public WindowSession
 {
     Q_OBJECT
 
-    ResultsPanel* panel() const { return childOf<ResultsPanel>(*w); }
+    ResultsPanel* panel() const
+    {
+        ResultsPanel* const results = app.resultsPanel();
+        if (!results)
+            qFatal("the window has no results panel");
+        return results;
+    }
     QTableWidget* table() const { return panel()->table(); }
 
     // The column of the figure whose header starts with `name`; -1 when none.
