@@ -7,6 +7,7 @@
 #include "simprofiles.h"
 #include "windowsession.h"
 
+#include "profile/profilefile.h"
 #include "record/processwindowdialog.h"
 #include "record/reportfile.h"
 #include "record/resultspanel.h"
@@ -95,6 +96,17 @@ class ResultsPanelTest : public QObject, public WindowSession
             QVERIFY2(value.background == colourOf(expected[k].state), qPrintable(name));
             QCOMPARE(cellOf(table(), 1, k).text, expected[k].window);
         }
+    }
+
+    // "Открыть профиль" in the editor, a check-code question answered.
+    void openProfile(const QString& path)
+    {
+        if (!ui->Open->isEnabled())
+            STEP(use(ui->redaktor));
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        STEP(useWithFile(ui->Open, path));
+        boxes->stop();
+        QCOMPARE(profileEditor()->profileFilePath(), path);
     }
 
     void chooseInDropDown(ProcessPreset preset)
@@ -298,6 +310,30 @@ private slots:
         QCOMPARE(table()->verticalHeaderItem(2)->text(), QStringLiteral("Эталон"));
         QCOMPARE(cellOf(table(), 2, peak).text, cellOf(table(), 0, peak).text);
         QCOMPARE(cellOf(table(), 2, peak).background, cellOf(table(), 0, peak).background);
+    }
+
+    // The window picked while the editor holds a profile file is named beside that file, and
+    // comes back when the file is opened again, whatever was chosen since.
+    void aProfileFileNamesItsWindow()
+    {
+        const QString prf = documents(QStringLiteral("pb.prf"));
+        QVERIFY(ProfileFile::write(prf, QStringLiteral("pb"), reflow(), 0));
+        STEP(openProfile(prf));
+        STEP(chooseInDropDown(ProcessPreset::Sn63Pb37));
+        QCOMPARE(readProfilePreset(prf), ProcessPreset::Sn63Pb37);
+        {
+            QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+            writeChosenPreset(ini, ProcessPreset::Sac305);
+        }
+
+        app.makeWindow();
+        w = app.w.get();
+        ui = app.ui.get();
+        QCOMPARE(panel()->preset(), ProcessPreset::Sac305);
+        STEP(openProfile(prf));
+        QCOMPARE(panel()->preset(), ProcessPreset::Sn63Pb37);
+        QCOMPARE(panel()->presetBox()->currentText(), QStringLiteral("Sn63Pb37"));
+        QCOMPARE(panel()->liquidusMarker()->yValue(), 183.0);
     }
 
     // The operator's own window, edited in its dialog: remembered, chosen, drawn and judged.
