@@ -6,6 +6,7 @@
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
+#include "record/resultspanel.h"
 #include "record/runkeeper.h"
 #include "record/runrecording.h"
 #include "record/runrecovery.h"
@@ -47,6 +48,7 @@ void MainWindow::setupChart()
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
     // The opened report takes the live curves' place; the live samples stay in the recording.
     hooks.newProfile = [this] { editor->newProfile(true); };
+    hooks.resultsTable = [this] { return results ? results->imageTable() : ChartImageTable(); };
 
     chart = new ChartPanel(widgets, editor->profile(), recording, std::move(hooks), this);
     connect(chart, &ChartPanel::logLine, this,

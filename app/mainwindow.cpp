@@ -44,6 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     makeConnections();
 
     setupChart();
+    setupResults();
     setupStationList();
     setupRunControl();
 

@@ -29,6 +29,7 @@ class QTimer;
 class AlarmPanel;
 class PortMenu;
 class ProfileEditor;
+class ResultsPanel;
 class RunKeeper;
 class RunProgressPanel;
 class StationThread;
@@ -132,6 +133,7 @@ private slots:
 private:
     // --- construction helpers (app/mainwindow.cpp and the subsystem files named) ---
     void setupChart();         // app/chartwiring.cpp: the chart panel and the recording
+    void setupResults();       // app/resultswiring.cpp: the results panel under the chart
     void setupProfileEditor(); // app/editorwiring.cpp: the editor panel and its step table
     void setupStationList();   // app/stationlistwiring.cpp: tableProf widths, its panel
     void setupStatusBar();     // app/mainwindow.cpp
@@ -213,7 +215,8 @@ private:
     // 5. the recorded run and the reports; 6. the chart
     RunRecording* recording = nullptr;
     ChartPanel* chart = nullptr;
-    RunKeeper* keeper = nullptr; // journals the run and keeps its report
+    RunKeeper* keeper = nullptr;     // journals the run and keeps its report
+    ResultsPanel* results = nullptr; // the run's results judged, under the chart
     // 7. the run as the polls show it, and its widgets
     RunMonitor runMonitor;
     RunControlPanel* runPanel = nullptr;

@@ -33,6 +33,7 @@ constexpr char kFallKey[] = "Fall";
 constexpr char kSoakKey[] = "Soak";
 constexpr char kResultsGroup[] = "Results";
 constexpr char kRateWindowKey[] = "RateWindow"; // seconds
+constexpr char kChosenWindowKey[] = "Window";   // "SAC305", "Sn63Pb37" or "Custom"
 // Alarm rules: "<rule>On" (true/false) and "<rule>" (its limit); "StopRun" stops the run.
 constexpr char kAlarmsGroup[] = "Alarms";
 constexpr char kBoardLimitKey[] = "BoardLimit";

@@ -535,7 +535,8 @@ void ChartPanel::saveChartImage()
     QString name = ui.profileNameEdit->text();
     if (name.trimmed().isEmpty() && !recording->openedReportPath().isEmpty())
         name = QFileInfo(recording->openedReportPath()).completeBaseName();
-    if (!writeChartImage(ui.plot, path, chartTitleLine(name, runStartedAt)))
+    const ChartImageTable table = hooks.resultsTable ? hooks.resultsTable() : ChartImageTable();
+    if (!writeChartImage(ui.plot, path, chartTitleLine(name, runStartedAt), table))
         warn(tr("Невозможно сохранить изображение графика"));
 }
 
@@ -590,6 +591,7 @@ bool ChartPanel::loadReference(const QString& path)
     referencePath = path;
     showChartView(chartXMax, ChartView::KeepZoom);
     ui.plot->replot();
+    emit referenceChanged();
     return true;
 }
 
@@ -619,6 +621,7 @@ void ChartPanel::removeReference()
     referenceXMax = 0;
     showChartView(chartXMax, ChartView::KeepZoom);
     ui.plot->replot();
+    emit referenceChanged();
 }
 
 // Written through a temporary file that replaces the old one only when complete, so a failed
@@ -636,6 +639,7 @@ bool ChartPanel::writeReport(const QString& path)
     }
     hooks.confirmDone(tr("Отчет сохранен в файл %1").arg(QFileInfo(path).fileName()));
     noteRecentReport(path);
+    emit reportWritten(path);
     return true;
 }
 
@@ -750,5 +754,6 @@ bool ChartPanel::openReportFile(const QString& path)
     if (!notes.isEmpty())
         emit statusMessage(notes.join(QStringLiteral("; ")));
     noteRecentReport(path);
+    emit reportShown();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/chartimage.h"
 #include "record/recordbuffers.h"
 
 #include <QDateTime>
@@ -61,6 +62,7 @@ struct ChartPanelHooks {
         askSaveFileName;
     std::function<void(const QString&)> confirmDone;
     std::function<void()> newProfile; // the editor emptied before an opened report is shown
+    std::function<ChartImageTable()> resultsTable; // drawn beside the chart in its picture
 };
 
 // Everything drawn on the chart: the live curves of the run, the profile overlay, an opened
@@ -129,6 +131,9 @@ signals:
     void logLine(const QString& text);       // a line of the diagnostics log
     void statusMessage(const QString& text); // shown a while in the status bar
     void recentReportsChanged();
+    void reportShown();                      // an opened report took the live curves' place
+    void referenceChanged();                 // a reference shown or removed
+    void reportWritten(const QString& path); // the operator's save
 
 private:
     void setupChart();

@@ -218,3 +218,17 @@ bool writeProfilePreset(const QString& profilePath, ProcessPreset preset)
         return !QFile::exists(path) || QFile::remove(path);
     return FileSave::replaceFile(path, presetName(preset).toLatin1() + "\r\n");
 }
+
+ProcessPreset readChosenPreset(QSettings& settings)
+{
+    const ProcessPreset chosen = presetFromName(
+        settings.value(key(Ini::kResultsGroup) + QLatin1Char('/') + key(Ini::kChosenWindowKey))
+            .toString());
+    return chosen == ProcessPreset::None ? ProcessPreset::Sac305 : chosen;
+}
+
+void writeChosenPreset(QSettings& settings, ProcessPreset preset)
+{
+    settings.setValue(key(Ini::kResultsGroup) + QLatin1Char('/') + key(Ini::kChosenWindowKey),
+                      presetName(preset));
+}

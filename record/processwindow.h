@@ -83,3 +83,7 @@ bool writeProfilePreset(const QString& profilePath, ProcessPreset preset);
 // File and settings name of a preset ("SAC305", "Sn63Pb37", "Custom"; empty for None).
 QString presetName(ProcessPreset preset);
 ProcessPreset presetFromName(const QString& name);
+
+// The window the operator chose last, group "Results" (SAC305 when none or unknown).
+ProcessPreset readChosenPreset(QSettings& settings);
+void writeChosenPreset(QSettings& settings, ProcessPreset preset);

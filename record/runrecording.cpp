@@ -74,6 +74,7 @@ void RunRecording::clear()
     opened.clear();
     openedRowCount = 0;
     record->clear();
+    emit cleared();
 }
 
 void RunRecording::showOpened(std::vector<ReportRow> rows, int count)

@@ -63,6 +63,7 @@ public:
 signals:
     void sampleStored(int index);
     void idlePolled();
+    void cleared(); // the run dropped whole
 
 private:
     void settleOpened(); // the opened values move into the live run, as the live run is written

@@ -633,6 +633,73 @@ Help: the README.md file shipped with the program.</translation>
     </message>
 </context>
 <context>
+    <name>ProcessWindowDialog</name>
+    <message>
+        <source>Свое окно процесса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>°C/с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ликвидус</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Зона выдержки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время выше ликвидуса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость нагрева</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость остывания</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время выдержки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость по отрезку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нижняя граница 0: только верхний предел.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Как SAC305</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Как Sn63Pb37</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileEditor</name>
     <message>
         <source>Откл</source>
@@ -752,6 +819,156 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Откл</source>
         <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsPanel</name>
+    <message>
+        <source>Свое окно</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Окно процесса, по которому оцениваются результаты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Изменить...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Свое окно процесса: ликвидус, пределы, отрезок скорости</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Окно процесса: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Окно процесса не записано для профиля: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ликвидус %1 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сейчас</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Процесс</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Окно</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Эталон</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>В окне процесса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вне окна процесса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сводка результатов не записана: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsTable</name>
+    <message>
+        <source>с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>°C/с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выше %1 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выдержка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нагрев за %1 с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остывание за %1 с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>До пика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пик ±5 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пик Тн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>От задания Тп</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наибольшая температура платы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время выше ликвидуса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время в зоне %1–%2 °C до пика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость нагрева платы по отрезку %1 с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость остывания платы по отрезку %1 с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время от начала процесса до пика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время в пределах 5 °C от пика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наибольшая температура нижнего нагревателя</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наибольшее отклонение платы от задания, пока станция регулировала по Тп</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Индекс окна процесса: меньше 100 %, когда все показатели в своих окнах</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

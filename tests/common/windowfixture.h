@@ -7,6 +7,7 @@
 #include "profile/profileeditor.h"
 #include "record/alarmpanel.h"
 #include "record/chartpanel.h"
+#include "record/resultspanel.h"
 #include "record/runrecording.h"
 #include "simfixture.h"
 #include "station/runcontrolpanel.h"
@@ -121,6 +122,8 @@ public:
     {
         return w ? w->findChild<StationListPanel*>() : nullptr;
     }
+    // The window's results panel: the figures under the chart and the process window chosen.
+    ResultsPanel* resultsPanel() const { return w ? w->findChild<ResultsPanel*>() : nullptr; }
     // The window's profile editor: the step table's profile, its name, its files.
     ProfileEditor* profileEditor() const { return w ? w->findChild<ProfileEditor*>() : nullptr; }
 

@@ -143,15 +143,18 @@ private slots:
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("files"); // everything in the folder afterwards
+        // A report has its results summary beside it.
         QTest::newRow("report") << "SaveAS_graph"
                                 << "Отчеты"
-                                << "otchet1.csv";
+                                << "otchet1.csv"
+                                << QStringList{"otchet1.csv", "otchet1.results.csv"};
         QTest::newRow("chart image") << "saveChartImage"
                                      << "Отчеты"
-                                     << "graf1.png";
+                                     << "graf1.png" << QStringList{"graf1.png"};
         QTest::newRow("profile") << "SaveAS_File"
                                  << "Профили"
-                                 << "prof1.prf";
+                                 << "prof1.prf" << QStringList{"prof1.prf"};
     }
 
     void typedNamesGetTheFiltersExtension()
@@ -175,7 +178,7 @@ private slots:
         QCOMPARE(boxes->seen, 0);
         boxes->stop();
         QCOMPARE(dialog->chosen, dir + QLatin1Char('/') + written);
-        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{written});
+        QTEST(QDir(dir).entryList(QDir::Files), "files");
         QVERIFY(readAll(dir + QLatin1Char('/') + written).size() > 20);
         QDir(dir).removeRecursively();
     }

@@ -1,5 +1,6 @@
 #include "record/processwindow.h"
 #include "record/resultssummary.h"
+#include "record/resultstable.h"
 
 #include <QBuffer>
 #include <QSettings>
@@ -50,7 +51,11 @@ private slots:
     void damagedCustomWindow();
     void rateWindowSetting_data();
     void rateWindowSetting();
+    void chosenWindowSetting_data();
+    void chosenWindowSetting();
     void profilePresetBesideTheProfile();
+    void resultTable_data();
+    void resultTable();
     void summary();
     void summaryPath_data();
     void summaryPath();
@@ -230,6 +235,92 @@ void ProcessWindowTest::rateWindowSetting()
     if (!value.isNull())
         settings.setValue(QStringLiteral("Results/RateWindow"), value);
     QTEST(readRateWindow(settings), "seconds");
+}
+
+void ProcessWindowTest::chosenWindowSetting_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<ProcessPreset>("preset");
+    QTest::newRow("missing") << QString() << ProcessPreset::Sac305;
+    QTest::newRow("Sn63Pb37") << "Sn63Pb37" << ProcessPreset::Sn63Pb37;
+    QTest::newRow("own") << "Custom" << ProcessPreset::Custom;
+    QTest::newRow("unknown") << "lead" << ProcessPreset::Sac305;
+}
+
+void ProcessWindowTest::chosenWindowSetting()
+{
+    QFETCH(QString, value);
+    QFETCH(ProcessPreset, preset);
+    const QString path = m_dir.filePath(QStringLiteral("chosen.ini"));
+    QFile::remove(path);
+    QSettings settings(path, QSettings::IniFormat);
+    if (!value.isNull())
+        settings.setValue(QStringLiteral("Results/Window"), value);
+    QCOMPARE(readChosenPreset(settings), preset);
+    writeChosenPreset(settings, ProcessPreset::Sn63Pb37);
+    QCOMPARE(readChosenPreset(settings), ProcessPreset::Sn63Pb37);
+}
+
+void ProcessWindowTest::resultTable_data()
+{
+    QTest::addColumn<RunResults>("results");
+    QTest::addColumn<bool>("judged");
+    QTest::addColumn<QString>("values"); // "|"-joined value texts
+    QTest::addColumn<QString>("states"); // per line: + inside, - outside, . not judged
+
+    RunResults inside = middleOfSac305();
+    inside.peak = 243;
+    inside.timeToPeak = 180;
+    inside.nearPeak = 20;
+    inside.bottomPeak = 262;
+    const QString insideValues =
+        QStringLiteral("243 °C|68 с|90 с|1.5 °C/с|3.0 °C/с|180 с|20 с|262 °C|—|7 %");
+    QTest::newRow("ended, every figure inside") << inside << true << insideValues << "+++++....+";
+    QTest::newRow("still going: nothing judged yet")
+        << inside << false
+        << QString(insideValues).replace(QStringLiteral("7 %"), QStringLiteral("—"))
+        << "..........";
+    RunResults hot = inside;
+    hot.peak = 262;
+    hot.regulated = true;
+    hot.setpointGap = 17;
+    QTest::newRow("too hot, over its setpoint")
+        << hot << true << "262 °C|68 с|90 с|1.5 °C/с|3.0 °C/с|180 с|20 с|262 °C|+17 °C|260 %"
+        << "-++++....-";
+    RunResults shortRun = inside;
+    shortRun.hasRates = false;
+    QTest::newRow("too short for a rate")
+        << shortRun << true << "243 °C|68 с|90 с|—|—|180 с|20 с|262 °C|—|7 %"
+        << "+++......+";
+    QTest::newRow("no samples") << RunResults() << true << "—|—|—|—|—|—|—|—|—|—"
+                                << "..........";
+}
+
+// What the panel and the picture show: values with their units, "—" for a figure the run does
+// not give, windows one- or two-sided, and in/out only once the run is judged.
+void ProcessWindowTest::resultTable()
+{
+    QFETCH(RunResults, results);
+    QFETCH(bool, judged);
+    QFETCH(QString, values);
+    QFETCH(QString, states);
+    const QVector<ResultLine> lines =
+        resultLines(results, ProcessWindow::preset(ProcessPreset::Sac305), 5.0, judged);
+    QStringList shownValues;
+    QString shownStates;
+    for (const ResultLine& line : lines) {
+        shownValues << line.value;
+        shownStates += line.state == ResultState::Inside    ? QLatin1Char('+')
+                       : line.state == ResultState::Outside ? QLatin1Char('-')
+                                                            : QLatin1Char('.');
+    }
+    QCOMPARE(shownValues.join(QLatin1Char('|')), values);
+    QCOMPARE(shownStates, states);
+    QCOMPARE(lines[1].name, QStringLiteral("Выше 217 °C"));
+    QCOMPARE(lines[3].name, QStringLiteral("Нагрев за 5 с"));
+    QCOMPARE(lines[0].window, QStringLiteral("235–250 °C"));
+    QCOMPARE(lines[3].window, QStringLiteral("≤ 3.0 °C/с"));
+    QCOMPARE(lines[5].window, QString());
 }
 
 void ProcessWindowTest::profilePresetBesideTheProfile()
