@@ -6,6 +6,8 @@
 #include "app/language.h"
 #include "link/portmenu.h"
 #include "profile/profileeditor.h"
+#include "record/chartpanel.h"
+#include "record/resultspanel.h"
 #include "station/runprogresspanel.h"
 #include "ui_mainwindow.h"
 
@@ -71,5 +73,6 @@ void MainWindow::retranslate()
     runProgress->retranslate();
     editor->retranslate();
     chart->retranslate();
+    results->retranslate();
     retellLinkLoss();
 }

@@ -118,11 +118,10 @@ void ResultsPanel::setupArea()
     presetChoice->setObjectName(QStringLiteral("processWindowChoice"));
     presetChoice->addItem(QStringLiteral("SAC305"), int(ProcessPreset::Sac305));
     presetChoice->addItem(QStringLiteral("Sn63Pb37"), int(ProcessPreset::Sn63Pb37));
-    presetChoice->addItem(tr("Свое окно"), int(ProcessPreset::Custom));
-    presetChoice->setToolTip(tr("Окно процесса, по которому оцениваются результаты"));
-    editButton = new QPushButton(tr("Изменить..."), area);
+    presetChoice->addItem(QString(), int(ProcessPreset::Custom));
+    editButton = new QPushButton(area);
     editButton->setObjectName(QStringLiteral("editProcessWindow"));
-    editButton->setToolTip(tr("Свое окно процесса: ликвидус, пределы, отрезок скорости"));
+    nameControls();
     choice->addWidget(presetChoice);
     choice->addWidget(editButton);
     choice->addStretch(1);
@@ -149,6 +148,21 @@ void ResultsPanel::setupArea()
         choosePreset(ProcessPreset(presetChoice->itemData(index).toInt()));
     });
     connect(editButton, &QPushButton::clicked, this, &ResultsPanel::editCustomWindow);
+}
+
+void ResultsPanel::nameControls()
+{
+    presetChoice->setItemText(presetChoice->findData(int(ProcessPreset::Custom)), tr("Свое окно"));
+    presetChoice->setToolTip(tr("Окно процесса, по которому оцениваются результаты"));
+    editButton->setText(tr("Изменить..."));
+    editButton->setToolTip(tr("Свое окно процесса: ликвидус, пределы, отрезок скорости"));
+}
+
+void ResultsPanel::retranslate()
+{
+    nameControls();
+    showPreset(chosen);
+    refresh();
 }
 
 ProcessWindow ResultsPanel::window() const

@@ -61,6 +61,8 @@ public:
     void profileChosen();
     // Recomputed from what the chart shows now.
     void refresh();
+    // The texts set here made again in the language installed.
+    void retranslate();
     // The summary beside a written report; a failure is said, the report stays written.
     void writeSummary(const QString& reportPath);
 
@@ -78,6 +80,7 @@ private:
     void idlePolled();
     void showPreset(ProcessPreset preset);
     void fill();
+    void nameControls();
     void fitColumns();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -636,67 +636,67 @@ Help: the README.md file shipped with the program.</translation>
     <name>ProcessWindowDialog</name>
     <message>
         <source>Свое окно процесса</source>
-        <translation type="unfinished"></translation>
+        <translation>Own process window</translation>
     </message>
     <message>
         <source>от</source>
-        <translation type="unfinished"></translation>
+        <translation>from</translation>
     </message>
     <message>
         <source>до</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>с</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>°C/с</source>
-        <translation type="unfinished"></translation>
+        <translation>°C/s</translation>
     </message>
     <message>
         <source>Ликвидус</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquidus</translation>
     </message>
     <message>
         <source>Зона выдержки</source>
-        <translation type="unfinished"></translation>
+        <translation>Soak band</translation>
     </message>
     <message>
         <source>Пик</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak</translation>
     </message>
     <message>
         <source>Время выше ликвидуса</source>
-        <translation type="unfinished"></translation>
+        <translation>Time above liquidus</translation>
     </message>
     <message>
         <source>Скорость нагрева</source>
-        <translation type="unfinished"></translation>
+        <translation>Rise rate</translation>
     </message>
     <message>
         <source>Скорость остывания</source>
-        <translation type="unfinished"></translation>
+        <translation>Fall rate</translation>
     </message>
     <message>
         <source>Время выдержки</source>
-        <translation type="unfinished"></translation>
+        <translation>Soak time</translation>
     </message>
     <message>
         <source>Скорость по отрезку</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate over</translation>
     </message>
     <message>
         <source>Нижняя граница 0: только верхний предел.</source>
-        <translation type="unfinished"></translation>
+        <translation>A lower limit of 0 means an upper limit only.</translation>
     </message>
     <message>
         <source>Как SAC305</source>
-        <translation type="unfinished"></translation>
+        <translation>As SAC305</translation>
     </message>
     <message>
         <source>Как Sn63Pb37</source>
-        <translation type="unfinished"></translation>
+        <translation>As Sn63Pb37</translation>
     </message>
 </context>
 <context>
@@ -825,150 +825,150 @@ Help: the README.md file shipped with the program.</translation>
     <name>ResultsPanel</name>
     <message>
         <source>Свое окно</source>
-        <translation type="unfinished"></translation>
+        <translation>Own window</translation>
     </message>
     <message>
         <source>Окно процесса, по которому оцениваются результаты</source>
-        <translation type="unfinished"></translation>
+        <translation>The process window the results are judged against</translation>
     </message>
     <message>
         <source>Изменить...</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit...</translation>
     </message>
     <message>
         <source>Свое окно процесса: ликвидус, пределы, отрезок скорости</source>
-        <translation type="unfinished"></translation>
+        <translation>Own process window: liquidus, limits, rate span</translation>
     </message>
     <message>
         <source>Окно процесса: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Process window: %1</translation>
     </message>
     <message>
         <source>Окно процесса не записано для профиля: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Process window not saved for the profile: %1</translation>
     </message>
     <message>
         <source>Ликвидус %1 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquidus %1 °C</translation>
     </message>
     <message>
         <source>Отчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Report</translation>
     </message>
     <message>
         <source>Сейчас</source>
-        <translation type="unfinished"></translation>
+        <translation>Now</translation>
     </message>
     <message>
         <source>Процесс</source>
-        <translation type="unfinished"></translation>
+        <translation>Run</translation>
     </message>
     <message>
         <source>Окно</source>
-        <translation type="unfinished"></translation>
+        <translation>Window</translation>
     </message>
     <message>
         <source>Эталон</source>
-        <translation type="unfinished"></translation>
+        <translation>Reference</translation>
     </message>
     <message>
         <source>В окне процесса</source>
-        <translation type="unfinished"></translation>
+        <translation>Inside the process window</translation>
     </message>
     <message>
         <source>Вне окна процесса</source>
-        <translation type="unfinished"></translation>
+        <translation>Outside the process window</translation>
     </message>
     <message>
         <source>Сводка результатов не записана: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Results summary not written: %1</translation>
     </message>
 </context>
 <context>
     <name>ResultsTable</name>
     <message>
         <source>с</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>°C/с</source>
-        <translation type="unfinished"></translation>
+        <translation>°C/s</translation>
     </message>
     <message>
         <source>Пик</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak</translation>
     </message>
     <message>
         <source>Выше %1 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Above %1 °C</translation>
     </message>
     <message>
         <source>Выдержка</source>
-        <translation type="unfinished"></translation>
+        <translation>Soak</translation>
     </message>
     <message>
         <source>Нагрев за %1 с</source>
-        <translation type="unfinished"></translation>
+        <translation>Rise over %1 s</translation>
     </message>
     <message>
         <source>Остывание за %1 с</source>
-        <translation type="unfinished"></translation>
+        <translation>Fall over %1 s</translation>
     </message>
     <message>
         <source>До пика</source>
-        <translation type="unfinished"></translation>
+        <translation>To peak</translation>
     </message>
     <message>
         <source>Пик ±5 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak ±5 °C</translation>
     </message>
     <message>
         <source>Пик Тн</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak Th</translation>
     </message>
     <message>
         <source>От задания Тп</source>
-        <translation type="unfinished"></translation>
+        <translation>Off setpoint Tb</translation>
     </message>
     <message>
         <source>Наибольшая температура платы</source>
-        <translation type="unfinished"></translation>
+        <translation>Highest board temperature</translation>
     </message>
     <message>
         <source>Время выше ликвидуса</source>
-        <translation type="unfinished"></translation>
+        <translation>Time above liquidus</translation>
     </message>
     <message>
         <source>Время в зоне %1–%2 °C до пика</source>
-        <translation type="unfinished"></translation>
+        <translation>Time in the %1–%2 °C band before the peak</translation>
     </message>
     <message>
         <source>Наибольшая скорость нагрева платы по отрезку %1 с</source>
-        <translation type="unfinished"></translation>
+        <translation>Steepest board rise over a %1 s span</translation>
     </message>
     <message>
         <source>Наибольшая скорость остывания платы по отрезку %1 с</source>
-        <translation type="unfinished"></translation>
+        <translation>Steepest board fall over a %1 s span</translation>
     </message>
     <message>
         <source>Время от начала процесса до пика</source>
-        <translation type="unfinished"></translation>
+        <translation>Time from the start of the run to the peak</translation>
     </message>
     <message>
         <source>Время в пределах 5 °C от пика</source>
-        <translation type="unfinished"></translation>
+        <translation>Time within 5 °C of the peak</translation>
     </message>
     <message>
         <source>Наибольшая температура нижнего нагревателя</source>
-        <translation type="unfinished"></translation>
+        <translation>Highest bottom heater temperature</translation>
     </message>
     <message>
         <source>Наибольшее отклонение платы от задания, пока станция регулировала по Тп</source>
-        <translation type="unfinished"></translation>
+        <translation>Largest gap between board and setpoint while the station regulated on Tb</translation>
     </message>
     <message>
         <source>Индекс окна процесса: меньше 100 %, когда все показатели в своих окнах</source>
-        <translation type="unfinished"></translation>
+        <translation>Process window index: under 100 % when every figure is inside its window</translation>
     </message>
 </context>
 <context>
