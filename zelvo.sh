@@ -109,8 +109,7 @@ demo)
     TARGETS=(zelvo zelvo-station-sim)
     build_in build
     demo=$ROOT/build/demo
-    mkdir -p "$demo/images"
-    cp "$ROOT/resources/Micro.ico" "$demo/images/Micro.ico"
+    mkdir -p "$demo"
     sim_pid=""
     cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
     trap cleanup EXIT

@@ -41,8 +41,14 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$p/share/applications/zelvo.desktop" || fail "invalid desktop file"
     fi
-    grep -q '^Categories=.*Electronics;' "$p/share/applications/zelvo.desktop" ||
+    local desktop=$p/share/applications/zelvo.desktop
+    grep -q '^Categories=.*Electronics;' "$desktop" ||
         fail "the desktop file is not in the Electronics category"
+    # English by default, Russian where the desktop speaks it.
+    for key in Name Comment; do
+        LC_ALL=C grep -q "^$key=[ -~]*\$" "$desktop" || fail "the desktop file has no English $key"
+        grep -q "^$key\[ru\]=" "$desktop" || fail "the desktop file has no $key[ru]"
+    done
     check_version "$p/bin/zelvo"
 }
 
