@@ -8,6 +8,7 @@
 #   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
 #   ./zelvo.sh package            build the Debian package (.deb) in build-package/
 #   ./zelvo.sh tr                 update resources/translations/*.ts from the sources' texts
+#   ./zelvo.sh help               this text
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -76,6 +77,8 @@ run_tests() { # run_tests DIR [ctest options...]
     local dir=$1; shift
     (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)" "$@")
 }
+
+usage() { sed -n '2,11p' "$ROOT/zelvo.sh" | sed 's/^# \{0,1\}//'; }
 
 cmd=${1:-help}
 shift || true
@@ -157,7 +160,12 @@ fuzz)
         -DCMAKE_CXX_COMPILER=clang++
     "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"
     ;;
+help | -h | --help)
+    usage
+    ;;
 *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    say "unknown command '$cmd'" >&2
+    usage >&2
+    exit 2
     ;;
 esac
