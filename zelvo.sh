@@ -143,11 +143,17 @@ bench)
     "$ROOT/bench/run.sh" "$ROOT/build-bench"
     ;;
 package)
-    need_packages "${PACKAGE_PACKAGES[@]}"
+    need_packages "${PACKAGE_PACKAGES[@]}" lintian
     TARGETS=(zelvo zelvo-station-sim)
-    build_in build-package -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-    # Made and checked (unpacked with dpkg -x, its --version run), then kept here.
-    "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
+    # Built with the distribution's hardening flags, as a Debian package is (fortified functions,
+    # stack protector, read-only relocations bound at start).
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build_in build-package -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    # Made and checked (unpacked with dpkg -x, its --version run, lintian clean), then kept here.
+    ZELVO_LINTIAN=required \
+        "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
     ;;
 tr)
     TARGETS=(zelvo_lupdate)
