@@ -8,6 +8,7 @@
 #   ./zelvo.sh fuzz [SECONDS]     run each fuzz target for SECONDS (default 60)
 #   ./zelvo.sh package            build the Debian package (.deb) in build-package/
 #   ./zelvo.sh tr                 update resources/translations/*.ts from the sources' texts
+#   ./zelvo.sh help               this text
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -77,6 +78,8 @@ run_tests() { # run_tests DIR [ctest options...]
     (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(ncpu)" "$@")
 }
 
+usage() { sed -n '2,11p' "$ROOT/zelvo.sh" | sed 's/^# \{0,1\}//'; }
+
 cmd=${1:-help}
 shift || true
 case "$cmd" in
@@ -109,8 +112,7 @@ demo)
     TARGETS=(zelvo zelvo-station-sim)
     build_in build
     demo=$ROOT/build/demo
-    mkdir -p "$demo/images"
-    cp "$ROOT/resources/Micro.ico" "$demo/images/Micro.ico"
+    mkdir -p "$demo"
     sim_pid=""
     cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
     trap cleanup EXIT
@@ -141,11 +143,17 @@ bench)
     "$ROOT/bench/run.sh" "$ROOT/build-bench"
     ;;
 package)
-    need_packages "${PACKAGE_PACKAGES[@]}"
+    need_packages "${PACKAGE_PACKAGES[@]}" lintian
     TARGETS=(zelvo zelvo-station-sim)
-    build_in build-package -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-    # Made and checked (unpacked with dpkg -x, its --version run), then kept here.
-    "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
+    # Built with the distribution's hardening flags, as a Debian package is (fortified functions,
+    # stack protector, read-only relocations bound at start).
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build_in build-package -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    # Made and checked (unpacked with dpkg -x, its --version run, lintian clean), then kept here.
+    ZELVO_LINTIAN=required \
+        "$ROOT/tests/install/check-install.sh" "$ROOT/build-package" deb "$ROOT/build-package"
     ;;
 tr)
     TARGETS=(zelvo_lupdate)
@@ -158,7 +166,12 @@ fuzz)
         -DCMAKE_CXX_COMPILER=clang++
     "$ROOT/tests/fuzz/run.sh" "$ROOT/build-fuzz" "${1:-60}"
     ;;
+help | -h | --help)
+    usage
+    ;;
 *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    say "unknown command '$cmd'" >&2
+    usage >&2
+    exit 2
     ;;
 esac

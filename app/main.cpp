@@ -6,44 +6,91 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace
 {
 
-// --help and --version only print, so they are answered without a window system: they work on
-// a console without a display, too.
-bool onlyPrints(int argc, char* argv[])
+// Qt's own window-system options, which QApplication takes out of argv itself. Those in the
+// first list take a value ("-platform offscreen" or "-platform=offscreen").
+const char* const qtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "geometry",      "display", "session",
+    "style",       "stylesheet",         "title",         "icon",    "name"};
+const char* const qtFlags[] = {"reverse", "widgetcount", "nograb",     "dograb",
+                               "sync",    "qdevel",      "testability"};
+
+// The command line without Qt's window-system options, so that ours are checked before the
+// window system starts: a wrong option then says so even where no display is.
+QStringList ownArguments(int argc, char* argv[])
 {
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (i == 0 || !arg.startsWith(QLatin1Char('-'))) {
+            arguments << arg;
+            continue;
         }
+        if (arg == QLatin1String("--")) {
+            for (; i < argc; ++i)
+                arguments << QString::fromLocal8Bit(argv[i]);
+            break;
+        }
+        const QString name =
+            arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
+        bool taken = false;
+        for (const char* option : qtOptionsWithValue) {
+            if (name == QLatin1String(option)) {
+                taken = true;
+                if (!arg.contains(QLatin1Char('=')))
+                    ++i; // its value
+                break;
+            }
+        }
+        for (const char* option : qtFlags)
+            taken = taken || name == QLatin1String(option);
+        if (!taken)
+            arguments << arg;
     }
-    return false;
+    return arguments;
 }
 
-struct CommandLine {
-    QString workDir;  // empty: the current folder
-    QString language; // empty: the remembered one
-};
-
-// Prints help, the version or an error and ends the process where asked to; otherwise returns
-// what the command line chose.
-CommandLine readCommandLine(const QCoreApplication& app)
+// Makes the working folder and goes there; says why not when it cannot.
+bool enterWorkDir(const QString& dir)
 {
+    QFileInfo info(dir);
+    if (info.exists() && !info.isDir()) {
+        std::fprintf(stderr, "zelvo: cannot work in %s: not a folder\n", qPrintable(dir));
+        return false;
+    }
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "zelvo: cannot work in %s: the folder cannot be made\n",
+                     qPrintable(dir));
+        return false;
+    }
+    if (!QDir::setCurrent(dir)) {
+        std::fprintf(stderr, "zelvo: cannot work in %s: no access\n", qPrintable(dir));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Controls and logs an infrared soldering station on a serial port."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption workDir(
         QStringLiteral("workdir"),
-        QStringLiteral("Work in <dir>: the folder that holds \"Zelvo.ini\" and images/Micro.ico "
-                       "(default: the current folder)."),
+        QStringLiteral("Work in <dir>, the folder that holds \"Zelvo.ini\" (default: the current "
+                       "folder); it is made when missing."),
         QStringLiteral("dir"));
     parser.addOption(workDir);
     const QCommandLineOption language(
@@ -52,35 +99,28 @@ CommandLine readCommandLine(const QCoreApplication& app)
                        "chosen in the program's menu is kept for the next start."),
         QStringLiteral("code"));
     parser.addOption(language);
-    parser.process(app);
-    const QString code = parser.value(language);
-    if (parser.isSet(language) && !Language::isKnown(code)) {
-        std::fprintf(stderr, "zelvo: unknown language %s: use ru or en\n", qPrintable(code));
-        std::exit(1);
+    if (!parser.parse(ownArguments(argc, argv))) {
+        std::fprintf(stderr, "zelvo: %s\nTry 'zelvo --help' for the options.\n",
+                     qPrintable(parser.errorText()));
+        return 1;
     }
-    return {parser.value(workDir), code};
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
-    if (onlyPrints(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        readCommandLine(app); // exits after printing
-        return 0;
+    if (parser.isSet(language) && !Language::isKnown(parser.value(language))) {
+        std::fprintf(stderr, "zelvo: unknown language %s: use ru or en\n",
+                     qPrintable(parser.value(language)));
+        return 1;
     }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        QCoreApplication app(argc, argv); // names the program in the usage line
+        if (parser.isSet(help))
+            parser.showHelp(0);
+        parser.showVersion();
+    }
+    if (parser.isSet(workDir) && !enterWorkDir(parser.value(workDir)))
+        return 2;
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo"));
-    const CommandLine options = readCommandLine(app);
-    if (!options.workDir.isEmpty() && !QDir::setCurrent(options.workDir)) {
-        std::fprintf(stderr, "zelvo: cannot work in %s: no such folder\n",
-                     qPrintable(options.workDir));
-        return 2;
-    }
-    Language::setStartChoice(options.language);
+    Language::setStartChoice(parser.value(language));
 
     applyInterfaceFont(app);
     installQtTranslation(app);

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,9 +29,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // The form's sizes grow with desktop scaling; a remembered frame replaces the first size.
     resize(scaled(width()), scaled(height()));
     scaleFormSizes();
-    const QString iconPath = QStringLiteral("images/Micro.ico");
-    if (QFileInfo::exists(iconPath))
-        setWindowIcon(QIcon(iconPath));
+    // Built in, so the window has its icon wherever it is started from.
+    setWindowIcon(QIcon(QStringLiteral(":/images/Micro.ico")));
 
     station = new StationThread(this);
 

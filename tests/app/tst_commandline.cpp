@@ -1,6 +1,7 @@
 // The program's command line, run as the operator would: --help and --version print and end,
-// a wrong option, folder or language ends with an error, and --workdir makes the program read
-// its "Zelvo.ini" from that folder.
+// a wrong option, folder or language ends with an error before any display is needed, and
+// --workdir makes the program read its "Zelvo.ini" from that folder, making the folder first.
+// And zelvo.sh's own commands.
 #include "simfixture.h"
 
 #include <QProcess>
@@ -16,10 +17,10 @@ struct Run {
     QString err;
 };
 
-Run runProgram(const QStringList& arguments)
+Run runProgram(const QStringList& arguments, const QString& path = QStringLiteral(ZELVO_PROGRAM))
 {
     QProcess program;
-    program.start(QStringLiteral(ZELVO_PROGRAM), arguments);
+    program.start(path, arguments);
     Run run;
     if (!program.waitForFinished(30000)) {
         program.kill();
@@ -57,14 +58,21 @@ private slots:
         QTest::newRow("a language it does not speak")
             << QStringList{"--lang", "de"} << true << 1 << QString()
             << QStringLiteral("zelvo: unknown language de: use ru or en");
+        QTest::newRow("Qt's own options are taken, no display")
+            << QStringList{"-platform", "offscreen", "--version"} << false << 0 << version
+            << QString();
         QTest::newRow("an unknown option") << QStringList{"--port=3"} << true << 1 << QString()
                                            << QStringLiteral("Unknown option 'port'");
+        QTest::newRow("an unknown option, no display")
+            << QStringList{"--bogus"} << false << 1 << QString()
+            << QStringLiteral("Unknown option 'bogus'");
         QTest::newRow("--workdir without its folder")
             << QStringList{"--workdir"} << true << 1 << QString()
             << QStringLiteral("Missing value after '--workdir'");
-        QTest::newRow("--workdir of a missing folder")
-            << QStringList{"--workdir", "/nonexistent/zelvo"} << true << 2 << QString()
-            << QStringLiteral("zelvo: cannot work in /nonexistent/zelvo: no such folder");
+        // Not even root can make a folder under a device.
+        QTest::newRow("--workdir that cannot be made, no display")
+            << QStringList{"--workdir", "/dev/null/zelvo"} << false << 2 << QString()
+            << QStringLiteral("zelvo: cannot work in /dev/null/zelvo");
     }
 
     void printsOrRefuses()
@@ -88,8 +96,8 @@ private slots:
             qputenv("DISPLAY", display);
 
         QCOMPARE(run.exitCode, exitCode);
-        if (arguments.value(0).startsWith(QLatin1String("-v")) ||
-            arguments.value(0) == QLatin1String("--version"))
+        if (arguments.last().startsWith(QLatin1String("-v")) ||
+            arguments.last() == QLatin1String("--version"))
             QCOMPARE(run.out, out);
         else
             QVERIFY2(run.out.contains(out), qPrintable(run.out));
@@ -115,6 +123,50 @@ private slots:
         program.kill();
         program.waitForFinished();
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("Zelvo.ini"))));
+    }
+
+    // A first start names a folder that is not there yet: the program makes it and starts.
+    void workdirIsMade()
+    {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString dir = base.filePath(QStringLiteral("new/work"));
+        QProcess program;
+        program.start(QStringLiteral(ZELVO_PROGRAM), {QStringLiteral("--workdir"), dir});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir).isDir(), 20000);
+        QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
+        program.kill();
+        program.waitForFinished();
+    }
+
+    void scriptCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("no command") << QStringList{} << true << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << true << QString();
+        QTest::newRow("help") << QStringList{"help"} << true << QString();
+        QTest::newRow("an unknown command")
+            << QStringList{"frobnicate"} << false
+            << QStringLiteral("zelvo: unknown command 'frobnicate'");
+    }
+
+    // Each prints the usage; only an unknown command fails, so a typo in a script stops it.
+    void scriptCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, err);
+
+        const Run run = runProgram(arguments, QStringLiteral(ZELVO_SOURCE_DIR "/zelvo.sh"));
+        QCOMPARE(run.exitCode == 0, succeeds);
+        QVERIFY(run.exitCode > 0 || succeeds);
+        const QString usage = succeeds ? run.out : run.err;
+        QVERIFY2(usage.contains(QLatin1String("./zelvo.sh package")), qPrintable(usage));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -274,26 +276,33 @@ private slots:
         QVERIFY(lines.size() > 1);
     }
 
-    void windowIconFromWorkingDirectory_data()
+    // The icon is the program's own, wherever it starts: no images/Micro.ico in the working
+    // folder is needed, and a stray one there is not taken instead.
+    void windowIconBuiltIn_data()
     {
-        QTest::addColumn<bool>("present");
-        QTest::newRow("images/Micro.ico present") << true;
-        QTest::newRow("missing") << false;
+        QTest::addColumn<bool>("strayFile");
+        QTest::newRow("nothing in the working folder") << false;
+        QTest::newRow("another images/Micro.ico there") << true;
     }
 
-    void windowIconFromWorkingDirectory()
+    void windowIconBuiltIn()
     {
-        QFETCH(bool, present);
+        QFETCH(bool, strayFile);
         fx = std::make_unique<SimFixture>();
         QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
-        if (present) {
+        if (strayFile) {
             QDir(fx->dir()).mkpath(QStringLiteral("images"));
-            QVERIFY(QFile::copy(QStringLiteral(ZELVO_SOURCE_DIR "/resources/Micro.ico"),
-                                fx->dir() + QStringLiteral("/images/Micro.ico")));
+            QImage other(16, 16, QImage::Format_ARGB32);
+            other.fill(Qt::red);
+            QVERIFY(other.save(fx->dir() + QStringLiteral("/images/Micro.ico"), "ICO"));
         }
         w = std::make_unique<MainWindow>();
         ui = std::make_unique<FormWidgets>(w.get());
-        QCOMPARE(!w->windowIcon().isNull(), present);
+        const QIcon own(QStringLiteral(ZELVO_SOURCE_DIR "/resources/Micro.ico"));
+        QVERIFY(!own.isNull());
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(w->windowIcon().availableSizes(), own.availableSizes());
+        QCOMPARE(w->windowIcon().pixmap(48).toImage(), own.pixmap(48).toImage());
     }
 
     void menus()

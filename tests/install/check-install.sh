@@ -4,7 +4,9 @@
 #                                       its place, the desktop file valid where the validator is
 #   check-install.sh BUILD_DIR deb [DIR]  cpack's .deb unpacked with dpkg -x into a temporary
 #                                       root, its dependencies those dpkg-shlibdeps computed;
-#                                       with DIR the checked .deb is kept there
+#                                       with DIR the checked .deb is kept there; lintian
+#                                       (where installed, or always with ZELVO_LINTIAN=required)
+#                                       must report no error or warning
 # Exit status 77 (a skipped test) when a packaging tool is missing.
 set -euo pipefail
 build=$(cd "${1:?usage: check-install.sh BUILD_DIR prefix|deb}" && pwd)
@@ -31,7 +33,8 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
         [ -x "$p/$f" ] || fail "$f is not installed"
     done
     for f in share/applications/zelvo.desktop share/icons/hicolor/scalable/apps/zelvo.svg \
-        share/doc/zelvo/README.md share/doc/zelvo/copyright; do
+        share/doc/zelvo/README.md share/doc/zelvo/copyright share/doc/zelvo/changelog.Debian.gz \
+        share/man/man1/zelvo.1.gz share/man/man1/zelvo-station-sim.1.gz; do
         [ -s "$p/$f" ] || fail "$f is not installed"
     done
     for size in 16 24 32 48 64 128 256; do
@@ -41,8 +44,16 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$p/share/applications/zelvo.desktop" || fail "invalid desktop file"
     fi
-    grep -q '^Categories=.*Electronics;' "$p/share/applications/zelvo.desktop" ||
+    local desktop=$p/share/applications/zelvo.desktop
+    grep -q '^Categories=.*Electronics;' "$desktop" ||
         fail "the desktop file is not in the Electronics category"
+    # English by default, Russian where the desktop speaks it.
+    for key in Name Comment; do
+        LC_ALL=C grep -q "^$key=[ -~]*\$" "$desktop" || fail "the desktop file has no English $key"
+        grep -q "^$key\[ru\]=" "$desktop" || fail "the desktop file has no $key[ru]"
+    done
+    gzip -t "$p/share/man/man1/zelvo.1.gz" "$p/share/man/man1/zelvo-station-sim.1.gz" ||
+        fail "a manual page is not gzipped"
     check_version "$p/bin/zelvo"
 }
 
@@ -61,9 +72,25 @@ deb)
     [ -n "$deb" ] || fail "cpack made no zelvo_*.deb"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "check-install: $(basename "$deb"), Depends: $depends"
-    for lib in libqt5widgets5 libqt5serialport5 libqwt-qt5; do
+    for lib in libqt5widgets5 libqt5serialport5 libqwt-qt5 qttranslations5-l10n fonts-liberation; do
         case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib" ;; esac
     done
+    case "$(dpkg-deb -f "$deb" Version)" in *-[0-9]*) ;; *) fail "the version has no Debian revision" ;; esac
+    case "$(dpkg-deb -f "$deb" Maintainer)" in *' <'*@*'>') ;; *) fail "the Maintainer has no address" ;; esac
+    if command -v lintian >/dev/null; then
+        # Errors and warnings fail; informational and pedantic notes are only shown. A test
+        # build lacks the distribution's hardening flags, which ./zelvo.sh package adds.
+        suppress=()
+        [ "${ZELVO_LINTIAN:-}" = required ] ||
+            suppress=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro)
+        lintian --fail-on error,warning "${suppress[@]}" "$deb" ||
+            fail "lintian reports errors or warnings"
+        echo "check-install: lintian: no errors or warnings"
+    elif [ "${ZELVO_LINTIAN:-}" = required ]; then
+        fail "lintian is missing"
+    else
+        echo "check-install: lintian is missing: not run"
+    fi
     dpkg -x "$deb" "$tmp/root"
     check_tree "$tmp/root/usr"
     if [ -n "$keep" ]; then
