@@ -1,6 +1,7 @@
 #include "serialline.h"
 
 #include "frame.h"
+#include "portaccess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -58,6 +59,9 @@ std::unique_ptr<QSerialPort> openConfigured(const QString& device)
     // QSerialPort takes a lock file before it finds the device missing; start-up probes ten
     // names, most of them usually absent.
     if (!QFileInfo::exists(device))
+        return nullptr;
+    // Opening sets the line up and the poll writes frames into it: never a terminal's.
+    if (!portRefusal(device).isEmpty())
         return nullptr;
 #endif
     auto port = std::make_unique<QSerialPort>(device);
