@@ -2,6 +2,7 @@
 // the station made (the label, the modes, the panels), the log, the poll's switches and the
 // connection dialog's buttons.
 #include "app/mainwindow.h"
+#include "link/portaccess.h"
 #include "link/portmenu.h"
 #include "link/portnames.h"
 #include "record/runkeeper.h"
@@ -9,6 +10,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,6 +22,9 @@ namespace
 // out again (tens of ms while the dialog is shown), too slow to do for every new line.
 constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
+
+// Why a port is not used stays in the status bar long enough to be read and acted on.
+constexpr int kPortNoticeMs = 30000;
 
 } // namespace
 
@@ -34,9 +39,16 @@ void MainWindow::setupPorts()
         ExchangeOff();
         station->closePort();
     });
-    connect(portMenu, &PortMenu::openRequested, this,
-            [this](const QString& device) { station->openPort(device); });
+    connect(portMenu, &PortMenu::openRequested, this, [this](const QString& device) {
+        station->openPort(device, [this, device](const bool& opened) {
+            portOpenProblem = opened ? QString() : portProblem(device);
+            if (!portOpenProblem.isEmpty())
+                statusBar()->showMessage(portOpenProblem, kPortNoticeMs);
+        });
+    });
     connect(portMenu, &PortMenu::pollRequested, this, &MainWindow::ExchangeOn);
+    connect(portMenu, &PortMenu::notice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kPortNoticeMs); });
     portMenu->probePorts();
 }
 
@@ -201,15 +213,25 @@ void MainWindow::connectToGit()
 {
     ui->lCountError->setText(tr("Подключена"));
     const QString name = connectport.cBoxSelectPort->currentText();
+    const QString device = comDevicePath(name);
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle (the line refuses to open the port it already holds).
     station->closePort();
-    station->openPort(comDevicePath(name), [this, name](const bool& opened) {
+    station->openPort(device, [this, name, device](const bool& opened) {
         portMenu->setPortOpen(opened);
         if (!opened) {
-            logText(tr("Подключиться к порту %1 не удалось\n").arg(name));
+            // An empty list: no port opened; the ports that are there say why.
+            portOpenProblem = name.isEmpty() ? portMenu->problems() : portProblem(device);
+            logText(name.isEmpty() ? tr("Подключиться не удалось: ни один порт не открывается\n")
+                                   : tr("Подключиться к порту %1 не удалось\n").arg(name));
+            if (!portOpenProblem.isEmpty()) {
+                logText(portOpenProblem + QLatin1Char('\n'));
+                portOpenProblem.replace(QLatin1Char('\n'), QLatin1String("; "));
+                statusBar()->showMessage(portOpenProblem, kPortNoticeMs);
+            }
             return;
         }
+        portOpenProblem.clear();
         logText(tr("Подключение к порту %1 прошло удачно\n").arg(name));
         connectport.pButtonConnect->setEnabled(false);
         connectport.pButtonDiConnect->setEnabled(true);
@@ -229,6 +251,7 @@ void MainWindow::diconnectToGit()
 
 void MainWindow::Connect_port()
 {
+    portMenu->rescanPorts();
     connectport.setModal(false);
     connectport.show();
     connectport.raise();

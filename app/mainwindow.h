@@ -231,5 +231,6 @@ private:
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     QString rememberedReportsFolder;
-    QString linkLossText; // the status-bar text of the latest link loss
+    QString linkLossText;    // the status-bar text of the latest link loss
+    QString portOpenProblem; // why the port last tried did not open; empty when it opened
 };

@@ -630,11 +630,39 @@ p, li { white-space: pre-wrap; }
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Подключиться не удалось: ни один порт не открывается
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortAccess</name>
+    <message>
+        <source>Нет доступа к %1: добавьте пользователя в группу %2 и войдите в систему заново</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1: права на устройство не дают этому пользователю его открыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — терминал процесса %2 (PID %3), а не станция: порт не открыт</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>
     <message>
         <source>Предупреждение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 теперь %2, а не запомненное устройство %3: порт не открыт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запомненное устройство %1 теперь %2: открыт %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -505,7 +505,8 @@ private slots:
 
         connectionDialog(*w)->pButtonConnect->click();
         QVERIFY(settle());
-        QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
+        // No name to open: the log never says "порту  не удалось" with an empty name.
+        QCOMPARE(log(), QStringLiteral("Подключиться не удалось: ни один порт не открывается\n"));
         QVERIFY(!w->findChild<PortMenu*>()->portOpen());
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(connectionDialog(*w)->pButtonConnect->isEnabled());
