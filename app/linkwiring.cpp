@@ -10,6 +10,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,7 +40,9 @@ void MainWindow::setupPorts()
         ExchangeOff();
         station->closePort();
     });
+    connect(station, &StationThread::portVanished, this, &MainWindow::adapterGone);
     connect(portMenu, &PortMenu::openRequested, this, [this](const QString& device) {
+        vanishedDevice.clear();
         station->openPort(device, [this, device](const bool& opened) {
             portOpenProblem = opened ? QString() : portProblem(device);
             if (!portOpenProblem.isEmpty())
@@ -120,12 +123,46 @@ void MainWindow::Com_10()
 void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state)
 {
     supervision = state;
+    if (!verdict.valid() && !vanishedDevice.isEmpty())
+        reopenVanished();
     if (!verdict.valid())
         ui->lCountError->setText(tr("Не подключена"));
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
         restoreMode();
+}
+
+// The polls go on, failing at once on the closed port; each failure looks for the device.
+void MainWindow::adapterGone(const QString& device)
+{
+    vanishedDevice = device;
+    vanishedName.clear();
+    for (int n = 1; n <= kPortCount && vanishedName.isEmpty(); ++n) {
+        if (comDevicePath(comPortName(n)) == device)
+            vanishedName = comPortName(n);
+    }
+    portOpenProblem = tr("Адаптер %1 отключен").arg(device);
+    statusBar()->showMessage(portOpenProblem);
+    logText(portOpenProblem + QLatin1Char('\n'));
+}
+
+// The name's device as "Zelvo.ini" and the names given say now: the same adapter, or the one
+// the operator has pinned to the name since.
+void MainWindow::reopenVanished()
+{
+    const QString device = vanishedName.isEmpty() ? vanishedDevice : comDevicePath(vanishedName);
+    if (reopening || !QFileInfo::exists(device))
+        return;
+    reopening = true;
+    station->openPort(device, [this, device](const bool& opened) {
+        reopening = false;
+        if (!opened || vanishedDevice.isEmpty())
+            return;
+        vanishedDevice.clear();
+        portOpenProblem.clear();
+        logText(tr("Адаптер %1 снова подключен\n").arg(device));
+    });
 }
 
 void MainWindow::afterTickWork(std::function<void()> work)
@@ -217,6 +254,7 @@ void MainWindow::connectToGit()
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle (the line refuses to open the port it already holds).
     station->closePort();
+    vanishedDevice.clear();
     station->openPort(device, [this, name, device](const bool& opened) {
         portMenu->setPortOpen(opened);
         if (!opened) {
@@ -243,6 +281,7 @@ void MainWindow::diconnectToGit()
 {
     station->setPolling(false);
     ui->lCountError->setText(QLatin1Char(' ') + tr("Не подключена"));
+    vanishedDevice.clear();
     station->closePort();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);

@@ -221,8 +221,8 @@ void MainWindow::reportLinkLoss(LinkFault fault)
     linkLossText =
         tr("Нет связи со станцией с %1: %2")
             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), linkFaultText(fault));
-    // A closed port says why it did not open (no rights, a terminal's pseudo-terminal).
-    if (fault == LinkFault::PortClosed && !portOpenProblem.isEmpty())
+    // Why the port is not open (no rights, a terminal's pseudo-terminal, the adapter gone).
+    if (!portOpenProblem.isEmpty())
         linkLossText += QStringLiteral(". ") + portOpenProblem;
     statusBar()->showMessage(linkLossText, kLinkLossMs);
     feedback.silence();

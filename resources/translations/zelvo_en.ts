@@ -635,6 +635,15 @@ p, li { white-space: pre-wrap; }
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Адаптер %1 отключен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адаптер %1 снова подключен
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PortAccess</name>
