@@ -142,17 +142,23 @@ void MainWindow::adapterGone(const QString& device)
         if (comDevicePath(comPortName(n)) == device)
             vanishedName = comPortName(n);
     }
+    vanishedIdentity = comDeviceIdentity(device, comReportedPorts());
     portOpenProblem = tr("Адаптер %1 отключен").arg(device);
     statusBar()->showMessage(portOpenProblem);
     logText(portOpenProblem + QLatin1Char('\n'));
 }
 
-// The name's device as "Zelvo.ini" and the names given say now: the same adapter, or the one
-// the operator has pinned to the name since.
+// The name's device as "Zelvo.ini" and the names given say now: one the operator has pinned to
+// the name since, or the same adapter back under the same path. A pseudo-terminal's number is
+// handed to whatever program opens one next, so the same path is not the same device there.
 void MainWindow::reopenVanished()
 {
     const QString device = vanishedName.isEmpty() ? vanishedDevice : comDevicePath(vanishedName);
     if (reopening || !QFileInfo::exists(device))
+        return;
+    if (device == vanishedDevice &&
+        (isPseudoTerminal(deviceNode(device)) ||
+         comDeviceIdentity(device, comReportedPorts()) != vanishedIdentity))
         return;
     reopening = true;
     station->openPort(device, [this, device](const bool& opened) {

@@ -233,9 +233,10 @@ private:
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     QString rememberedReportsFolder;
-    QString linkLossText;    // the status-bar text of the latest link loss
-    QString portOpenProblem; // why the port last tried did not open; empty when it opened
-    QString vanishedDevice;  // the device that went away under the open port, until reopened
-    QString vanishedName;    // its port's name, whose device is looked for again
+    QString linkLossText;     // the status-bar text of the latest link loss
+    QString portOpenProblem;  // why the port last tried did not open; empty when it opened
+    QString vanishedDevice;   // the device that went away under the open port, until reopened
+    QString vanishedName;     // its port's name, whose device is looked for again
+    QString vanishedIdentity; // what it was (comDeviceIdentity), for the same path coming back
     bool reopening = false;
 };

@@ -569,6 +569,16 @@ private slots:
         QVERIFY2(ui->lCountError->toolTip().contains(said), qPrintable(ui->lCountError->toolTip()));
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
 
+        // Another program's pseudo-terminal given the same number (the lowest free one, most
+        // often) is not the station that went: it is never polled.
+        SimServer stranger;
+        QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
+        if (stranger.devicePath() == gone) {
+            QTest::qWait(2500);
+            QCOMPARE(stranger.model().requestLog().size(), 0);
+            QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        }
+
         SimServer back;
         QVERIFY2(back.start(), qPrintable(back.errorString()));
         {
