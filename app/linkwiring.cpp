@@ -2,6 +2,7 @@
 // the station made (the label, the modes, the panels), the log, the poll's switches and the
 // connection dialog's buttons.
 #include "app/mainwindow.h"
+#include "link/portaccess.h"
 #include "link/portmenu.h"
 #include "link/portnames.h"
 #include "record/runkeeper.h"
@@ -9,6 +10,8 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,6 +23,9 @@ namespace
 // out again (tens of ms while the dialog is shown), too slow to do for every new line.
 constexpr int kLogMaxLines = 10000;
 constexpr int kLogDroppedLines = 1000;
+
+// Why a port is not used stays in the status bar long enough to be read and acted on.
+constexpr int kPortNoticeMs = 30000;
 
 } // namespace
 
@@ -34,9 +40,18 @@ void MainWindow::setupPorts()
         ExchangeOff();
         station->closePort();
     });
-    connect(portMenu, &PortMenu::openRequested, this,
-            [this](const QString& device) { station->openPort(device); });
+    connect(station, &StationThread::portVanished, this, &MainWindow::adapterGone);
+    connect(portMenu, &PortMenu::openRequested, this, [this](const QString& device) {
+        vanishedDevice.clear();
+        station->openPort(device, [this, device](const bool& opened) {
+            portOpenProblem = opened ? QString() : portProblem(device);
+            if (!portOpenProblem.isEmpty())
+                statusBar()->showMessage(portOpenProblem, kPortNoticeMs);
+        });
+    });
     connect(portMenu, &PortMenu::pollRequested, this, &MainWindow::ExchangeOn);
+    connect(portMenu, &PortMenu::notice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kPortNoticeMs); });
     portMenu->probePorts();
 }
 
@@ -108,12 +123,52 @@ void MainWindow::Com_10()
 void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state)
 {
     supervision = state;
+    if (!verdict.valid() && !vanishedDevice.isEmpty())
+        reopenVanished();
     if (!verdict.valid())
         showLinkLabel(LinkLabel::Lost);
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
         restoreMode();
+}
+
+// The polls go on, failing at once on the closed port; each failure looks for the device.
+void MainWindow::adapterGone(const QString& device)
+{
+    vanishedDevice = device;
+    vanishedName.clear();
+    for (int n = 1; n <= kPortCount && vanishedName.isEmpty(); ++n) {
+        if (comDevicePath(comPortName(n)) == device)
+            vanishedName = comPortName(n);
+    }
+    vanishedIdentity = comDeviceIdentity(device, comReportedPorts());
+    portOpenProblem = tr("Адаптер %1 отключен").arg(device);
+    statusBar()->showMessage(portOpenProblem);
+    logText(portOpenProblem + QLatin1Char('\n'));
+}
+
+// The name's device as "Zelvo.ini" and the names given say now: one the operator has pinned to
+// the name since, or the same adapter back under the same path. A pseudo-terminal's number is
+// handed to whatever program opens one next, so the same path is not the same device there.
+void MainWindow::reopenVanished()
+{
+    const QString device = vanishedName.isEmpty() ? vanishedDevice : comDevicePath(vanishedName);
+    if (reopening || !QFileInfo::exists(device))
+        return;
+    if (device == vanishedDevice &&
+        (isPseudoTerminal(deviceNode(device)) ||
+         comDeviceIdentity(device, comReportedPorts()) != vanishedIdentity))
+        return;
+    reopening = true;
+    station->openPort(device, [this, device](const bool& opened) {
+        reopening = false;
+        if (!opened || vanishedDevice.isEmpty())
+            return;
+        vanishedDevice.clear();
+        portOpenProblem.clear();
+        logText(tr("Адаптер %1 снова подключен\n").arg(device));
+    });
 }
 
 void MainWindow::afterTickWork(std::function<void()> work)
@@ -201,15 +256,26 @@ void MainWindow::connectToGit()
 {
     showLinkLabel(LinkLabel::Connected);
     const QString name = connectport.cBoxSelectPort->currentText();
+    const QString device = comDevicePath(name);
     // A port opened earlier (start-up or the port menu) is released first, so it is never
     // left open without a handle (the line refuses to open the port it already holds).
     station->closePort();
-    station->openPort(comDevicePath(name), [this, name](const bool& opened) {
+    vanishedDevice.clear();
+    station->openPort(device, [this, name, device](const bool& opened) {
         portMenu->setPortOpen(opened);
         if (!opened) {
-            logText(tr("Подключиться к порту %1 не удалось\n").arg(name));
+            // An empty list: no port opened; the ports that are there say why.
+            portOpenProblem = name.isEmpty() ? portMenu->problems() : portProblem(device);
+            logText(name.isEmpty() ? tr("Подключиться не удалось: ни один порт не открывается\n")
+                                   : tr("Подключиться к порту %1 не удалось\n").arg(name));
+            if (!portOpenProblem.isEmpty()) {
+                logText(portOpenProblem + QLatin1Char('\n'));
+                portOpenProblem.replace(QLatin1Char('\n'), QLatin1String("; "));
+                statusBar()->showMessage(portOpenProblem, kPortNoticeMs);
+            }
             return;
         }
+        portOpenProblem.clear();
         logText(tr("Подключение к порту %1 прошло удачно\n").arg(name));
         connectport.pButtonConnect->setEnabled(false);
         connectport.pButtonDiConnect->setEnabled(true);
@@ -221,6 +287,7 @@ void MainWindow::diconnectToGit()
 {
     station->setPolling(false);
     showLinkLabel(LinkLabel::NotConnected);
+    vanishedDevice.clear();
     station->closePort();
     connectport.pButtonConnect->setEnabled(true);
     connectport.pButtonDiConnect->setEnabled(false);
@@ -229,6 +296,7 @@ void MainWindow::diconnectToGit()
 
 void MainWindow::Connect_port()
 {
+    portMenu->rescanPorts();
     connectport.setModal(false);
     connectport.show();
     connectport.raise();

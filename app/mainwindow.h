@@ -148,6 +148,8 @@ private:
     // --- link (app/linkwiring.cpp) ---
     // Each exchange's verdict: the label, the fall-back, the restore.
     void applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state);
+    void adapterGone(const QString& device); // the station closed the port: its device went
+    void reopenVanished(); // the device gone is back under its port's name: opened again
     // Work queued behind the tick's follow-ups asked so far, on this thread once they are done.
     void afterTickWork(std::function<void()> work);
     void
@@ -247,6 +249,11 @@ private:
     QString linkLossText; // the status-bar text of the latest link loss
     QString linkLossTime; // and what it was made of
     LinkFault linkLossFault{};
+    QString portOpenProblem;  // why the port last tried did not open; empty when it opened
+    QString vanishedDevice;   // the device that went away under the open port, until reopened
+    QString vanishedName;     // its port's name, whose device is looked for again
+    QString vanishedIdentity; // what it was (comDeviceIdentity), for the same path coming back
+    bool reopening = false;
     QString makeLinkLossText() const;
     void retellLinkLoss();
 

@@ -233,7 +233,12 @@ void MainWindow::reportLinkLoss(LinkFault fault)
 
 QString MainWindow::makeLinkLossText() const
 {
-    return tr("Нет связи со станцией с %1: %2").arg(linkLossTime, linkFaultText(linkLossFault));
+    QString text =
+        tr("Нет связи со станцией с %1: %2").arg(linkLossTime, linkFaultText(linkLossFault));
+    // Why the port is not open (no rights, a terminal's pseudo-terminal, the adapter gone).
+    if (!portOpenProblem.isEmpty())
+        text += QStringLiteral(". ") + portOpenProblem;
+    return text;
 }
 
 // In another language: the link label's tip and a loss still in the status bar are told again;

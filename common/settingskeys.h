@@ -10,6 +10,9 @@ constexpr char kCodec[] = "windows-1251";
 constexpr char kComGroup[] = "COM";
 constexpr char kPortKey[] = "Port";
 constexpr int kNoPort = 15;
+// What the device of "Port" was when it was chosen (see comDeviceIdentity): a name may stand for
+// another adapter at the next start.
+constexpr char kPortDeviceKey[] = "PortDevice";
 // Optional device path per port name on systems without COM ports, e.g. COM1=/dev/ttyUSB0.
 constexpr char kDevicesGroup[] = "Devices";
 // What the window remembers between runs; a missing or damaged value gives the default.

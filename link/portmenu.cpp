@@ -4,6 +4,7 @@
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "link/connectport.h"
+#include "link/portaccess.h"
 #include "link/portnames.h"
 #include "link/serialline.h"
 
@@ -47,26 +48,54 @@ void PortMenu::probePorts()
 {
     // The operator sees which device each name is: in the menu as the action's tips.
     ui.menu->setToolTipsVisible(true);
+    probe(true);
+    connect(ui.dialog->cBoxSelectPort, &QComboBox::currentTextChanged, this,
+            &PortMenu::showChosenDevice);
+    connect(ui.menu, &QMenu::aboutToShow, this, &PortMenu::rescanPorts);
+}
+
+void PortMenu::rescanPorts()
+{
+    comRescanPorts();
+    probe(false);
+}
+
+void PortMenu::probe(bool atStart)
+{
     // One reading of "Zelvo.ini" for all ten names.
-    const QVector<PortDevice> devices = comPortMap(comDevicesGroup(), comReportedPorts());
+    const QVector<PortDevice> devices = comPortDevices();
+    portProblems.clear();
     for (int n = 1; n <= kPortCount; ++n) {
         const QString name = comPortName(n);
         const QString device = comDeviceText(devices.at(n - 1));
-        comAction(n)->setToolTip(device);
-        comAction(n)->setStatusTip(device);
-        opened = canOpen(devices.at(n - 1).device);
-        if (!opened)
+        // A port listed already may be the one open now, which no second open would get.
+        if (!atStart && comAction(n)->isEnabled()) {
+            comAction(n)->setToolTip(device);
+            comAction(n)->setStatusTip(device);
+            continue;
+        }
+        const bool opens = canOpen(devices.at(n - 1).device);
+        if (atStart)
+            opened = opens;
+        const QString problem = opens ? QString() : portProblem(devices.at(n - 1).device);
+        comAction(n)->setToolTip(problem.isEmpty() ? device : device + QLatin1Char('\n') + problem);
+        comAction(n)->setStatusTip(problem.isEmpty() ? device : problem);
+        if (!problem.isEmpty() && !portProblems.contains(problem))
+            portProblems << problem;
+        if (!opens)
             continue;
         ++found;
-        ui.dialog->cBoxSelectPort->addItem(name);
+        QComboBox* list = ui.dialog->cBoxSelectPort;
+        int at = 0;
+        while (at < list->count() && comPortNumber(list->itemText(at)) < n)
+            ++at;
+        list->insertItem(at, name);
         comAction(n)->setEnabled(true);
     }
     showChosenDevice();
-    connect(ui.dialog->cBoxSelectPort, &QComboBox::currentTextChanged, this,
-            &PortMenu::showChosenDevice);
 }
 
-int PortMenu::autoConnectPort() const
+int PortMenu::autoConnectPort()
 {
     if (found == 0)
         return 0;
@@ -74,12 +103,32 @@ int PortMenu::autoConnectPort() const
     settings.setIniCodec(Ini::kCodec);
     settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
     bool isNumber = false;
-    const int port =
+    const int stored =
         settings.value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
+    const QString identity = settings.value(QString::fromLatin1(Ini::kPortDeviceKey)).toString();
     // Anything but a number that names a port (a damaged or hand-edited file) counts as no
     // port stored.
-    if (!isNumber || comPortName(port).isEmpty() || !canOpen(comDevicePath(comPortName(port))))
+    if (!isNumber || comPortName(stored).isEmpty())
         return 0;
+    const QVector<PortDevice> devices = comPortDevices();
+    QVector<QString> identities;
+    for (const PortDevice& port : devices)
+        identities << comDeviceIdentity(port.device, comReportedPorts());
+    const int port = comRememberedPort(stored, identity, identities);
+    if (port == 0) {
+        emit notice(tr("%1 теперь %2, а не запомненное устройство %3: порт не открыт")
+                        .arg(comPortName(stored), devices.at(stored - 1).device, identity));
+        return 0;
+    }
+    if (port != stored)
+        emit notice(
+            tr("Запомненное устройство %1 теперь %2: открыт %2").arg(identity, comPortName(port)));
+    if (!canOpen(devices.at(port - 1).device)) {
+        const QString problem = portProblem(devices.at(port - 1).device);
+        if (!problem.isEmpty())
+            emit notice(problem);
+        return 0;
+    }
     return port;
 }
 
@@ -99,6 +148,8 @@ void PortMenu::savePort(int n)
     auto change = [n](QSettings& settings) {
         settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
         settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
+        settings.setValue(QString::fromLatin1(Ini::kPortDeviceKey),
+                          comDeviceIdentity(comDevicePath(comPortName(n)), comReportedPorts()));
         settings.endGroup();
     };
     FileSave::Error error;
@@ -122,6 +173,12 @@ void PortMenu::showChosenDevice()
     const PortDevice port = comPortDevice(ui.dialog->cBoxSelectPort->currentText());
     QLabel* label = ui.dialog->portDevice;
     const QFontMetrics metrics = label->fontMetrics();
+    // No port to choose: the label says why the first port there did not open.
+    if (ui.dialog->cBoxSelectPort->count() == 0 && !portProblems.isEmpty()) {
+        label->setText(metrics.elidedText(portProblems.first(), Qt::ElideRight, label->width()));
+        label->setToolTip(problems());
+        return;
+    }
     QString text = metrics.elidedText(port.device, Qt::ElideMiddle, label->width());
     if (!port.description.isEmpty())
         text += QLatin1Char('\n') +

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Connectport;
 class QAction;
@@ -27,10 +28,19 @@ public:
     PortMenu(const Widgets& widgets, QWidget* window);
 
     // Each name's device as its action's tips; the ports that open now listed in the dialog and
-    // enabled in the menu.
+    // enabled in the menu. Why a port that is there does not open goes with its tips. The menu
+    // asks again as it opens.
     void probePorts();
-    // The remembered port when it opens now, else 0: the program starts offline.
-    int autoConnectPort() const;
+    // An adapter plugged in since: the system is asked again (comRescanPorts) and the ports
+    // that open now are added to the menu and the dialog. Those listed stay, names keep their
+    // devices.
+    void rescanPorts();
+    // Why the ports that are there did not open at the last probe, one a line; empty if none.
+    QString problems() const { return portProblems.join(QLatin1Char('\n')); }
+    // The remembered port when it opens now, else 0: the program starts offline. When the name
+    // now stands for another device, the name of the remembered device, else 0 (notice says
+    // why).
+    int autoConnectPort();
     // The operator chose port n in the menu: the one open is released, n opened, remembered
     // and polled.
     void comSelected(int n);
@@ -47,14 +57,17 @@ signals:
     void closeRequested(); // the poll stops and the port open now is released
     void openRequested(const QString& device);
     void pollRequested();
+    void notice(const QString& text); // for the status bar: why a port is not used
 
 private:
     QAction* comAction(int n) const;
     void savePort(int n);
     void showChosenDevice();
+    void probe(bool atStart);
 
     Widgets ui;
     QWidget* window;
+    QStringList portProblems;
     int found = 0;
     bool opened = false;
 };

@@ -15,6 +15,8 @@ const char* const kPortNames[kPortCount] = {"COM1", "COM2", "COM3", "COM4", "COM
                                             "COM6", "COM7", "COM8", "COM9", "COM10"};
 
 QVector<ReportedPort> reportedPorts;
+QVector<QString> givenDevices(kPortCount);
+PortSource portSource;
 
 #ifndef Q_OS_WIN
 
@@ -74,9 +76,16 @@ int comPortNumber(const QString& name)
 
 QVector<PortDevice> comPortMap(const DevicesGroup& devices, const QVector<ReportedPort>& reported)
 {
+    return comPortMap(devices, reported, QVector<QString>(kPortCount));
+}
+
+QVector<PortDevice> comPortMap(const DevicesGroup& devices, const QVector<ReportedPort>& reported,
+                               const QVector<QString>& given)
+{
     QVector<PortDevice> map(kPortCount);
 #ifdef Q_OS_WIN
     Q_UNUSED(devices)
+    Q_UNUSED(given)
     for (int n = 1; n <= kPortCount; ++n) {
         map[n - 1].device = comPortName(n);
         for (const ReportedPort& port : reported) {
@@ -91,6 +100,14 @@ QVector<PortDevice> comPortMap(const DevicesGroup& devices, const QVector<Report
         if (!key.isEmpty()) {
             map[n - 1].device = key;
             named.insert(sameDevice(key));
+        }
+    }
+    for (int n = 1; n <= kPortCount && n <= given.size(); ++n) {
+        const QString& device = given.at(n - 1);
+        if (map[n - 1].device.isEmpty() && !device.isEmpty() &&
+            !named.contains(sameDevice(device))) {
+            map[n - 1].device = device;
+            named.insert(sameDevice(device));
         }
     }
 
@@ -160,6 +177,45 @@ bool comAllNamesPinned(const DevicesGroup& devices)
 void comSetReportedPorts(const QVector<ReportedPort>& reported)
 {
     reportedPorts = reported;
+    givenDevices = QVector<QString>(kPortCount);
+}
+
+void comSetPortSource(PortSource source)
+{
+    portSource = std::move(source);
+}
+
+void comRescanPorts()
+{
+#ifndef Q_OS_WIN
+    const DevicesGroup devices = comDevicesGroup();
+    if (!portSource || comAllNamesPinned(devices))
+        return;
+    // A name the system's port took keeps it, even while the adapter is out; the default
+    // /dev/ttyS<n-1> of a name no port took leaves the name free.
+    const QVector<PortDevice> map = comPortMap(devices, reportedPorts, givenDevices);
+    for (int n = 1; n <= kPortCount; ++n) {
+        if (!givenDevices.at(n - 1).isEmpty() || devices.contains(comPortName(n)))
+            continue;
+        const QString device = sameDevice(map.at(n - 1).device);
+        for (const ReportedPort& port : qAsConst(reportedPorts)) {
+            if (!port.device.isEmpty() && sameDevice(port.device) == device)
+                givenDevices[n - 1] = map.at(n - 1).device;
+        }
+    }
+#endif
+    if (portSource)
+        reportedPorts = portSource();
+}
+
+QVector<PortDevice> comPortDevices()
+{
+#ifdef Q_OS_WIN
+    const DevicesGroup devices;
+#else
+    const DevicesGroup devices = comDevicesGroup();
+#endif
+    return comPortMap(devices, reportedPorts, givenDevices);
 }
 
 QVector<ReportedPort> comReportedPorts()
@@ -177,12 +233,46 @@ PortDevice comPortDevice(const QString& name)
 #else
     const DevicesGroup devices = comDevicesGroup();
 #endif
-    return comPortMap(devices, reportedPorts).at(n - 1);
+    return comPortMap(devices, reportedPorts, givenDevices).at(n - 1);
 }
 
 QString comDevicePath(const QString& name)
 {
     return comPortDevice(name).device;
+}
+
+QString comDeviceIdentity(const QString& device, const QVector<ReportedPort>& reported,
+                          const QString& byIdDir)
+{
+    if (device.isEmpty())
+        return {};
+#ifndef Q_OS_WIN
+    const QString self = sameDevice(device);
+    const QFileInfoList links =
+        QDir(byIdDir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& link : links) {
+        if (link.canonicalFilePath() == self)
+            return link.absoluteFilePath();
+    }
+    for (const ReportedPort& port : reported) {
+        if (!port.serialNumber.isEmpty() && sameDevice(port.device) == self)
+            return QStringLiteral("serial:") + port.serialNumber;
+    }
+#else
+    Q_UNUSED(reported)
+    Q_UNUSED(byIdDir)
+#endif
+    return device;
+}
+
+int comRememberedPort(int stored, const QString& identity, const QVector<QString>& identities)
+{
+    if (stored < 1 || stored > kPortCount)
+        return 0;
+    if (identity.isEmpty() || identities.value(stored - 1) == identity)
+        return stored;
+    const int other = identities.indexOf(identity);
+    return other >= 0 && other < kPortCount ? other + 1 : 0;
 }
 
 QString comDeviceText(const PortDevice& port)

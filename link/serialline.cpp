@@ -1,6 +1,7 @@
 #include "serialline.h"
 
 #include "frame.h"
+#include "portaccess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -59,6 +60,9 @@ std::unique_ptr<QSerialPort> openConfigured(const QString& device)
     // names, most of them usually absent.
     if (!QFileInfo::exists(device))
         return nullptr;
+    // Opening sets the line up and the poll writes frames into it: never a terminal's.
+    if (!portRefusal(device).isEmpty())
+        return nullptr;
 #endif
     auto port = std::make_unique<QSerialPort>(device);
     // The settings are applied on open; QSerialPort also takes the port exclusively.
@@ -91,6 +95,7 @@ bool SerialLine::open(const QString& device)
     // as the old handle still holds it.
     std::unique_ptr<QSerialPort> opened = openConfigured(device);
     serial = std::move(opened);
+    vanished.clear();
     openDevice = serial ? device : QString();
     return isOpen();
 }
@@ -109,6 +114,13 @@ bool SerialLine::isOpen() const
 QString SerialLine::device() const
 {
     return openDevice;
+}
+
+QString SerialLine::takeVanished()
+{
+    QString device;
+    device.swap(vanished);
+    return device;
 }
 
 void SerialLine::setEndOnCompleteFrame(bool on)
@@ -201,5 +213,12 @@ int SerialLine::transact(quint8* buf, int requestLength, LineNoise* noise)
             QByteArray(reinterpret_cast<const char*>(buf) + buf[1] + 3, count - (buf[1] + 3));
     if (noise)
         *noise = dropped;
+    // The system says the device itself is gone (EIO, ENXIO, ENODEV): not a silent station.
+    if (port.error() == QSerialPort::ResourceError ||
+        port.error() == QSerialPort::DeviceNotFoundError) {
+        const QString device = openDevice;
+        close();
+        vanished = device;
+    }
     return count;
 }

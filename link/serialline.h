@@ -45,6 +45,10 @@ public:
     bool isOpen() const;
     // The device open, empty when closed.
     QString device() const;
+    // The device that went away under the open port (an adapter pulled out, the far end of a
+    // pseudo-terminal gone), taken out: the transfer that found it closed the port at once, as
+    // the dead handle would keep Qt's notifiers firing. Empty when none went.
+    QString takeVanished();
 
     // One request/reply transfer on buf (at least 32 bytes): takes out what is waiting on the
     // line, purges both directions, writes requestLength bytes, zeroes them in buf and reads up
@@ -66,5 +70,6 @@ private:
 
     std::unique_ptr<QSerialPort> serial;
     QString openDevice; // empty while closed
+    QString vanished;
     bool endOnCompleteFrame = true;
 };

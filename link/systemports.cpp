@@ -4,12 +4,11 @@
 
 #include <QSerialPortInfo>
 
-void comTakeSystemPorts()
+namespace
 {
-#ifndef Q_OS_WIN
-    if (comAllNamesPinned(comDevicesGroup()))
-        return;
-#endif
+
+QVector<ReportedPort> systemPorts()
+{
     QVector<ReportedPort> reported;
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : ports) {
@@ -17,7 +16,20 @@ void comTakeSystemPorts()
         port.name = info.portName();
         port.device = info.systemLocation();
         port.description = info.description().isEmpty() ? info.manufacturer() : info.description();
+        port.serialNumber = info.serialNumber();
         reported << port;
     }
-    comSetReportedPorts(reported);
+    return reported;
+}
+
+} // namespace
+
+void comTakeSystemPorts()
+{
+    comSetPortSource(systemPorts);
+#ifndef Q_OS_WIN
+    if (comAllNamesPinned(comDevicesGroup()))
+        return;
+#endif
+    comSetReportedPorts(systemPorts());
 }

@@ -184,6 +184,9 @@ bool Station::exchange(quint8* buf, int expectedLength)
         emit logText(requestLogText(buf));
     LineNoise noise;
     const int received = line.transact(buf, buf[1] + 3, &noise);
+    const QString vanished = line.takeVanished();
+    if (!vanished.isEmpty())
+        emit portVanished(vanished);
     const LinkVerdict verdict = link.judge(buf, received, requestCode, expectedLength);
     if (diagnostics) {
         const QString text = noiseLogText(noise) + replyLogText(verdict.reply, buf, expectedLength);

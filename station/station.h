@@ -113,6 +113,8 @@ signals:
     void tickEnded(quint64 tick);
     // The link's state after a tick was counted or the poll was reset.
     void linkState(const LinkSupervision& state);
+    // The device of the open port went away; the port is closed.
+    void portVanished(const QString& device);
 
 private:
     Q_INVOKABLE void runPosted();

@@ -27,6 +27,7 @@ StationThread::StationThread(QObject* parent) : QObject(parent)
     connect(station, &Station::polled, this, &StationThread::polled);
     connect(station, &Station::tickEnded, this, &StationThread::tickEnded);
     connect(station, &Station::linkState, this, &StationThread::linkState);
+    connect(station, &Station::portVanished, this, &StationThread::portVanished);
     thread.setObjectName(QStringLiteral("station"));
     thread.start();
 }

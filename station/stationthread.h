@@ -81,6 +81,7 @@ signals:
     void tickEnded(quint64 tick);
     // The link's state after a tick was counted or the poll was reset.
     void linkState(const LinkSupervision& state);
+    void portVanished(const QString& device);
 
 private:
     void post(std::function<void()> call) { station->post(std::move(call)); }

@@ -624,6 +624,35 @@ Help: the README.md file shipped with the program.</translation>
         <source>Аварийные сигналы...</source>
         <translation>Alarms...</translation>
     </message>
+    <message>
+        <source>Подключиться не удалось: ни один порт не открывается
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адаптер %1 отключен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адаптер %1 снова подключен
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortAccess</name>
+    <message>
+        <source>Нет доступа к %1: добавьте пользователя в группу %2 и войдите в систему заново</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1: права на устройство не дают этому пользователю его открыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — терминал процесса %2 (PID %3), а не станция: порт не открыт</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>
@@ -697,6 +726,14 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Как Sn63Pb37</source>
         <translation>As Sn63Pb37</translation>
+    </message>
+    <message>
+        <source>%1 теперь %2, а не запомненное устройство %3: порт не открыт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запомненное устройство %1 теперь %2: открыт %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <time.h>
 
 namespace
 {
@@ -505,7 +507,8 @@ private slots:
 
         connectionDialog(*w)->pButtonConnect->click();
         QVERIFY(settle());
-        QCOMPARE(log(), QStringLiteral("Подключиться к порту  не удалось\n"));
+        // No name to open: the log never says "порту  не удалось" with an empty name.
+        QCOMPARE(log(), QStringLiteral("Подключиться не удалось: ни один порт не открывается\n"));
         QVERIFY(!w->findChild<PortMenu*>()->portOpen());
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
         QVERIFY(connectionDialog(*w)->pButtonConnect->isEnabled());
@@ -531,6 +534,66 @@ private slots:
         QCOMPARE(w->linkSupervision().linkUp, 0);
         QCOMPARE(w->linkSupervision().linkFailCount, 1);
         QVERIFY(!ui->paika->isEnabled());
+    }
+
+    // An adapter pulled out mid-poll (the pseudo-terminal's far side gone): the port is closed
+    // at once and the window says so; the polls cost next to nothing; a device that appears
+    // under the port's name is opened and the link comes back.
+    void adapterPulledOut()
+    {
+        startWindow();
+        bringLinkUp();
+        const QString gone = fx->devicePath();
+        QMetaObject::invokeMethod(w.get(), "ExchangeOn");
+        QVERIFY(settle());
+        fx->server().stop();
+        const QString said = QStringLiteral("Адаптер %1 отключен").arg(gone);
+        QTRY_VERIFY_WITH_TIMEOUT(w->statusBar()->currentMessage().contains(said), 5000);
+        QVERIFY(log().contains(said + QLatin1Char('\n')));
+        QTRY_COMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        // The fall-back is done; what is left is the polls on the closed port.
+        QTest::qWait(500);
+        timespec cpuBefore{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuBefore);
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(3000);
+        timespec cpuAfter{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuAfter);
+        const qint64 cpuMs = (cpuAfter.tv_sec - cpuBefore.tv_sec) * 1000 +
+                             (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1000000;
+        QVERIFY2(
+            cpuMs < wall.elapsed() / 10,
+            qPrintable(QStringLiteral("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wall.elapsed())));
+        // The link label's tip keeps why the link went.
+        QVERIFY2(ui->lCountError->toolTip().contains(said), qPrintable(ui->lCountError->toolTip()));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+
+        // Another program's pseudo-terminal given the same number (the lowest free one, most
+        // often) is not the station that went: it is never polled.
+        SimServer stranger;
+        QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
+        if (stranger.devicePath() == gone) {
+            QTest::qWait(2500);
+            QCOMPARE(stranger.model().requestLog().size(), 0);
+            QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        }
+
+        SimServer back;
+        QVERIFY2(back.start(), qPrintable(back.errorString()));
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Devices/COM1"), back.devicePath());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ui->lCountError->text(), QStringLiteral("Подключена"), 10000);
+        QVERIFY(
+            log().contains(QStringLiteral("Адаптер %1 снова подключен\n").arg(back.devicePath())));
+        QVERIFY(back.model().requestLog().size() > 0);
+        // The window goes before the station it polls, with nothing of the station's left
+        // running.
+        stationThread()->setPolling(false);
+        QVERIFY(settle());
+        stop();
     }
 
     // At the line's real speed the status reply still arrives within the read limits.

@@ -91,6 +91,7 @@ private slots:
     {
         QFile::remove(QStringLiteral("Zelvo.ini"));
         comSetReportedPorts({});
+        comSetPortSource({});
     }
 
     void cleanupTestCase() { QDir::setCurrent(previousDir); }
@@ -238,6 +239,134 @@ private slots:
         QCOMPARE(comDeviceText(comPortDevice(QStringLiteral("COM3"))),
                  QStringLiteral("/dev/ttyS2"));
         QCOMPARE(comDevicesGroup(), devicesOf({"COM1=/dev/pinned"}));
+    }
+
+    // The ports asked for again while the program runs: the names given keep their devices,
+    // present or not; a new port takes a name still free (one left to its default /dev/ttyS
+    // included), whatever its place in the order of names.
+    void rescan_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<QStringList>("map");
+        QTest::newRow("new adapter sorts first")
+            << QStringList() << QStringList({"/dev/ttyUSB1|B"})
+            << QStringList({"/dev/ttyUSB0|A", "/dev/ttyUSB1|B"})
+            << thenBuiltIn({"/dev/ttyUSB1|B", "/dev/ttyUSB0|A"});
+        QTest::newRow("adapter pulled, another plugged in")
+            << QStringList() << QStringList({"/dev/ttyUSB0|A"}) << QStringList({"/dev/ttyUSB1|B"})
+            << thenBuiltIn({"/dev/ttyUSB0", "/dev/ttyUSB1|B"});
+        QTest::newRow("nothing at start")
+            << QStringList() << QStringList() << QStringList({"/dev/ttyUSB0|A"})
+            << thenBuiltIn({"/dev/ttyUSB0|A"});
+        QTest::newRow("a key still wins")
+            << QStringList({"COM1=/dev/pinned"}) << QStringList({"/dev/ttyUSB0|A"})
+            << QStringList({"/dev/ttyUSB5|C", "/dev/ttyUSB0|A"})
+            << thenBuiltIn({"/dev/pinned", "/dev/ttyUSB0|A", "/dev/ttyUSB5|C"});
+        QTest::newRow("built-in port reported at start keeps its name")
+            << QStringList() << QStringList({"/dev/ttyS0"})
+            << QStringList({"/dev/ttyUSB0|A", "/dev/ttyS0"})
+            << thenBuiltIn({"/dev/ttyS0", "/dev/ttyUSB0|A"});
+    }
+
+    void rescan()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, later);
+        QFETCH(QStringList, map);
+        QByteArray ini("[Devices]\n");
+        for (const QString& key : devices)
+            ini += key.toUtf8() + '\n';
+        writeIni(ini);
+        comSetReportedPorts(reportedOf(atStart));
+        comSetPortSource([&later] { return reportedOf(later); });
+        comRescanPorts();
+        QCOMPARE(describedMap(comPortDevices()), map);
+        // Asking once more changes nothing.
+        comRescanPorts();
+        QCOMPARE(describedMap(comPortDevices()), map);
+        for (int n = 1; n <= kPortCount; ++n)
+            QCOMPARE(comDevicePath(comPortName(n)), map.at(n - 1).section(QLatin1Char('|'), 0, 0));
+    }
+
+    // With every name in "Devices" the system is not asked: listing opens the built-in ports.
+    void rescanAsksNothingWhenAllPinned()
+    {
+        QByteArray ini("[Devices]\n");
+        for (int n = 1; n <= kPortCount; ++n)
+            ini += QStringLiteral("COM%1=/p%1\n").arg(n).toUtf8();
+        writeIni(ini);
+        int asked = 0;
+        comSetPortSource([&asked] {
+            ++asked;
+            return reportedOf({"/dev/ttyUSB0"});
+        });
+        comRescanPorts();
+        QCOMPARE(asked, 0);
+        QCOMPARE(comDevicePath(QStringLiteral("COM1")), QStringLiteral("/p1"));
+    }
+
+    void identity_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("serials"); // "device|serial number" as the system says
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("by-id link") << inDir({"%D/ttyUSB7"}).first() << QStringList({})
+                                    << inDir({"%D/by-id/usb-FTDI_A50285BI-port0"}).first();
+        QTest::newRow("by-id link before the serial number")
+            << inDir({"%D/ttyUSB7"}).first() << inDir({"%D/ttyUSB7|A50285BI"})
+            << inDir({"%D/by-id/usb-FTDI_A50285BI-port0"}).first();
+        QTest::newRow("serial number")
+            << "/dev/ttyACM0" << QStringList({"/dev/ttyACM0|12345"}) << "serial:12345";
+        QTest::newRow("another device's serial number")
+            << "/dev/ttyACM0" << QStringList({"/dev/ttyACM1|12345"}) << "/dev/ttyACM0";
+        QTest::newRow("nothing but the path") << "/dev/ttyS0" << QStringList() << "/dev/ttyS0";
+        QTest::newRow("no device") << "" << QStringList() << "";
+    }
+
+    void identity()
+    {
+        QFETCH(QString, device);
+        QFETCH(QStringList, serials);
+        QFETCH(QString, identity);
+        QVector<ReportedPort> reported = reportedOf(serials);
+        for (ReportedPort& port : reported) {
+            port.serialNumber = port.description;
+            port.description.clear();
+        }
+        QCOMPARE(comDeviceIdentity(device, reported, dir.filePath(QStringLiteral("by-id"))),
+                 identity);
+    }
+
+    // Which port the start connects to; identities are those of COM1.. now.
+    void rememberedPort_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QStringList>("identities");
+        QTest::addColumn<int>("port");
+        const QStringList two{"by-id/A", "by-id/B", "/dev/ttyS2"};
+        QTest::newRow("same device") << 1 << "by-id/A" << two << 1;
+        QTest::newRow("nothing remembered: the name") << 2 << "" << two << 2;
+        QTest::newRow("name moved: the remembered device") << 1 << "by-id/B" << two << 2;
+        QTest::newRow("remembered device gone: none") << 1 << "by-id/C" << two << 0;
+        QTest::newRow("remembered device is the only one")
+            << 2 << "by-id/A" << QStringList({"by-id/A"}) << 1;
+        QTest::newRow("name past the identities known")
+            << 3 << "by-id/B" << QStringList({"by-id/B"}) << 1;
+        QTest::newRow("no port stored") << 15 << "by-id/A" << two << 0;
+        QTest::newRow("zero") << 0 << "" << two << 0;
+    }
+
+    void rememberedPort()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, identity);
+        QFETCH(QStringList, identities);
+        QFETCH(int, port);
+        QCOMPARE(comRememberedPort(stored, identity, identities.toVector()), port);
     }
 #endif
 };

@@ -1,5 +1,6 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
+#include "heldterminal.h"
 #include "link/portmenu.h"
 #include "link/portnames.h"
 #include "testmain.h"
@@ -9,10 +10,63 @@
 #include <QLabel>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
+#include <grp.h>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Root, less its power to pass over file permissions, for this thread and the threads it
+// starts from now (the station's among them): the program then meets a device as a user does.
+// Restored for this thread on destruction.
+class WithoutFileOverride
+{
+public:
+    WithoutFileOverride()
+    {
+        if (::geteuid() != 0 || capget() != 0)
+            return;
+        __user_cap_data_struct lowered[2];
+        std::copy(std::begin(saved), std::end(saved), lowered);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        active = capset(lowered) == 0;
+    }
+    ~WithoutFileOverride()
+    {
+        if (active)
+            capset(saved);
+    }
+    WithoutFileOverride(const WithoutFileOverride&) = delete;
+    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
+
+    bool isActive() const { return active; }
+
+private:
+    int capget()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return int(::syscall(SYS_capget, &header, saved));
+    }
+    static int capset(__user_cap_data_struct* data)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return int(::syscall(SYS_capset, &header, data));
+    }
+
+    __user_cap_data_struct saved[2] = {};
+    bool active = false;
+};
+
+} // namespace
 
 class MainWindowTest : public QObject, public WindowFixture
 {
@@ -78,6 +132,26 @@ private:
         ini.write(text);
     }
 
+    static ReportedPort reportedPort(const QString& name, const QString& device,
+                                     const char* description)
+    {
+        ReportedPort port;
+        port.name = name;
+        port.device = device;
+        port.description = QString::fromLatin1(description);
+        return port;
+    }
+
+    QString statusText() const { return w->statusBar()->currentMessage(); }
+
+    // The requests a station received, taken out.
+    static int requestsTo(SimServer& station)
+    {
+        const int count = station.model().requestLog().size();
+        station.model().clearRequestLog();
+        return count;
+    }
+
     int storedPort() const
     {
         QSettings ini(fx->iniPath(), QSettings::IniFormat);
@@ -95,6 +169,7 @@ private slots:
     {
         stop();
         comSetReportedPorts({});
+        comSetPortSource({});
     }
 
     void probeListsPortsInOrder()
@@ -279,6 +354,201 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("Devices/COM1")).toString(), fx->devicePath());
         QCOMPARE(ini.value(QStringLiteral("Devices/COM2")).toString(), fx->missingPortPath(2));
         QCOMPARE(ini.value(QStringLiteral("COM/Port")).toInt(), 1);
+    }
+
+    // An adapter plugged in after start appears when the port menu or the connection dialog
+    // opens: it takes a name free, and the name already given keeps its device.
+    void adapterPluggedInLater_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("port menu opens") << true;
+        QTest::newRow("connection dialog opens") << false;
+    }
+
+    void adapterPluggedInLater()
+    {
+        QFETCH(bool, byMenu);
+        // COM10 is left to its default, /dev/ttyS9: that must not be a device of this machine.
+        if (QFileInfo::exists(QStringLiteral("/dev/ttyS9")))
+            QSKIP("/dev/ttyS9 exists here; the test would touch it");
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.remove(QStringLiteral("Devices/COM1"));
+            ini.remove(QStringLiteral("Devices/COM10"));
+        }
+        const ReportedPort first = reportedPort(QStringLiteral("ttyUSB1"), fx->devicePath(), "A");
+        comSetReportedPorts({first});
+        QVector<ReportedPort> system{first};
+        comSetPortSource([&system] { return system; });
+        makeWindow();
+        QVERIFY(comAction(1)->isEnabled());
+        QVERIFY(!comAction(10)->isEnabled());
+
+        SimServer second;
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        // Plugged in: the system lists it first.
+        system = {reportedPort(QStringLiteral("ttyUSB0"), second.devicePath(), "B"), first};
+        if (byMenu)
+            emit ui->com_port->aboutToShow();
+        else
+            ui->connect__port->trigger();
+
+        QCOMPARE(comAction(1)->toolTip(), fx->devicePath() + QStringLiteral(" — A"));
+        QCOMPARE(comAction(10)->toolTip(), second.devicePath() + QStringLiteral(" — B"));
+        QVERIFY(comAction(10)->isEnabled());
+        QStringList listed;
+        for (int i = 0; i < connectionDialog(*w)->cBoxSelectPort->count(); ++i)
+            listed << connectionDialog(*w)->cBoxSelectPort->itemText(i);
+        QCOMPARE(listed, QStringList({"COM1", "COM10"}));
+        QCOMPARE(w->findChild<PortMenu*>()->portsFound(), 2);
+
+        comAction(10)->trigger();
+        stopPolling();
+        requestsTo(fx->server());
+        requestsTo(second);
+        QVERIFY(tick());
+        QVERIFY(requestsTo(second) > 0);
+        QCOMPARE(requestsTo(fx->server()), 0);
+        connectionDialog(*w)->hide();
+        stop();
+    }
+
+    // Two adapters: the name remembered may stand for the other one at the next start. The
+    // remembered device is connected to, whatever its name now, and no other in its place.
+    void rememberedDevice_data()
+    {
+        QTest::addColumn<QString>("remembered"); // "first", "second", "gone" or "" (none)
+        QTest::addColumn<int>("port");
+        QTest::newRow("the same device") << "first" << 1;
+        QTest::newRow("nothing remembered: the name") << "" << 1;
+        QTest::newRow("the other name's device") << "second" << 3;
+        QTest::newRow("device gone") << "gone" << 0;
+    }
+
+    void rememberedDevice()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(int, port);
+        SimServer second;
+        QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("COM/Port"), 1);
+            const QString identity = remembered == QLatin1String("first")    ? fx->devicePath()
+                                     : remembered == QLatin1String("second") ? second.devicePath()
+                                     : remembered == QLatin1String("gone")
+                                         ? QStringLiteral("/dev/serial/by-id/usb-gone")
+                                         : QString();
+            if (!identity.isEmpty())
+                ini.setValue(QStringLiteral("COM/PortDevice"), identity);
+        }
+        makeWindow();
+        QVERIFY(settle());
+        QCOMPARE(checkedPorts(), port ? QList<int>({port}) : QList<int>());
+        if (port == 0) {
+            QVERIFY(noPortOpen());
+            QVERIFY2(statusText().contains(QStringLiteral("/dev/serial/by-id/usb-gone")),
+                     qPrintable(statusText()));
+        }
+        if (remembered == QLatin1String("second"))
+            QVERIFY2(statusText().contains(second.devicePath()), qPrintable(statusText()));
+        // Nothing chosen: the file keeps the operator's choice.
+        QCOMPARE(storedPort(), 1);
+        if (port == 0)
+            return;
+        awaitOwnTick();
+        requestsTo(fx->server());
+        requestsTo(second);
+        QVERIFY(tick());
+        QCOMPARE(requestsTo(fx->server()) > 0, port == 1);
+        QCOMPARE(requestsTo(second) > 0, port == 3);
+    }
+
+    // Choosing a port remembers its device beside its name.
+    void choiceRemembersTheDevice()
+    {
+        makeWindow();
+        comAction(1)->trigger();
+        stopPolling();
+        QSettings ini(fx->iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("COM/Port")).toInt(), 1);
+        QCOMPARE(ini.value(QStringLiteral("COM/PortDevice")).toString(), fx->devicePath());
+    }
+
+    // A port whose device is there but not the user's to open says why: in the menu's tips,
+    // in the connection dialog and its log, and in the status bar on connecting.
+    void noRightsToTheDevice()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to hand the device to another owner and group");
+        const struct group* dialout = ::getgrnam("dialout");
+        const gid_t group = dialout ? dialout->gr_gid : 20;
+        const QByteArray path = QFile::encodeName(fx->devicePath());
+        QVERIFY(::chown(path.constData(), 65534, group) == 0);
+        QVERIFY(::chmod(path.constData(), 0660) == 0);
+        const QString denied =
+            QStringLiteral("Нет доступа к %1: добавьте пользователя в группу %2 "
+                           "и войдите в систему заново")
+                .arg(fx->devicePath(), dialout ? QStringLiteral("dialout") : QStringLiteral("20"));
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("COM/Port"), 1);
+        }
+        {
+            WithoutFileOverride user;
+            QVERIFY(user.isActive());
+            makeWindow();
+            QVERIFY(settle());
+        }
+        QVERIFY(!comAction(1)->isEnabled());
+        QCOMPARE(comAction(1)->toolTip(), fx->devicePath() + QLatin1Char('\n') + denied);
+        QCOMPARE(comAction(1)->statusTip(), denied);
+        QCOMPARE(connectionDialog(*w)->cBoxSelectPort->count(), 0);
+        QCOMPARE(connectionDialog(*w)->portDevice->toolTip(), denied);
+        QVERIFY(checkedPorts().isEmpty());
+
+        connectionDialog(*w)->pButtonConnect->click();
+        QVERIFY(settle());
+        QCOMPARE(connectionDialog(*w)->textBrowser->toPlainText(),
+                 QStringLiteral("Подключиться не удалось: ни один порт не открывается\n") + denied +
+                     QLatin1Char('\n'));
+        QCOMPARE(statusText(), denied);
+        stopPolling();
+        QCOMPARE(fx->model().requestLog().size(), 0);
+    }
+
+    // A "Devices" key left naming a pseudo-terminal that is now someone's terminal: the
+    // program neither opens nor sets up nor writes into it, and says why.
+    void terminalOfAnotherProcess()
+    {
+        HeldTerminal terminal;
+        QVERIFY(terminal.isValid());
+        const QByteArray settings = terminal.settings();
+        {
+            QSettings ini(fx->iniPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Devices/COM1"), terminal.path());
+            ini.setValue(QStringLiteral("COM/Port"), 1);
+        }
+        makeWindow();
+        QVERIFY(settle());
+        QVERIFY(!comAction(1)->isEnabled());
+        QVERIFY(checkedPorts().isEmpty());
+        const QString why = QStringLiteral("(PID %1)").arg(terminal.holder());
+        QVERIFY2(comAction(1)->toolTip().startsWith(terminal.path() + QLatin1Char('\n')),
+                 qPrintable(comAction(1)->toolTip()));
+        QVERIFY2(comAction(1)->statusTip().contains(why), qPrintable(comAction(1)->statusTip()));
+
+        // Even when chosen.
+        comAction(1)->setEnabled(true);
+        comAction(1)->trigger();
+        QVERIFY(settle());
+        QVERIFY2(statusText().contains(why), qPrintable(statusText()));
+        awaitOwnTick();
+        QVERIFY(!tick());
+        QVERIFY(noPortOpen());
+        stop();
+        QCOMPARE(terminal.written(), QByteArray());
+        QCOMPARE(terminal.settings(), settings);
     }
 };
 

@@ -338,6 +338,10 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QVERIFY(transact(statusRequest()) < 3);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // The device went: the port was closed at once and says which device went.
+        QVERIFY(!line->isOpen());
+        QCOMPARE(line->takeVanished(), device->path());
+        QCOMPARE(line->takeVanished(), QString());
         line->close();
     }
 };

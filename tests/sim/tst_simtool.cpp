@@ -6,6 +6,7 @@
 #include <QTextCodec>
 #include <QtTest>
 #include <csignal>
+#include <memory>
 
 // The zelvo-station-sim program: its device line, the INI it writes, its commands and signals.
 class SimToolTest : public QObject
@@ -20,6 +21,8 @@ private slots:
     void endOfInputKeepsServing();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void takesBackItsKeysWhenItStops_data();
+    void takesBackItsKeysWhenItStops();
     void refusesBadOptions_data();
     void refusesBadOptions();
 };
@@ -208,6 +211,68 @@ void SimToolTest::endsCleanlyOnSignal()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(line.transact(request(0x00), 15, 500).isEmpty()); // the line went with it
+}
+
+void SimToolTest::takesBackItsKeysWhenItStops_data()
+{
+    QTest::addColumn<QString>("stop"); // "quit", or the signal's name
+    QTest::addColumn<bool>("keysBefore");
+    QTest::addColumn<bool>("operatorChangedCom1");
+    QTest::newRow("quit, keys new") << "quit" << false << false;
+    QTest::newRow("quit, keys there before") << "quit" << true << false;
+    QTest::newRow("SIGTERM") << "SIGTERM" << false << false;
+    QTest::newRow("SIGINT, keys there before") << "SIGINT" << true << false;
+    QTest::newRow("SIGHUP") << "SIGHUP" << false << false;
+    QTest::newRow("COM1 rewritten meanwhile") << "SIGTERM" << true << true;
+}
+
+// A stopped simulator leaves no COM1 naming its pseudo-terminal: the number goes to the next
+// pseudo-terminal opened, which may be the operator's own terminal.
+void SimToolTest::takesBackItsKeysWhenItStops()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, keysBefore);
+    QFETCH(bool, operatorChangedCom1);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Zelvo.ini"));
+    auto settings = [&ini] {
+        auto s = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+        s->setIniCodec("windows-1251");
+        return s;
+    };
+    settings()->setValue(QStringLiteral("Devices/COM2"), QStringLiteral("/dev/ttyUSB0"));
+    if (keysBefore) {
+        settings()->setValue(QStringLiteral("Devices/COM1"), QStringLiteral("/dev/ttyUSB7"));
+        settings()->setValue(QStringLiteral("COM/Port"), 4);
+    }
+    QProcess p;
+    const QString device = startTool(p, {QStringLiteral("--ini"), ini, QStringLiteral("--fast"),
+                                         QStringLiteral("--select-port")});
+    QVERIFY(!device.isEmpty());
+    QCOMPARE(settings()->value(QStringLiteral("Devices/COM1")).toString(), device);
+    if (operatorChangedCom1)
+        settings()->setValue(QStringLiteral("Devices/COM1"), QStringLiteral("/dev/ttyACM0"));
+
+    if (stop == QLatin1String("quit")) {
+        QVERIFY(finish(p));
+    } else {
+        const int signal = stop == QLatin1String("SIGTERM")  ? SIGTERM
+                           : stop == QLatin1String("SIGINT") ? SIGINT
+                                                             : SIGHUP;
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    const auto s = settings();
+    const QString com1 = operatorChangedCom1 ? QStringLiteral("/dev/ttyACM0")
+                         : keysBefore        ? QStringLiteral("/dev/ttyUSB7")
+                                             : QString();
+    QCOMPARE(s->value(QStringLiteral("Devices/COM1")).toString(), com1);
+    QCOMPARE(s->contains(QStringLiteral("Devices/COM1")), !com1.isEmpty());
+    QCOMPARE(s->value(QStringLiteral("COM/Port")).toString(),
+             keysBefore ? QStringLiteral("4") : QString());
+    QCOMPARE(s->value(QStringLiteral("Devices/COM2")).toString(), QStringLiteral("/dev/ttyUSB0"));
 }
 
 void SimToolTest::refusesBadOptions_data()

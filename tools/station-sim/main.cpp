@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTextStream>
+#include <QVariant>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,20 +25,51 @@ void say(const QString& text)
 
 // The program's settings file: windows-1251; group "Devices" maps COMn to a device, "Port" in
 // group "COM" is the port it connects to at start.
-bool writeIni(const QString& iniPath, const QString& device, bool selectPort)
+constexpr char kCodec[] = "windows-1251";
+const QString kDeviceKey = QStringLiteral("Devices/COM1");
+const QString kPortKey = QStringLiteral("COM/Port");
+
+// What a key held before the simulator wrote it; a null value: it was not there.
+struct KeptKeys {
+    QVariant device;
+    QVariant port;
+};
+
+bool writeIni(const QString& iniPath, const QString& device, bool selectPort, KeptKeys* kept)
 {
     QSettings settings(iniPath, QSettings::IniFormat);
-    settings.setIniCodec("windows-1251");
-    settings.beginGroup(QStringLiteral("Devices"));
-    settings.setValue(QStringLiteral("COM1"), device);
-    settings.endGroup();
-    if (selectPort) {
-        settings.beginGroup(QStringLiteral("COM"));
-        settings.setValue(QStringLiteral("Port"), 1);
-        settings.endGroup();
-    }
+    settings.setIniCodec(kCodec);
+    kept->device = settings.value(kDeviceKey);
+    kept->port = settings.value(kPortKey);
+    settings.setValue(kDeviceKey, device);
+    if (selectPort)
+        settings.setValue(kPortKey, 1);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+// The pseudo-terminal's number is given to the next one opened after we stop, often a
+// terminal's: a key left naming it would make the program poll that terminal. Each key goes
+// back to what it held, unless someone has written it since.
+void unwriteIni(const QString& iniPath, const QString& device, bool selectPort,
+                const KeptKeys& kept)
+{
+    QSettings settings(iniPath, QSettings::IniFormat);
+    settings.setIniCodec(kCodec);
+    auto restore = [&settings](const QString& key, const QVariant& written, const QVariant& old) {
+        if (settings.value(key).toString() != written.toString())
+            return;
+        if (old.isNull())
+            settings.remove(key);
+        else
+            settings.setValue(key, old);
+    };
+    restore(kDeviceKey, device, kept.device);
+    if (selectPort)
+        restore(kPortKey, 1, kept.port);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        say(QStringLiteral("cannot write %1").arg(iniPath));
 }
 
 // Returns false for "quit".
@@ -149,9 +181,11 @@ int main(int argc, char* argv[])
         server.model().setFault(startFault, FaultPlan::kUntilCleared);
 
     // The INI first: whoever waits for the device line may start the program at once.
+    const QString iniPath = parser.value(iniOption);
+    const bool selectPort = parser.isSet(selectOption);
+    KeptKeys kept;
     if (parser.isSet(iniOption)) {
-        const QString iniPath = parser.value(iniOption);
-        if (!writeIni(iniPath, server.devicePath(), parser.isSet(selectOption))) {
+        if (!writeIni(iniPath, server.devicePath(), selectPort, &kept)) {
             say(QStringLiteral("cannot write %1").arg(iniPath));
             return 1;
         }
@@ -190,6 +224,8 @@ int main(int argc, char* argv[])
             }
         }
     }
+    if (parser.isSet(iniOption))
+        unwriteIni(iniPath, server.devicePath(), selectPort, kept);
     server.stop();
     say(QStringLiteral("stopped"));
     return 0;
