@@ -627,31 +627,33 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Подключиться не удалось: ни один порт не открывается
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not connect: no port opens
+</translation>
     </message>
     <message>
         <source>Адаптер %1 отключен</source>
-        <translation type="unfinished"></translation>
+        <translation>Adapter %1 unplugged</translation>
     </message>
     <message>
         <source>Адаптер %1 снова подключен
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Adapter %1 plugged in again
+</translation>
     </message>
 </context>
 <context>
     <name>PortAccess</name>
     <message>
         <source>Нет доступа к %1: добавьте пользователя в группу %2 и войдите в систему заново</source>
-        <translation type="unfinished"></translation>
+        <translation>No access to %1: add the user to the group %2 and log in again</translation>
     </message>
     <message>
         <source>Нет доступа к %1: права на устройство не дают этому пользователю его открыть</source>
-        <translation type="unfinished"></translation>
+        <translation>No access to %1: the device&apos;s permissions do not let this user open it</translation>
     </message>
     <message>
         <source>%1 — терминал процесса %2 (PID %3), а не станция: порт не открыт</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is the terminal of process %2 (PID %3), not a station: the port was not opened</translation>
     </message>
 </context>
 <context>
@@ -659,6 +661,14 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Предупреждение</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>%1 теперь %2, а не запомненное устройство %3: порт не открыт</source>
+        <translation>%1 is now %2, not the remembered device %3: the port was not opened</translation>
+    </message>
+    <message>
+        <source>Запомненное устройство %1 теперь %2: открыт %2</source>
+        <translation>The remembered device %1 is now %2: %2 opened</translation>
     </message>
 </context>
 <context>
@@ -726,14 +736,6 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Как Sn63Pb37</source>
         <translation>As Sn63Pb37</translation>
-    </message>
-    <message>
-        <source>%1 теперь %2, а не запомненное устройство %3: порт не открыт</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Запомненное устройство %1 теперь %2: открыт %2</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
