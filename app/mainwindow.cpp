@@ -73,6 +73,10 @@ MainWindow::~MainWindow()
     // The station's last work ends and its results are dropped before what they would update.
     delete station;
     station = nullptr;
+    // A list read cut short holds the operation feedback, a member, which goes before the
+    // window's children would.
+    delete stationList;
+    stationList = nullptr;
     delete ui;
 }
 

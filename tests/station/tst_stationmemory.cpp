@@ -6,6 +6,7 @@
 
 #include "profile/profile.h"
 #include "shownprofile.h"
+#include "station/operationfeedback.h"
 #include "testmain.h"
 
 #include <QLineEdit>
@@ -147,6 +148,25 @@ private slots:
         QCOMPARE(cell(51, 1), QString());
         const QString log = connectionDialog(*w)->textBrowser->toPlainText();
         QCOMPARE(log.count(QStringLiteral("60 профилей")), 1);
+    }
+
+    // The operator closes the program while the list is being read: the read's progress ends
+    // with the window, not after it.
+    void closingInTheMiddleOfAListRead()
+    {
+        stop();
+        QVERIFY2(startConnected(false), qPrintable(errorString()));
+        QVector<StationProfile> many;
+        for (int i = 1; i <= 50; ++i)
+            many.append(named(quint8(i), QStringLiteral("P%1").arg(i)));
+        model().setStoredProfiles(many);
+        model().setVariable(StationVar::ProfileList, quint16(50 | 1 << 8));
+        stationThread()->pollNow();
+        OperationFeedback* feedback = stationList()->feedback();
+        QVERIFY(QTest::qWaitFor([feedback] { return feedback->active(); }, kWaitMs));
+        w->close();
+        ui.reset();
+        w.reset();
     }
 
     void clickOutsideListReadsNothing_data()
