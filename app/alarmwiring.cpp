@@ -8,6 +8,7 @@
 #include "profile/profileeditor.h"
 #include "record/alarmpanel.h"
 #include "record/alarmsettingsdialog.h"
+#include "record/chartpanel.h"
 #include "record/runkeeper.h"
 #include "ui_mainwindow.h"
 
@@ -32,6 +33,8 @@ void MainWindow::setupAlarms()
                                 std::move(hooks), this);
     connect(alarmPanel, &AlarmPanel::logLine, this,
             [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+    // The legend steps down under the standing alarms, so that none of its entries is hidden.
+    connect(alarmPanel, &AlarmPanel::chartTopTaken, chart, &ChartPanel::dropLegend);
 
     QAction* edit = ui->menu->addAction(tr("Аварийные сигналы..."));
     edit->setObjectName(QStringLiteral("alarmSettings"));

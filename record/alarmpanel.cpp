@@ -23,6 +23,7 @@ AlarmPanel::AlarmPanel(QWidget* chartCanvas, RunRecording* recording, const Prof
       hooks(std::move(hooks)), strip(new AlarmStrip(chartCanvas))
 {
     setObjectName(QStringLiteral("alarmPanel"));
+    connect(strip, &AlarmStrip::reaches, this, &AlarmPanel::chartTopTaken);
     connect(recording, &RunRecording::sampleStored, this,
             [this](int index) { pendingIndex = index; });
 }

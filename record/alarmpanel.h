@@ -46,6 +46,8 @@ public:
 
 signals:
     void logLine(const QString& text);
+    // How far down the chart's canvas the standing alarms reach; 0 when none stands.
+    void chartTopTaken(int pixels);
 
 private:
     void apply(const QVector<AlarmEvent>& events);

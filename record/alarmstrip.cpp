@@ -43,6 +43,7 @@ void AlarmStrip::setLines(const QStringList& lines)
         labels[k]->setText(lines[k]);
     if (lines.isEmpty()) {
         hide();
+        emit reaches(0);
         return;
     }
     place();
@@ -89,4 +90,5 @@ void AlarmStrip::place()
     h += layout()->spacing() * (labels.size() - 1);
     // More alarms than the canvas holds keep the first ones whole.
     setGeometry(kMargin, kMargin, w, qMin(h, qMax(0, canvas->height() - 2 * kMargin)));
+    emit reaches(geometry().bottom() + 1 + kMargin);
 }

@@ -7,7 +7,7 @@
 class QLabel;
 
 // The alarms standing now, one red line each, across the top of the chart's canvas: the middle
-// is the run-end banner's and the bottom left the report note's. No modal box; the pointer
+// is the run-end banner's and the bottom right the report note's. No modal box; the pointer
 // passes through to the chart.
 class AlarmStrip : public QWidget
 {
@@ -21,6 +21,10 @@ public:
     QStringList lines() const;
 
     static QColor colour(); // the lines' background
+
+signals:
+    // How far down the canvas the strip reaches (with its margin); 0 when none stands.
+    void reaches(int pixels);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -185,7 +185,7 @@ void ChartPanel::setupChartTools()
     // for each kind.
     for (QwtPlotCurve* curve : {liveBoard, liveBottom})
         curve->setItemAttribute(QwtPlotItem::Legend, false);
-    chartLegend = new QwtPlotLegendItem;
+    chartLegend = new ChartLegend;
     chartLegend->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     chartLegend->setMaxColumns(1);
     QFont legendFont = chartLegend->font();
@@ -493,6 +493,19 @@ void ChartPanel::showKeptReport(const QString& path, const QString& text)
 {
     noteRecentReport(path);
     keptNote->showKept(text, path);
+}
+
+QwtPlotLegendItem* ChartPanel::legend() const
+{
+    return chartLegend;
+}
+
+void ChartPanel::dropLegend(int pixels)
+{
+    if (chartLegend->dropped() == pixels)
+        return;
+    chartLegend->setDrop(pixels);
+    ui.plot->replot();
 }
 
 void ChartPanel::hideKeptReport()

@@ -22,6 +22,7 @@ class QwtPlotGrid;
 class QwtPlotItem;
 class QwtPlotLegendItem;
 class QwtPlotPicker;
+class ChartLegend;
 class ChartZoomer;
 class KeptReportNote;
 class LegendTips;
@@ -112,7 +113,9 @@ public:
     QwtPlotGrid* grid() const { return plotGrid; }
     QwtPlotPicker* picker() const { return plotPicker; }
     ChartZoomer* zoomer() const { return chartZoomer; }
-    QwtPlotLegendItem* legend() const { return chartLegend; }
+    QwtPlotLegendItem* legend() const;
+    // The legend moved down by `pixels`, under what covers the canvas's top; 0 puts it back.
+    void dropLegend(int pixels);
     QwtPlotCurve* boardCurve() const { return liveBoard; }
     QwtPlotCurve* bottomCurve() const { return liveBottom; }
     QwtPlotCurve* profileBoardCurve(int step) const { return profileBoardCurves[step]; }
@@ -173,7 +176,7 @@ private:
     double segStart[kOverlaySteps] = {};
     double segEnd[kOverlaySteps] = {};
     ChartZoomer* chartZoomer = nullptr;
-    QwtPlotLegendItem* chartLegend = nullptr;
+    ChartLegend* chartLegend = nullptr;
     LegendTips* legendTips = nullptr;
     static constexpr int kLegendEntries = 4;
     static constexpr const char* kLegendTitles[kLegendEntries] = {

@@ -159,3 +159,8 @@ bool OperatorInputWatch::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+QRect ChartLegend::geometry(const QRectF& canvasRect) const
+{
+    return QwtPlotLegendItem::geometry(canvasRect).translated(0, drop);
+}

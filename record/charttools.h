@@ -54,6 +54,19 @@ private:
     QPen pen;
 };
 
+// The chart's legend on the canvas, which steps down under what covers the canvas's top (the
+// alarms standing) so that none of its entries is hidden.
+class ChartLegend : public QwtPlotLegendItem
+{
+public:
+    void setDrop(int pixels) { drop = pixels; }
+    int dropped() const { return drop; }
+    QRect geometry(const QRectF& canvasRect) const override;
+
+private:
+    int drop = 0;
+};
+
 // Tool tips for legend entries on the canvas whose titles were shortened: the full title shows
 // while the pointer rests on the entry.
 class LegendTips : public QObject
