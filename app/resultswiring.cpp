@@ -23,6 +23,7 @@ void MainWindow::setupResults()
     widgets.area = area;
     ResultsPanelHooks hooks;
     hooks.profilePath = [this] { return editor->profileFilePath(); };
+    hooks.runAlarms = [this] { return keeper->runAlarms(); };
     results = new ResultsPanel(widgets, recording, chart, std::move(hooks), this);
     connect(results, &ResultsPanel::logLine, this,
             [this](const QString& text) { logText(text + QLatin1Char('\n')); });

@@ -378,8 +378,11 @@ void ResultsPanel::writeSummary(const QString& reportPath)
         window().options(rateSeconds));
     const QString path = resultsSummaryPath(reportPath);
     FileSave::Error error;
-    if (FileSave::replaceFile(path, resultsSummaryBytes(results, window(), chosen, rateSeconds),
-                              &error))
+    // An opened report's run left no alarms behind; the live run's are the keeper's.
+    const QVector<AlarmEvent> alarms =
+        recording->hasOpened() || !hooks.runAlarms ? QVector<AlarmEvent>() : hooks.runAlarms();
+    if (FileSave::replaceFile(
+            path, resultsSummaryBytes(results, window(), chosen, rateSeconds, alarms), &error))
         return;
     const QString text = tr("Сводка результатов не записана: %1").arg(QFileInfo(path).fileName());
     emit logLine(text + QStringLiteral(": ") + error.text());

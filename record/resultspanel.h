@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/alarms.h"
 #include "record/chartimage.h"
 #include "record/processwindow.h"
 #include "record/resultstable.h"
@@ -27,6 +28,7 @@ struct ResultsPanelWidgets {
 
 struct ResultsPanelHooks {
     std::function<QString()> profilePath; // the editor's profile file; empty when it has none
+    std::function<QVector<AlarmEvent>()> runAlarms; // the live run's, for its summary
 };
 
 // The results of the run the chart shows (the live run, an ended one, an opened report, and a

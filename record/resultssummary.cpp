@@ -32,6 +32,23 @@ QByteArray resultKey(JudgedResult result)
     return QByteArray();
 }
 
+QByteArray alarmKey(AlarmKind kind)
+{
+    switch (kind) {
+    case AlarmKind::BoardLimit:
+        return "BoardLimit";
+    case AlarmKind::OverSetpoint:
+        return "OverSetpoint";
+    case AlarmKind::StepOverTime:
+        return "StepOverTime";
+    case AlarmKind::NoRise:
+        return "NoRise";
+    case AlarmKind::SensorRange:
+        return "SensorRange";
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 QString resultsSummaryPath(const QString& reportPath)
@@ -44,7 +61,8 @@ QString resultsSummaryPath(const QString& reportPath)
 }
 
 QByteArray resultsSummaryBytes(const RunResults& results, const ProcessWindow& window,
-                               ProcessPreset preset, double rateWindow)
+                               ProcessPreset preset, double rateWindow,
+                               const QVector<AlarmEvent>& alarms)
 {
     const QByteArray crlf("\r\n");
     QByteArray out = QByteArray(Report::kResultsHeader) + crlf;
@@ -69,12 +87,27 @@ QByteArray resultsSummaryBytes(const RunResults& results, const ProcessWindow& w
     if (results.gaps > 0.0)
         plain("Gaps", number(results.gaps));
     plain("PWI", number(judged.pwi));
+
+    // Each rise with the clear that ended it; a rule rises again only once it has cleared.
+    for (int k = 0; k < alarms.size(); ++k) {
+        if (!alarms[k].raised)
+            continue;
+        QByteArray cleared;
+        for (int later = k + 1; later < alarms.size(); ++later) {
+            if (!alarms[later].raised && alarms[later].kind == alarms[k].kind) {
+                cleared = number(alarms[later].time);
+                break;
+            }
+        }
+        out += "Alarm;" + alarmKey(alarms[k].kind) + ';' + number(alarms[k].time) + ';' + cleared +
+               ';' + crlf;
+    }
     return out;
 }
 
 bool writeResultsSummary(QIODevice& out, const RunResults& results, const ProcessWindow& window,
-                         ProcessPreset preset, double rateWindow)
+                         ProcessPreset preset, double rateWindow, const QVector<AlarmEvent>& alarms)
 {
-    const QByteArray bytes = resultsSummaryBytes(results, window, preset, rateWindow);
+    const QByteArray bytes = resultsSummaryBytes(results, window, preset, rateWindow, alarms);
     return out.write(bytes) == bytes.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/alarms.h"
 #include "record/processwindow.h"
 #include "record/runresults.h"
 
@@ -18,8 +19,13 @@ QString resultsSummaryPath(const QString& reportPath);
 //   Liquidus;217;;;
 //   RateWindow;5;;;             seconds the rates were taken over
 //   Peak;243;235;250;1          each judged result with its window, 1 inside, 0 outside
-//   ...                         then the results that are not judged, and PWI last
+//   ...                         then the results that are not judged, and PWI
+//   Alarm;BoardLimit;26.0;41.0; each alarm of the run: its rule, the run time it rose and
+//                               cleared at (empty while it stood to the end), in the order
+//                               they rose
 QByteArray resultsSummaryBytes(const RunResults& results, const ProcessWindow& window,
-                               ProcessPreset preset, double rateWindow);
+                               ProcessPreset preset, double rateWindow,
+                               const QVector<AlarmEvent>& alarms = {});
 bool writeResultsSummary(QIODevice& out, const RunResults& results, const ProcessWindow& window,
-                         ProcessPreset preset, double rateWindow);
+                         ProcessPreset preset, double rateWindow,
+                         const QVector<AlarmEvent>& alarms = {});

@@ -40,8 +40,10 @@ void RunKeeper::linkRestored()
 
 void RunKeeper::noteAlarm(const AlarmEvent& event)
 {
-    if (running)
-        runJournal->noteAlarm(event);
+    if (!running)
+        return;
+    runJournal->noteAlarm(event);
+    alarms.append(event);
 }
 
 void RunKeeper::sampleStored(int index)
@@ -49,6 +51,7 @@ void RunKeeper::sampleStored(int index)
     const RecordBuffers& record = recording->live();
     if (!running) {
         running = true;
+        alarms.clear();
         // The run's start is known only after its first sample; the journal takes now.
         runJournal->start(QDateTime(), hooks.profileName(), hooks.profile(), hooks.reportStep());
         emit runStarted();

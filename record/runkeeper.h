@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/profilemodel.h"
+#include "record/alarms.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -44,6 +45,9 @@ public:
     void noteAlarm(const AlarmEvent& event);
 
     bool inRun() const { return running; }
+    // The alarms of the run going on, or of the last one once it ended, rises and clears in
+    // their order.
+    const QVector<AlarmEvent>& runAlarms() const { return alarms; }
     const RunJournal& journal() const { return *runJournal; }
 
 signals:
@@ -62,4 +66,5 @@ private:
     RunJournal* runJournal;
     Hooks hooks;
     bool running = false;
+    QVector<AlarmEvent> alarms;
 };

@@ -6,7 +6,9 @@
 
 #include "record/alarmsettingsdialog.h"
 #include "record/alarmstrip.h"
+#include "record/chartpanel.h"
 #include "record/journalreader.h"
+#include "record/resultssummary.h"
 #include "record/runjournal.h"
 #include "record/runkeeper.h"
 #include "station/runendbanner.h"
@@ -14,10 +16,13 @@
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_legenditem.h>
 
 namespace
 {
@@ -126,6 +131,12 @@ private slots:
         QVERIFY(strip()->geometry().bottom() < canvas()->height() / 3);
         QVERIFY(strip()->width() > canvas()->width() * 9 / 10);
         QVERIFY(strip()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // The legend steps down under it: none of its entries is hidden.
+        QwtPlotLegendItem* legend = childOf<ChartPanel>(*w)->legend();
+        const auto legendTop = [&] { return legend->geometry(canvas()->contentsRect()).top(); };
+        QVERIFY2(
+            legendTop() > strip()->geometry().bottom(),
+            qPrintable(QStringLiteral("%1 %2").arg(legendTop()).arg(strip()->geometry().bottom())));
         const QColor shown = strip()->grab().toImage().pixelColor(3, strip()->height() / 2);
         QVERIFY2(shown.red() > 150 && shown.green() < 90 && shown.blue() < 90,
                  qPrintable(shown.name()));
@@ -145,6 +156,7 @@ private slots:
         station().clearStatusOverride();
         app.timerTick(kTickMs);
         QVERIFY(!strip()->isVisible());
+        QVERIFY(legendTop() < strip()->geometry().bottom()); // back where it was
         QVERIFY(alarmPanelOf(*w)->shownLines().isEmpty());
         QVERIFY(logText().contains(QStringLiteral("Аварийный сигнал снят: ") + kReason));
         record = journaled();
@@ -152,6 +164,21 @@ private slots:
         QCOMPARE(record[1].event.kind, AlarmKind::BoardLimit);
         QVERIFY(!record[1].event.raised);
         QVERIFY(station().isRunning());
+
+        // The journal goes once the run's report is kept: the summary beside the report keeps
+        // the alarm, when it rose and when it cleared.
+        QSignalSpy kept(childOf<RunKeeper>(*w), &RunKeeper::reportKept);
+        station().stopRun();
+        for (int k = 0; k < 3 && kept.isEmpty(); ++k)
+            app.timerTick(kTickMs);
+        QCOMPARE(kept.size(), 1);
+        QFile summary(resultsSummaryPath(kept.at(0).at(0).toString()));
+        QVERIFY(summary.open(QIODevice::ReadOnly));
+        const QByteArray alarmLine = "\r\nAlarm;BoardLimit;" +
+                                     QByteArray::number(record[0].event.time, 'f', 1) + ';' +
+                                     QByteArray::number(record[1].event.time, 'f', 1) + ";\r\n";
+        const QByteArray written = summary.readAll();
+        QVERIFY2(written.contains(alarmLine), written.constData());
     }
 
     void stopOptionSendsTheOperatorsStop_data()
@@ -168,7 +195,7 @@ private slots:
         QFETCH(Mode, mode);
         const QList<QAction*> menu = ui->menu->actions();
         QCOMPARE(menu.first(), ui->com_port->menuAction());
-        QAction* edit = menu.last();
+        QAction* edit = menu.value(1); // right after it
         QCOMPARE(edit->text(), QStringLiteral("Аварийные сигналы..."));
         bool answered = false;
         QTimer::singleShot(0, this, [&answered] {

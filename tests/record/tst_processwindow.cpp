@@ -381,6 +381,19 @@ void ProcessWindowTest::summary()
                                        "TimeNearPeak;33.8;;;\r\n"
                                        "BottomPeak;265.0;;;\r\n"
                                        "PWI;166.7;;;\r\n"));
+
+    // The run's alarms follow, each rise with the clear that ended it, in the order they rose.
+    const QVector<AlarmEvent> alarms = {{AlarmKind::BoardLimit, true, 26.0, QString()},
+                                        {AlarmKind::StepOverTime, true, 30.0, QString()},
+                                        {AlarmKind::BoardLimit, false, 41.0, QString()},
+                                        {AlarmKind::BoardLimit, true, 60.0, QString()},
+                                        {AlarmKind::StepOverTime, false, 65.0, QString()}};
+    const QByteArray withAlarms = resultsSummaryBytes(
+        r, ProcessWindow::preset(ProcessPreset::Sac305), ProcessPreset::Sac305, 5.0, alarms);
+    QVERIFY(withAlarms.startsWith(buffer.data()));
+    QCOMPARE(withAlarms.mid(buffer.data().size()), QByteArray("Alarm;BoardLimit;26.0;41.0;\r\n"
+                                                              "Alarm;StepOverTime;30.0;65.0;\r\n"
+                                                              "Alarm;BoardLimit;60.0;;\r\n"));
 }
 
 void ProcessWindowTest::summaryPath_data()
