@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <time.h>
+#include <vector>
 
 namespace
 {
@@ -579,16 +580,24 @@ private slots:
             QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
         }
 
-        SimServer back;
-        QVERIFY2(back.start(), qPrintable(back.errorString()));
+        // The station back under a path of its own: a pseudo-terminal that took the gone one's
+        // number (other tests run beside this one) is never taken for it, as checked above.
+        std::vector<std::unique_ptr<SimServer>> taken;
+        auto back = std::make_unique<SimServer>();
+        QVERIFY2(back->start(), qPrintable(back->errorString()));
+        while (back->devicePath() == gone) {
+            taken.push_back(std::move(back));
+            back = std::make_unique<SimServer>();
+            QVERIFY2(back->start(), qPrintable(back->errorString()));
+        }
         {
             QSettings ini(fx->iniPath(), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Devices/COM1"), back.devicePath());
+            ini.setValue(QStringLiteral("Devices/COM1"), back->devicePath());
         }
         QTRY_COMPARE_WITH_TIMEOUT(ui->lCountError->text(), QStringLiteral("Подключена"), 10000);
         QVERIFY(
-            log().contains(QStringLiteral("Адаптер %1 снова подключен\n").arg(back.devicePath())));
-        QVERIFY(back.model().requestLog().size() > 0);
+            log().contains(QStringLiteral("Адаптер %1 снова подключен\n").arg(back->devicePath())));
+        QVERIFY(back->model().requestLog().size() > 0);
         // The window goes before the station it polls, with nothing of the station's left
         // running.
         stationThread()->setPolling(false);
