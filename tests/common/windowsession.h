@@ -60,6 +60,18 @@ protected:
         return true;
     }
 
+    // The window shown over the station whose list holds `profile` alone, the list read.
+    void startShownWith(const StationProfile& profile)
+    {
+        QVERIFY2(start(), qPrintable(app.errorString()));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        station().setStoredProfiles({profile});
+        station().setListState(1);
+        app.timerTick();
+        QCOMPARE(stationRowOf(profile.name()), 1);
+    }
+
     QString documents(const QString& path) const
     {
         return QDir(app.fx->documentsPath()).filePath(path);

@@ -86,16 +86,7 @@ class AlarmJourneyTest : public QObject, public WindowSession
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY2(start(), qPrintable(app.errorString()));
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        station().setStoredProfiles({named(1, QStringLiteral("Кор4"), 4)});
-        station().setListState(1);
-        app.timerTick();
-        QCOMPARE(stationRowOf(QStringLiteral("Кор4")), 1);
-    }
+    void init() { startShownWith(named(1, QStringLiteral("Кор4"), 4)); }
 
     void cleanup() { app.stop(); }
 

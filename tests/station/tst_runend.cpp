@@ -69,14 +69,8 @@ class MainWindowTest : public QObject, public WindowSession
 private slots:
     void init()
     {
-        QVERIFY2(start(), qPrintable(app.errorString()));
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
         // Four steps of 20..23 s that count at once: a run of about a minute and a half.
-        station().setStoredProfiles({named(1, QStringLiteral("Кор4"), 4)});
-        station().setListState(1);
-        app.timerTick();
-        QCOMPARE(stationRowOf(QStringLiteral("Кор4")), 1);
+        startShownWith(named(1, QStringLiteral("Кор4"), 4));
     }
 
     void cleanup() { app.stop(); }
