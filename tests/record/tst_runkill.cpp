@@ -10,6 +10,7 @@
 #include "simprofiles.h"
 #include "stationfaults.h"
 #include "testmain.h"
+#include "usersettings.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -122,13 +123,9 @@ private slots:
         const ProfileData profile = profileOf({simpleStep(BottomTemp, 180, BoardTemp, 150, 600),
                                                simpleStep(BottomTemp, 200, BoardTemp, 217, 600)});
         model().setWorkingProfile(stationProfileOf(0, QStringLiteral("Sn63"), profile));
-        {
-            QSettings ini(fx->iniPath(), QSettings::IniFormat);
-            ini.setIniCodec(Ini::kCodec);
-            ini.setValue(QStringLiteral("%1/%2").arg(QLatin1String(Ini::kWindowGroup),
-                                                     QLatin1String(Ini::kReportStepKey)),
-                         1);
-        }
+        setUserValue(QStringLiteral("%1/%2").arg(QLatin1String(Ini::kWindowGroup),
+                                                 QLatin1String(Ini::kReportStepKey)),
+                     1);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
