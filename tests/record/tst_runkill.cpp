@@ -134,9 +134,9 @@ private slots:
         env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
                                                        QStringLiteral(":verify_asan_link_order=0"));
         program.setProcessEnvironment(env);
-        program.setWorkingDirectory(fx->dir());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(ZELVO_PROGRAM), QStringList());
+        // The fixture's folder is also HOME, where the program would take a folder of its own.
+        program.start(QStringLiteral(ZELVO_PROGRAM), {QStringLiteral("--workdir"), fx->dir()});
         QVERIFY(program.waitForStarted(kStartMs));
         QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), kStartMs);
         QCOMPARE(program.readLine().trimmed(), QByteArray("registrator on"));
