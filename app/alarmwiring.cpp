@@ -2,8 +2,7 @@
 // and the operator's stop as its hooks, and "Параметры" → "Аварийные сигналы...".
 #include "mainwindow.h"
 
-#include "common/filesave.h"
-#include "common/settingskeys.h"
+#include "common/settingsstore.h"
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/alarmpanel.h"
@@ -18,9 +17,7 @@
 
 void MainWindow::setupAlarms()
 {
-    QSettings ini(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-    ini.setIniCodec(Ini::kCodec);
-    const AlarmSettings settings = AlarmSettings::read(ini);
+    const AlarmSettings settings = AlarmSettings::read(*SettingsStore::readUser());
 
     AlarmPanel::Hooks hooks;
     hooks.record = [this](const AlarmEvent& event) { keeper->noteAlarm(event); };
@@ -41,7 +38,7 @@ void MainWindow::setupAlarms()
     connect(edit, &QAction::triggered, this, [this] { editAlarmSettings(); });
 }
 
-// Kept in "Zelvo.ini" at once, beside what it holds; the rules apply from the next sample.
+// Kept in the per-user settings at once; the rules apply from the next sample.
 void MainWindow::editAlarmSettings()
 {
     AlarmSettingsDialog dialog(alarmPanel->settings(), this);
@@ -50,8 +47,6 @@ void MainWindow::editAlarmSettings()
     const AlarmSettings settings = dialog.settings();
     alarmPanel->setSettings(settings);
     FileSave::Error error;
-    if (!FileSave::replaceIni(
-            QString::fromLatin1(Ini::kFileName), Ini::kCodec, true,
-            [&settings](QSettings& ini) { settings.write(ini); }, &error))
+    if (!SettingsStore::changeUser([&settings](QSettings& ini) { settings.write(ini); }, &error))
         QMessageBox::warning(this, tr("Предупреждение"), error.text(), QMessageBox::Ok);
 }

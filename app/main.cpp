@@ -1,12 +1,16 @@
 #include "app/appearance.h"
 #include "app/language.h"
 #include "app/mainwindow.h"
+#include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "link/systemports.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace
@@ -76,6 +80,28 @@ bool enterWorkDir(const QString& dir)
     return true;
 }
 
+// A desktop menu or a file manager starts a program in the home folder (or the root): there its
+// files go to a folder of the program's own, ~/.local/share/zelvo, beside its run journals, and
+// not among the user's. Started anywhere else, it works where it was started.
+QString defaultWorkDir()
+{
+    const QString current = QDir::current().canonicalPath();
+    if (current != QDir::home().canonicalPath() && current != QDir::rootPath())
+        return QString();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Older versions started from the menu kept "Zelvo.ini" in the home folder: its port and
+// devices come along once, copied byte for byte; the old file stays where it is.
+void takeOldIni(const QString& startFolder)
+{
+    const QString name = QString::fromLatin1(Ini::kFileName);
+    QFile old(QDir(startFolder).filePath(name));
+    if (QFileInfo::exists(name) || !old.open(QIODevice::ReadOnly))
+        return;
+    FileSave::replaceFile(name, old.readAll());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -90,7 +116,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption workDir(
         QStringLiteral("workdir"),
         QStringLiteral("Work in <dir>, the folder that holds \"Zelvo.ini\" (default: the current "
-                       "folder); it is made when missing."),
+                       "folder, or ~/.local/share/zelvo when started in the home folder); it is "
+                       "made when missing."),
         QStringLiteral("dir"));
     parser.addOption(workDir);
     const QCommandLineOption language(
@@ -119,6 +146,16 @@ int main(int argc, char* argv[])
         return 2;
 
     QApplication app(argc, argv);
+    // The program's name, which names its data folder, is known from here on.
+    if (!parser.isSet(workDir)) {
+        const QString started = QDir::currentPath();
+        const QString dir = defaultWorkDir();
+        if (!dir.isEmpty()) {
+            if (!enterWorkDir(dir))
+                return 2;
+            takeOldIni(started);
+        }
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo"));
     Language::setStartChoice(parser.value(language));
 

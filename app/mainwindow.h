@@ -267,5 +267,5 @@ private:
     void chooseLanguage(const QString& code, bool remember);
     void retranslate();
     QActionGroup* languageActions = nullptr;
-    QString rememberedLanguage; // written to "Zelvo.ini"; a --lang start leaves it as it was
+    QString rememberedLanguage; // kept in the per-user settings; a --lang start leaves it as it was
 };

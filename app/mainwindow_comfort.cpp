@@ -7,8 +7,7 @@
 #include "app/language.h"
 #include "app/windowsettings.h"
 #include "common/dialogfolder.h"
-#include "common/filesave.h"
-#include "common/settingskeys.h"
+#include "common/settingsstore.h"
 #include "link/linkfault.h"
 #include "profile/profileeditor.h"
 #include "ui_mainwindow.h"
@@ -43,14 +42,6 @@ bool askYesNo(QWidget* parent, const QString& text)
     return QMessageBox::question(parent, MainWindow::tr(kWarningTitle), text,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
-}
-
-QSettings* openIni(QObject* parent)
-{
-    auto* settings =
-        new QSettings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat, parent);
-    settings->setIniCodec(Ini::kCodec);
-    return settings;
 }
 
 } // namespace
@@ -102,9 +93,7 @@ void MainWindow::setupComfort()
 
 void MainWindow::readWindowSettings()
 {
-    QSettings* ini = openIni(this);
-    const WindowSettings s = WindowSettings::read(*ini);
-    delete ini;
+    const WindowSettings s = WindowSettings::read(*SettingsStore::readUser());
 
     if (!s.geometry.isNull()) {
         // A frame remembered on a screen that is gone keeps its size but not its place.
@@ -125,8 +114,8 @@ void MainWindow::readWindowSettings()
     chooseLanguage(start.isEmpty() ? s.language : start, false);
 }
 
-// Written beside what the file holds already (the port, the devices named by hand); a failed
-// write leaves the old file as it was and says so.
+// Written into the per-user settings beside what they hold already; a failed write leaves the
+// old file as it was and says so. "Zelvo.ini" is not touched.
 void MainWindow::saveWindowSettings()
 {
     auto change = [this](QSettings& ini) {
@@ -145,8 +134,7 @@ void MainWindow::saveWindowSettings()
         s.write(ini);
     };
     FileSave::Error error;
-    if (!FileSave::replaceIni(QString::fromLatin1(Ini::kFileName), Ini::kCodec, true, change,
-                              &error))
+    if (!SettingsStore::changeUser(change, &error))
         QMessageBox::warning(this, tr(kWarningTitle), error.text(), QMessageBox::Ok);
 }
 

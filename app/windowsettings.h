@@ -6,7 +6,7 @@
 
 class QSettings;
 
-// What the window remembers between runs in group "Window" of "Zelvo.ini". Every value is
+// What the window remembers between runs in group "Window" of the per-user settings. Every value is
 // checked on reading; a missing, damaged or foreign value gives the start-up default, so a
 // hand-edited file can never leave the window unusable.
 struct WindowSettings {

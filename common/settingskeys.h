@@ -2,7 +2,8 @@
 
 #include <QLatin1String>
 
-// Names used in the program's files: "Zelvo.ini" (working directory) and ".prf" profiles.
+// Names used in the program's files: "Zelvo.ini" (working directory), the per-user settings
+// (which group lives where: settingsstore.h) and ".prf" profiles.
 namespace Ini
 {
 constexpr char kFileName[] = "Zelvo.ini";
@@ -15,7 +16,8 @@ constexpr int kNoPort = 15;
 constexpr char kPortDeviceKey[] = "PortDevice";
 // Optional device path per port name on systems without COM ports, e.g. COM1=/dev/ttyUSB0.
 constexpr char kDevicesGroup[] = "Devices";
-// What the window remembers between runs; a missing or damaged value gives the default.
+// The per-user settings from here on. What the window remembers between runs; a missing or
+// damaged value gives the default.
 constexpr char kWindowGroup[] = "Window";
 constexpr char kGeometryKey[] = "Geometry"; // "x y width height" of the normal frame
 constexpr char kMaximizedKey[] = "Maximized";

@@ -1,8 +1,8 @@
 // Port discovery at start-up, the port menu and the port remembered in "Zelvo.ini".
 #include "link/portmenu.h"
 
-#include "common/filesave.h"
 #include "common/settingskeys.h"
+#include "common/settingsstore.h"
 #include "link/connectport.h"
 #include "link/portaccess.h"
 #include "link/portnames.h"
@@ -17,11 +17,6 @@
 
 namespace
 {
-
-QString iniPath()
-{
-    return QString::fromLatin1(Ini::kFileName);
-}
 
 // Whether the device can be opened now: tried here and released at once, before the station
 // opens it on its own thread.
@@ -99,13 +94,12 @@ int PortMenu::autoConnectPort()
 {
     if (found == 0)
         return 0;
-    QSettings settings(iniPath(), QSettings::IniFormat);
-    settings.setIniCodec(Ini::kCodec);
-    settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
+    const std::unique_ptr<QSettings> settings = SettingsStore::readPortFile();
+    settings->beginGroup(QString::fromLatin1(Ini::kComGroup));
     bool isNumber = false;
     const int stored =
-        settings.value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
-    const QString identity = settings.value(QString::fromLatin1(Ini::kPortDeviceKey)).toString();
+        settings->value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
+    const QString identity = settings->value(QString::fromLatin1(Ini::kPortDeviceKey)).toString();
     // Anything but a number that names a port (a damaged or hand-edited file) counts as no
     // port stored.
     if (!isNumber || comPortName(stored).isEmpty())
@@ -153,7 +147,7 @@ void PortMenu::savePort(int n)
         settings.endGroup();
     };
     FileSave::Error error;
-    if (!FileSave::replaceIni(iniPath(), Ini::kCodec, true, change, &error))
+    if (!SettingsStore::changePortFile(change, &error))
         QMessageBox::warning(window, tr("Предупреждение"), error.text(), QMessageBox::Ok);
 }
 

@@ -1,6 +1,7 @@
 #include "portnames.h"
 
 #include "common/settingskeys.h"
+#include "common/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,15 +154,14 @@ DevicesGroup comDevicesGroup()
 {
     DevicesGroup group;
     // Read each time: the mapping belongs to the working directory the port is opened from.
-    QSettings settings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-    settings.setIniCodec(Ini::kCodec);
-    settings.beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
+    const std::unique_ptr<QSettings> settings = SettingsStore::readPortFile();
+    settings->beginGroup(QString::fromLatin1(Ini::kDevicesGroup));
     for (int n = 1; n <= kPortCount; ++n) {
-        const QString value = settings.value(comPortName(n)).toString();
+        const QString value = settings->value(comPortName(n)).toString();
         if (!value.isEmpty())
             group.insert(comPortName(n), value);
     }
-    settings.endGroup();
+    settings->endGroup();
     return group;
 }
 

@@ -20,7 +20,7 @@ struct AlarmRule {
     double limit = 0.0;
 };
 
-// The rules, group "Alarms" of "Zelvo.ini"; a missing or damaged value gives its default.
+// The rules, group "Alarms" of the per-user settings; a missing or damaged value gives its default.
 struct AlarmSettings {
     AlarmRule rules[kAlarmKinds] = {
         {true, 260.0}, {true, 15.0}, {true, 30.0}, {true, 5.0}, {true, 500.0}};

@@ -11,7 +11,7 @@ enum class ProcessPreset {
     None, // no preset chosen
     Sac305,
     Sn63Pb37,
-    Custom, // the operator's own window, kept in "Zelvo.ini"
+    Custom, // the operator's own window, kept in the per-user settings
 };
 
 // A range of acceptable values. A one-sided limit such as "rise ≤ 3 °C/s" is the range 0..3:
@@ -43,7 +43,7 @@ struct ProcessWindow {
     // The liquidus and soak band for computeRunResults, with the given rate window.
     RunResultsOptions options(double rateWindow) const;
 
-    // The operator's own window, group "ProcessWindow" of "Zelvo.ini". A missing, damaged or
+    // The operator's own window, group "ProcessWindow" of the settings. A missing, damaged or
     // not valid() group reads as the SAC305 preset, with *ok false.
     static ProcessWindow readCustom(QSettings& settings, bool* ok = nullptr);
     void writeCustom(QSettings& settings) const;

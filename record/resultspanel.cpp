@@ -1,7 +1,7 @@
 #include "resultspanel.h"
 
 #include "common/filesave.h"
-#include "common/settingskeys.h"
+#include "common/settingsstore.h"
 #include "record/chartpanel.h"
 #include "record/processwindowdialog.h"
 #include "record/resultssummary.h"
@@ -24,11 +24,6 @@
 
 namespace
 {
-
-QSettings iniFile()
-{
-    return QSettings(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-}
 
 // The figures after the judged five that give way, last first, when the strip is too narrow
 // for all of them (the window at its first size); PWI stays.
@@ -64,10 +59,10 @@ ResultsPanel::ResultsPanel(const ResultsPanelWidgets& widgets, RunRecording* rec
 {
     setObjectName(QStringLiteral("resultsPanel"));
     {
-        QSettings settings = iniFile();
-        custom = ProcessWindow::readCustom(settings);
-        rateSeconds = readRateWindow(settings);
-        chosen = readChosenPreset(settings);
+        const std::unique_ptr<QSettings> settings = SettingsStore::readUser();
+        custom = ProcessWindow::readCustom(*settings);
+        rateSeconds = readRateWindow(*settings);
+        chosen = readChosenPreset(*settings);
     }
 
     liquidusLine = new QwtPlotMarker;
@@ -188,10 +183,8 @@ ChartImageTable ResultsPanel::imageTable() const
 void ResultsPanel::choosePreset(ProcessPreset preset)
 {
     showPreset(preset);
-    {
-        QSettings settings = iniFile();
-        writeChosenPreset(settings, preset);
-    }
+    SettingsStore::changeUser(
+        [preset](QSettings& settings) { writeChosenPreset(settings, preset); });
     const QString profile = hooks.profilePath ? hooks.profilePath() : QString();
     if (!profile.isEmpty() && !writeProfilePreset(profile, preset)) {
         const QString text = tr("Окно процесса не записано для профиля: %1")
@@ -210,11 +203,10 @@ void ResultsPanel::editCustomWindow()
         return;
     custom = dialog.window();
     rateSeconds = dialog.rateWindow();
-    {
-        QSettings settings = iniFile();
+    SettingsStore::changeUser([this](QSettings& settings) {
         custom.writeCustom(settings);
         writeRateWindow(settings, rateSeconds);
-    }
+    });
     choosePreset(ProcessPreset::Custom);
 }
 

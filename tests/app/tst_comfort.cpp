@@ -5,6 +5,7 @@
 #include "modalanswer.h"
 #include "simprofiles.h"
 #include "testmain.h"
+#include "usersettings.h"
 #include "windowsession.h"
 
 #include "app/appearance.h"
@@ -307,12 +308,14 @@ private slots:
         QVERIFY2(refused->answered, qPrintable(refused->error));
         QVERIFY(w->close());
 
-        QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
-        QCOMPARE(iniValue(QStringLiteral("Window/ReportStep")), QStringLiteral("10"));
-        QCOMPARE(iniValue(QStringLiteral("Window/Diagnostics")), QStringLiteral("false"));
-        QCOMPARE(iniValue(QStringLiteral("Window/ProfilesFolder")), elsewhere);
+        QCOMPARE(userValue(QStringLiteral("Window/Geometry")).toString(),
+                 QStringLiteral("40 30 900 640"));
+        QCOMPARE(userValue(QStringLiteral("Window/ReportStep")).toString(), QStringLiteral("10"));
+        QCOMPARE(userValue(QStringLiteral("Window/Diagnostics")).toString(),
+                 QStringLiteral("false"));
+        QCOMPARE(userValue(QStringLiteral("Window/ProfilesFolder")).toString(), elsewhere);
         // The default folder is not remembered.
-        QCOMPARE(iniValue(QStringLiteral("Window/ReportsFolder")), QString());
+        QCOMPARE(userValue(QStringLiteral("Window/ReportsFolder")).toString(), QString());
         QCOMPARE(iniValue(QStringLiteral("COM/Port")), comBefore);
         QCOMPARE(iniValue(QStringLiteral("Devices/COM1")), deviceBefore);
 
@@ -320,7 +323,8 @@ private slots:
         QCOMPARE(w->geometry(), frame);
         // Closed again before it was shown: the frame stays remembered.
         QVERIFY(w->close());
-        QCOMPARE(iniValue(QStringLiteral("Window/Geometry")), QStringLiteral("40 30 900 640"));
+        QCOMPARE(userValue(QStringLiteral("Window/Geometry")).toString(),
+                 QStringLiteral("40 30 900 640"));
         restart();
         QCOMPARE(w->geometry(), frame);
         QCOMPARE(chartOf(*w)->reportStep(), 10);
@@ -331,8 +335,8 @@ private slots:
         QVERIFY(ui->COM1->isChecked());
     }
 
-    // Settings that cannot be written leave "Zelvo.ini" as it was (with the port and the devices
-    // named by hand) and say so; the window closes all the same.
+    // Settings that cannot be written leave the per-user file as it was and say so; the window
+    // closes all the same, and "Zelvo.ini" (the port, the devices named by hand) is not touched.
     void settingsThatCannotBeSavedStayAsTheyWere_data() { addFaultRows(); }
     void settingsThatCannotBeSavedStayAsTheyWere()
     {
@@ -341,15 +345,18 @@ private slots:
         WriteFault writes(fullDisk, work);
         if (!writes.mounted())
             QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + writes.whyNot()));
-        const QString ini = QDir(work).filePath(QStringLiteral("Zelvo.ini"));
-        QVERIFY(QFile::copy(app.fx->iniPath(), ini));
-        const QByteArray before = readAll(ini);
-        const QString home = QDir::currentPath();
+        // The folder that fails is the per-user settings' own, holding what a start left.
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         struct Back {
-            QString dir;
-            ~Back() { QDir::setCurrent(dir); }
-        } back{home};
-        QVERIFY(QDir::setCurrent(work));
+            QByteArray config;
+            ~Back() { qputenv("XDG_CONFIG_HOME", config); }
+        } back{config};
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(work));
+        setUserValue(QStringLiteral("Window/Language"), QStringLiteral("ru"));
+        setUserValue(QStringLiteral("Window/Diagnostics"), true);
+        const QString conf = SettingsStore::userFilePath();
+        const QByteArray before = readAll(conf);
+        const QByteArray iniBefore = readAll(app.fx->iniPath());
 
         w->show();
         w->setGeometry(QRect(40, 30, 900, 640));
@@ -364,8 +371,10 @@ private slots:
         QVERIFY(closed);
         QVERIFY2(answer->answered, qPrintable(answer->error));
         QVERIFY2(writes.toldOperator(box.text), qPrintable(box.text));
-        QCOMPARE(readAll(ini), before);
-        QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{QStringLiteral("Zelvo.ini")});
+        QCOMPARE(readAll(conf), before);
+        QCOMPARE(QFileInfo(conf).dir().entryList(QDir::Files),
+                 QStringList{QStringLiteral("Zelvo.conf")});
+        QCOMPARE(readAll(app.fx->iniPath()), iniBefore);
     }
 
     // A report that cannot be written leaves the old file as it was and the run unsaved: the
@@ -414,7 +423,7 @@ private slots:
         w->showMaximized();
         QTRY_VERIFY(w->isMaximized());
         QVERIFY(w->close());
-        QCOMPARE(iniValue(QStringLiteral("Window/Maximized")), QStringLiteral("true"));
+        QCOMPARE(userValue(QStringLiteral("Window/Maximized")).toString(), QStringLiteral("true"));
         restart();
         w->show();
         QTRY_VERIFY(w->isMaximized());
@@ -447,17 +456,11 @@ private slots:
         QFETCH(QString, folder);
         const QSize defaultSize = w->size();
         app.w.reset();
-        {
-            QSettings ini(app.fx->iniPath(), QSettings::IniFormat);
-            ini.setIniCodec("windows-1251");
-            ini.beginGroup(QStringLiteral("Window"));
-            ini.setValue(QStringLiteral("Geometry"), geometry);
-            ini.setValue(QStringLiteral("ReportStep"), step);
-            ini.setValue(QStringLiteral("Maximized"), flag);
-            ini.setValue(QStringLiteral("Diagnostics"), flag);
-            ini.setValue(QStringLiteral("ProfilesFolder"), folder);
-            ini.setValue(QStringLiteral("ReportsFolder"), folder);
-        }
+        const QPair<const char*, QString> values[] = {
+            {"Geometry", geometry}, {"ReportStep", step},       {"Maximized", flag},
+            {"Diagnostics", flag},  {"ProfilesFolder", folder}, {"ReportsFolder", folder}};
+        for (const auto& value : values)
+            setUserValue(QStringLiteral("Window/") + QLatin1String(value.first), value.second);
         restart();
         QCOMPARE(w->size(), defaultSize);
         QVERIFY(!w->windowState().testFlag(Qt::WindowMaximized));

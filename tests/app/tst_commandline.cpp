@@ -5,6 +5,7 @@
 #include "simfixture.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,12 @@ Run runProgram(const QStringList& arguments, const QString& path = QStringLitera
     run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(program.readAllStandardError());
     return run;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 } // namespace
@@ -123,6 +130,63 @@ private slots:
         program.kill();
         program.waitForFinished();
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("Zelvo.ini"))));
+    }
+
+    // Started in the home folder, as a desktop menu starts it, the program works in a folder of
+    // its own under XDG_DATA_HOME and leaves the home folder alone; started anywhere else, it
+    // works where it was started. Only the expected folder's "Zelvo.ini" leads to the station.
+    void defaultWorkingFolder_data()
+    {
+        QTest::addColumn<bool>("inHome");
+        QTest::addColumn<bool>("olderHomeIni");
+        QTest::newRow("started in the home folder") << true << false;
+        QTest::newRow("started in another folder") << false << false;
+        // Its own folder is made, and the "Zelvo.ini" an older version left in the home folder
+        // is copied into it as it was.
+        QTest::newRow("first start in the home folder after an older version") << true << true;
+    }
+    void defaultWorkingFolder()
+    {
+        QFETCH(bool, inHome);
+        QFETCH(bool, olderHomeIni);
+        SimFixture fx; // its folder is HOME
+        QVERIFY2(fx.isValid(), qPrintable(fx.errorString()));
+        const QString data = QDir(fx.dir()).filePath(QStringLiteral("data"));
+        const QString own =
+            QDir(data).filePath(QFileInfo(QStringLiteral(ZELVO_PROGRAM)).baseName());
+        const QString elsewhere = QDir(fx.dir()).filePath(QStringLiteral("elsewhere"));
+        auto writeIni = [&fx](const QString& folder, const QString& com1) {
+            QVERIFY(QDir().mkpath(folder));
+            QSettings ini(QDir(folder).filePath(QStringLiteral("Zelvo.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("COM/Port"), 1);
+            ini.setValue(QStringLiteral("Devices/COM1"), com1);
+            for (int n = 2; n <= 10; ++n)
+                ini.setValue(QStringLiteral("Devices/COM%1").arg(n), fx.missingPortPath(n));
+        };
+        if (olderHomeIni) {
+            writeIni(fx.dir(), fx.devicePath());
+        } else {
+            writeIni(fx.dir(), fx.missingPortPath(1));
+            writeIni(inHome ? own : elsewhere, fx.devicePath());
+        }
+        const QString homeIni = QDir(fx.dir()).filePath(QStringLiteral("Zelvo.ini"));
+        const QByteArray homeIniBefore = readAll(homeIni);
+        const QStringList homeBefore = QDir(fx.dir()).entryList(QDir::Files);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(inHome ? fx.dir() : elsewhere);
+        program.start(QStringLiteral(ZELVO_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.model().requestLog().isEmpty(), 20000);
+        program.kill();
+        program.waitForFinished();
+        QCOMPARE(QDir(fx.dir()).entryList(QDir::Files), homeBefore);
+        QCOMPARE(readAll(homeIni), homeIniBefore);
+        if (olderHomeIni)
+            QCOMPARE(readAll(QDir(own).filePath(QStringLiteral("Zelvo.ini"))), homeIniBefore);
     }
 
     // A first start names a folder that is not there yet: the program makes it and starts.

@@ -5,7 +5,6 @@
 #include "app/appearance.h"
 #include "app/language.h"
 #include "app/mainwindow.h"
-#include "common/settingskeys.h"
 #include "noportsdir.h"
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
@@ -14,6 +13,7 @@
 #include "station/runprogresspanel.h"
 #include "station/statusreply.h"
 #include "testmain.h"
+#include "usersettings.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QXmlStreamReader>
@@ -397,10 +396,7 @@ private slots:
     {
         choose(Language::kEnglish);
         w->close();
-        {
-            QSettings ini(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-            QCOMPARE(ini.value(QStringLiteral("Window/Language")).toString(), QStringLiteral("en"));
-        }
+        QCOMPARE(userValue(QStringLiteral("Window/Language")).toString(), QStringLiteral("en"));
         Language::apply(QString::fromLatin1(Language::kRussian));
         ui.reset();
         w = std::make_unique<MainWindow>();
@@ -412,17 +408,13 @@ private slots:
 
         choose(Language::kRussian);
         w->close();
-        {
-            QSettings ini(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-            QVERIFY(!ini.contains(QStringLiteral("Window/Language")));
-        }
+        QVERIFY(!userValue(QStringLiteral("Window/Language")).isValid());
         Language::setStartChoice(QStringLiteral("en"));
         w = std::make_unique<MainWindow>();
         Language::setStartChoice(QString());
         QCOMPARE(Language::current(), QStringLiteral("en"));
         w->close();
-        QSettings ini(QString::fromLatin1(Ini::kFileName), QSettings::IniFormat);
-        QVERIFY(!ini.contains(QStringLiteral("Window/Language")));
+        QVERIFY(!userValue(QStringLiteral("Window/Language")).isValid());
     }
 };
 

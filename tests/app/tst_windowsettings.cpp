@@ -1,8 +1,10 @@
-// What the window remembers in "Zelvo.ini": written, read back, damaged values ignored, the
-// other groups left alone, and which folder a file dialog opens in.
+// What the window remembers (group "Window"): written, read back, damaged values ignored, the
+// other groups left alone (here in an older "Zelvo.ini" with the port, in its code page), and
+// which folder a file dialog opens in. The per-user file is QSettings' own for the program.
 #include "app/windowsettings.h"
 #include "common/dialogfolder.h"
 #include "common/settingskeys.h"
+#include "common/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +104,16 @@ private slots:
         QCOMPARE(r.profilesFolder, QString());
         QCOMPARE(r.reportsFolder, QString());
         QCOMPARE(r.language, d.language);
+    }
+
+    // The file other tools and the desktop look for: QSettings' default for organisation "Zelvo"
+    // and application "Zelvo" (~/.config/Zelvo/Zelvo.conf), read where the environment says now.
+    void userFileIsQSettingsOwn()
+    {
+        const QSettings native(QSettings::NativeFormat, QSettings::UserScope,
+                               QStringLiteral("Zelvo"), QStringLiteral("Zelvo"));
+        QCOMPARE(SettingsStore::userFilePath(), native.fileName());
+        QVERIFY(SettingsStore::userFilePath().endsWith(QLatin1String("/Zelvo/Zelvo.conf")));
     }
 
     void dialogFolders()

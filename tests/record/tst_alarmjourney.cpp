@@ -14,6 +14,7 @@
 #include "station/runendbanner.h"
 #include "testbytes.h"
 #include "testmain.h"
+#include "usersettings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -202,8 +203,8 @@ private slots:
         QVERIFY(answered);
         QVERIFY(alarmPanelOf(*w)->settings().stopRun);
         {
-            QSettings ini(app.fx->iniPath(), QSettings::IniFormat);
-            QVERIFY(AlarmSettings::read(ini).stopRun);
+            QSettings settings(SettingsStore::userFilePath(), QSettings::IniFormat);
+            QVERIFY(AlarmSettings::read(settings).stopRun);
         }
 
         STEP(startRun(mode));

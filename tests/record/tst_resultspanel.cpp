@@ -13,6 +13,7 @@
 #include "record/resultspanel.h"
 #include "record/resultssummary.h"
 #include "testmain.h"
+#include "usersettings.h"
 
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(panel()->liquidusMarker()->yValue(), 183.0);
         QCOMPARE(panel()->liquidusMarker()->label().text(), QStringLiteral("Ликвидус 183 °C"));
         QVERIFY(panel()->liquidusMarker()->plot() == ui->myPlot);
-        QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+        QSettings ini(SettingsStore::userFilePath(), QSettings::IniFormat);
         QCOMPARE(readChosenPreset(ini), ProcessPreset::Sn63Pb37);
     }
 
@@ -322,7 +323,7 @@ private slots:
         STEP(chooseInDropDown(ProcessPreset::Sn63Pb37));
         QCOMPARE(readProfilePreset(prf), ProcessPreset::Sn63Pb37);
         {
-            QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+            QSettings ini(SettingsStore::userFilePath(), QSettings::IniFormat);
             writeChosenPreset(ini, ProcessPreset::Sac305);
         }
 
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(panel()->presetBox()->currentText(), QStringLiteral("Свое окно"));
         QCOMPARE(panel()->liquidusMarker()->yValue(), 227.0);
         QVERIFY(columnOf(QStringLiteral("Выше 227 °C")) >= 0);
-        QSettings ini(QStringLiteral("Zelvo.ini"), QSettings::IniFormat);
+        QSettings ini(SettingsStore::userFilePath(), QSettings::IniFormat);
         bool ok = false;
         ProcessWindow expected = ProcessWindow::preset(ProcessPreset::Sac305);
         expected.liquidus = 227;

@@ -10,6 +10,7 @@
 #include "simprofiles.h"
 #include "stationfaults.h"
 #include "testmain.h"
+#include "usersettings.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -122,13 +123,9 @@ private slots:
         const ProfileData profile = profileOf({simpleStep(BottomTemp, 180, BoardTemp, 150, 600),
                                                simpleStep(BottomTemp, 200, BoardTemp, 217, 600)});
         model().setWorkingProfile(stationProfileOf(0, QStringLiteral("Sn63"), profile));
-        {
-            QSettings ini(fx->iniPath(), QSettings::IniFormat);
-            ini.setIniCodec(Ini::kCodec);
-            ini.setValue(QStringLiteral("%1/%2").arg(QLatin1String(Ini::kWindowGroup),
-                                                     QLatin1String(Ini::kReportStepKey)),
-                         1);
-        }
+        setUserValue(QStringLiteral("%1/%2").arg(QLatin1String(Ini::kWindowGroup),
+                                                 QLatin1String(Ini::kReportStepKey)),
+                     1);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -137,9 +134,9 @@ private slots:
         env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
                                                        QStringLiteral(":verify_asan_link_order=0"));
         program.setProcessEnvironment(env);
-        program.setWorkingDirectory(fx->dir());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(ZELVO_PROGRAM), QStringList());
+        // The fixture's folder is also HOME, where the program would take a folder of its own.
+        program.start(QStringLiteral(ZELVO_PROGRAM), {QStringLiteral("--workdir"), fx->dir()});
         QVERIFY(program.waitForStarted(kStartMs));
         QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), kStartMs);
         QCOMPARE(program.readLine().trimmed(), QByteArray("registrator on"));
