@@ -1,6 +1,7 @@
 #include "serialline.h"
 
 #include "frame.h"
+#include "modemcontrol.h"
 #include "portaccess.h"
 
 #include <QElapsedTimer>
@@ -8,14 +9,6 @@
 #include <QSerialPort>
 
 #include <cstring>
-
-#ifdef Q_OS_LINUX
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace
 {
@@ -26,30 +19,6 @@ constexpr int kIntervalMs = 70;
 constexpr int kTotalMs = kIntervalMs + kFrameBufSize * 1;
 constexpr int kWriteBaseMs = 50;
 constexpr int kWritePerByteMs = 50;
-
-// Raise RTS only while sending, for RS-485 adapters that switch direction on it. Drivers
-// and devices without the feature refuse; the line works without it.
-void setRtsToggle(QSerialPort& port)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = int(port.handle());
-    serial_rs485 rs485{};
-    if (::ioctl(fd, TIOCGRS485, &rs485) != 0)
-        return;
-    rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
-    rs485.flags &= ~quint32(SER_RS485_RTS_AFTER_SEND);
-    ::ioctl(fd, TIOCSRS485, &rs485);
-#elif defined(Q_OS_WIN)
-    DCB dcb{};
-    dcb.DCBlength = sizeof(dcb);
-    if (::GetCommState(port.handle(), &dcb)) {
-        dcb.fRtsControl = RTS_CONTROL_TOGGLE;
-        ::SetCommState(port.handle(), &dcb);
-    }
-#else
-    Q_UNUSED(port)
-#endif
-}
 
 std::unique_ptr<QSerialPort> openConfigured(const QString& device)
 {
@@ -74,14 +43,32 @@ std::unique_ptr<QSerialPort> openConfigured(const QString& device)
     if (!port->open(QIODevice::ReadWrite))
         return nullptr;
     port->setDataTerminalReady(false);
-    setRtsToggle(*port);
-    port->clearError();
     return port;
+}
+
+// Hands the request to the system and waits until it has taken all of it, within the line's
+// write limit.
+void writeOut(QSerialPort& port, const quint8* buf, int length)
+{
+    port.write(reinterpret_cast<const char*>(buf), length);
+    const int limitMs = kWriteBaseMs + kWritePerByteMs * length;
+    QElapsedTimer clock;
+    clock.start();
+    while (port.bytesToWrite() > 0) {
+        const qint64 left = limitMs - clock.elapsed();
+        if (left <= 0 || !port.waitForBytesWritten(int(left)))
+            break;
+    }
 }
 
 } // namespace
 
-SerialLine::SerialLine() = default;
+SerialLine::SerialLine() : SerialLine(std::make_unique<SystemModemControl>()) {}
+
+SerialLine::SerialLine(std::unique_ptr<ModemControl> modem)
+    : modem(modem ? std::move(modem) : std::make_unique<SystemModemControl>())
+{
+}
 
 SerialLine::~SerialLine()
 {
@@ -96,6 +83,14 @@ bool SerialLine::open(const QString& device)
     std::unique_ptr<QSerialPort> opened = openConfigured(device);
     serial = std::move(opened);
     vanished.clear();
+    if (serial) {
+        // Where the driver has no RS-485 mode, RTS stays low except around each request, so
+        // a converter turned round by it hears the station.
+        rtsByHand = !modem->requestRs485(*serial);
+        if (rtsByHand)
+            modem->setRts(*serial, false);
+        serial->clearError();
+    }
     openDevice = serial ? device : QString();
     return isOpen();
 }
@@ -156,8 +151,15 @@ int SerialLine::transact(quint8* buf, int requestLength, LineNoise* noise)
     dropped.beforeRequest = port.readAll();
     port.clear(QSerialPort::AllDirections);
     port.clearError();
-    port.write(reinterpret_cast<const char*>(buf), requestLength);
-    port.waitForBytesWritten(kWriteBaseMs + kWritePerByteMs * requestLength);
+    // Turned by hand, RTS goes down only once the last byte has left the UART, and before
+    // the reply is listened for; a reply already arriving meanwhile waits in the system.
+    if (rtsByHand)
+        modem->setRts(port, true);
+    writeOut(port, buf, requestLength);
+    if (rtsByHand) {
+        modem->drain(port);
+        modem->setRts(port, false);
+    }
     std::fill(buf, buf + requestLength, quint8(0));
 
     QElapsedTimer clock;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ModemControl;
 class QSerialPort;
 
 // Bytes a transfer read but did not take as its reply, for the diagnostics log.
@@ -21,7 +22,8 @@ struct LineNoise {
 };
 
 // One serial line to a station, opened by device path with the station's line settings:
-// 9600 baud, 8N1, no flow control, DTR off, RTS raised only while sending. Each line owns its
+// 9600 baud, 8N1, no flow control, DTR off, RTS raised only while sending (by the driver's
+// RS-485 mode where it has one, else by the line around each request). Each line owns its
 // port, so several lines can talk to several stations at once. The port is made by open() and
 // belongs to the thread that called it, which Qt should have started (the main thread or a
 // QThread, whether or not its event loop runs): a line must be used (transact, close, destroyed
@@ -31,6 +33,8 @@ class SerialLine
 {
 public:
     SerialLine();
+    // With a ModemControl of the caller's (a test's) in place of the system's calls.
+    explicit SerialLine(std::unique_ptr<ModemControl> modem);
     ~SerialLine(); // closes the port
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
@@ -51,11 +55,12 @@ public:
     QString takeVanished();
 
     // One request/reply transfer on buf (at least 32 bytes): takes out what is waiting on the
-    // line, purges both directions, writes requestLength bytes, zeroes them in buf and reads up
-    // to 32 reply bytes into buf. The reply is the first sound frame that carries the request's
-    // code (replyOffset): bytes ahead of it are passed over and it is moved to the start of
-    // buf. It returns only when the transfer is over. Returns -1 when no port is open,
-    // otherwise the number of bytes in buf from the reply's start (all that arrived when no
+    // line, purges both directions, writes requestLength bytes (turning RTS round itself when
+    // the driver would not: raised before, lowered once they have left the UART), zeroes them
+    // in buf and reads up to 32 reply bytes into buf. The reply is the first sound frame that
+    // carries the request's code (replyOffset): bytes ahead of it are passed over and it is moved
+    // to the start of buf. It returns only when the transfer is over. Returns -1 when no port is
+    // open, otherwise the number of bytes in buf from the reply's start (all that arrived when no
     // reply was found). What was passed over or dropped goes to noise when given.
     int transact(quint8* buf, int requestLength, LineNoise* noise = nullptr);
 
@@ -68,8 +73,10 @@ private:
     enum class Wakeup { Arrived, TimedOut, LineError };
     Wakeup waitForBytes(int ms);
 
+    std::unique_ptr<ModemControl> modem;
     std::unique_ptr<QSerialPort> serial;
-    QString openDevice; // empty while closed
+    bool rtsByHand = false; // the driver refused its RS-485 mode
+    QString openDevice;     // empty while closed
     QString vanished;
     bool endOnCompleteFrame = true;
 };
