@@ -169,11 +169,21 @@ private slots:
         // What the kill left: one journal, its whole lines, nothing written after them.
         QCOMPARE(journalsIn(data.path()), QStringList{journal});
         const QList<QByteArray> lines = wholeLines(journal);
-        const QList<QByteArray> sampleLines = linesStarting(lines, Journal::kSample);
-        QVERIFY(sampleLines.size() >= seen);
-        // One run: its samples numbered on from 1 across the outage.
-        for (int k = 0; k < sampleLines.size(); ++k)
-            QCOMPARE(numbersOf(sampleLines[k]).value(0), k + 1);
+        const QList<QByteArray> written = linesStarting(lines, Journal::kSample);
+        QVERIFY(written.size() >= seen);
+        // One run: its entries numbered on from 1 across the outage. Two polls within one second
+        // of the station's run time (a loaded machine) rewrite the current entry, as the
+        // recording does, so an entry may come twice and its last line holds.
+        QList<QByteArray> sampleLines;
+        for (const QByteArray& line : written) {
+            const int entry = numbersOf(line).value(0);
+            if (entry > 0 && entry == sampleLines.size()) {
+                sampleLines.last() = line;
+                continue;
+            }
+            QCOMPARE(entry, sampleLines.size() + 1);
+            sampleLines << line;
+        }
         QCOMPARE(linesStarting(lines, Journal::kLost).size(), dropLink ? 1 : 0);
         QCOMPARE(linesStarting(lines, Journal::kBack).size(), dropLink ? 1 : 0);
         QVERIFY(linesStarting(lines, Journal::kEnd).isEmpty());
