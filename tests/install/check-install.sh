@@ -34,6 +34,7 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
     done
     for f in share/applications/zelvo.desktop share/icons/hicolor/scalable/apps/zelvo.svg \
         share/doc/zelvo/README.md share/doc/zelvo/copyright share/doc/zelvo/changelog.Debian.gz \
+        share/doc/zelvo/guide_ru.html share/doc/zelvo/guide_en.html \
         share/man/man1/zelvo.1.gz share/man/man1/zelvo-station-sim.1.gz; do
         [ -s "$p/$f" ] || fail "$f is not installed"
     done
