@@ -92,6 +92,14 @@ void MainWindow::retellFirstStartHint()
         guideDialog->setWindowTitle(tr("Руководство оператора"));
         guideDialog->findChild<QTextBrowser*>()->setSource(guideUrl(Language::current()));
     }
+    if (demonstration)
+        setWindowTitle(windowTitle() + tr(" — демонстрация"));
+}
+
+void MainWindow::showDemonstration()
+{
+    demonstration = true;
+    setWindowTitle(windowTitle() + tr(" — демонстрация"));
 }
 
 void MainWindow::OperatorGuide()

@@ -66,6 +66,10 @@ public:
     // The link's state as the station's last exchange left it; it has no widget of its own.
     const LinkSupervision& linkSupervision() const { return supervision; }
 
+    // Started by "zelvo --demo": the title says the station is the simulated one
+    // (app/helpwiring.cpp).
+    void showDemonstration();
+
     // The runs a crash or a kill left unfinished, offered as reports (app/chartwiring.cpp).
     void offerUnfinishedRuns();
 
@@ -270,11 +274,12 @@ private:
     void noteUnansweredPolls(int polls = 1);
     void noteNoPortAtStart();
     void noteStationAnswered();
-    void retellFirstStartHint();      // and the guide's texts
+    void retellFirstStartHint();      // and the guide's and the title's texts
     QLabel* firstStartHint = nullptr; // over the chart, saying how to connect
     int unansweredPolls = 0;
     bool stationAnswered = false;
     QPointer<QDialog> guideDialog;
+    bool demonstration = false;
 
     // --- the interface's language (app/languagewiring.cpp) ---
     void setupLanguage(); // "Параметры" → "Язык"

@@ -643,6 +643,10 @@ Connect the station to the computer and choose its port: “Settings” → “P
 To try the program without a station, start the simulated one: zelvo --demo</translation>
     </message>
     <message>
+        <source> — демонстрация</source>
+        <translation> — demonstration</translation>
+    </message>
+    <message>
         <source>Zelvo v%1
 Управление инфракрасной паяльной станцией и регистрация термопрофилей.
 Распространяется по лицензии MIT.

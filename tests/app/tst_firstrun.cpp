@@ -138,6 +138,21 @@ private slots:
         QCOMPARE(text->toPlainText(), russian);
     }
 
+    // "zelvo --demo" says so in the title, in either language.
+    void demonstrationInTheTitle()
+    {
+        QVERIFY2(start(false), qPrintable(errorString()));
+        const QString title = w->windowTitle();
+        QVERIFY(!title.contains(QStringLiteral("демонстрация")));
+        w->showDemonstration();
+        QCOMPARE(w->windowTitle(), title + QStringLiteral(" — демонстрация"));
+        Language::apply(QString::fromLatin1(Language::kEnglish));
+        QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" — demonstration")),
+                 qPrintable(w->windowTitle()));
+        Language::apply(QString::fromLatin1(Language::kRussian));
+        QCOMPARE(w->windowTitle(), title + QStringLiteral(" — демонстрация"));
+    }
+
     // The fixture's HOME and working folder are temporary, so the paths shown can only be the
     // ones asked of the system and the working folder.
     void aboutNamesVersionAndFolders()
