@@ -74,5 +74,6 @@ void MainWindow::retranslate()
     editor->retranslate();
     chart->retranslate();
     results->retranslate();
+    retellFirstStartHint();
     retellLinkLoss();
 }

@@ -66,6 +66,7 @@ void MainWindow::autoConnect()
         supervision.linkUp = 0;
     } else {
         Redaktor();
+        noteNoPortAtStart();
     }
     showLinkLabel(LinkLabel::NotConnected);
 }
@@ -125,8 +126,10 @@ void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision&
     supervision = state;
     if (!verdict.valid() && !vanishedDevice.isEmpty())
         reopenVanished();
-    if (!verdict.valid())
+    if (!verdict.valid()) {
         showLinkLabel(LinkLabel::Lost);
+        noteUnansweredPolls();
+    }
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
@@ -211,6 +214,7 @@ void MainWindow::restoreMode()
     if (runMonitor.busy())
         runMonitor.setRunningProfileStale(true);
     showLinkLabel(LinkLabel::Connected);
+    noteStationAnswered();
     reportLinkBack();
     noteLinkBack();
     keeper->linkRestored();

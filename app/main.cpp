@@ -1,4 +1,5 @@
 #include "app/appearance.h"
+#include "app/demostation.h"
 #include "app/language.h"
 #include "app/mainwindow.h"
 #include "common/filesave.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -126,6 +128,12 @@ int main(int argc, char* argv[])
                        "chosen in the program's menu is kept for the next start."),
         QStringLiteral("code"));
     parser.addOption(language);
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Try the program without a station: start the simulated station "
+                       "(zelvo-station-sim) and connect to it, in a temporary working folder "
+                       "that leaves your own \"Zelvo.ini\" as it is."));
+    parser.addOption(demo);
     if (!parser.parse(ownArguments(argc, argv))) {
         std::fprintf(stderr, "zelvo: %s\nTry 'zelvo --help' for the options.\n",
                      qPrintable(parser.errorText()));
@@ -134,6 +142,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(language) && !Language::isKnown(parser.value(language))) {
         std::fprintf(stderr, "zelvo: unknown language %s: use ru or en\n",
                      qPrintable(parser.value(language)));
+        return 1;
+    }
+    if (parser.isSet(demo) && parser.isSet(workDir)) {
+        std::fprintf(stderr, "zelvo: --demo works in a folder of its own: leave out --workdir\n");
         return 1;
     }
     if (parser.isSet(help) || parser.isSet(version)) {
@@ -157,6 +169,18 @@ int main(int argc, char* argv[])
         }
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvo"));
+    std::unique_ptr<DemoStation> demoStation;
+    if (parser.isSet(demo)) {
+        demoStation = std::make_unique<DemoStation>();
+        if (!demoStation->start(QCoreApplication::applicationDirPath())) {
+            std::fprintf(stderr, "zelvo: the demonstration cannot start: %s\n",
+                         qPrintable(demoStation->errorString()));
+            return 3;
+        }
+        QDir::setCurrent(demoStation->workDir());
+        std::fprintf(stderr, "zelvo: demonstration: the simulated station is on %s (COM1)\n",
+                     qPrintable(demoStation->devicePath()));
+    }
     Language::setStartChoice(parser.value(language));
 
     applyInterfaceFont(app);
@@ -166,6 +190,8 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         MainWindow window;
+        if (demoStation)
+            window.showDemonstration();
         window.show();
         window.offerUnfinishedRuns();
         result = app.exec();

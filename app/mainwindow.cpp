@@ -47,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupStationList();
     setupRunControl();
 
+    setupFirstStartHint();
     setupPorts();
     autoConnect();
 
@@ -190,6 +191,7 @@ void MainWindow::makeConnections()
     connect(ui->Open, SIGNAL(triggered()), this, SLOT(Load_File()));
     connect(editor->removeRowButton(), SIGNAL(clicked()), this, SLOT(ClearRow()));
     connect(editor->addRowButton(), SIGNAL(clicked()), this, SLOT(AddRow()));
+    connect(ui->guide, SIGNAL(triggered()), this, SLOT(OperatorGuide()));
     connect(ui->programm, SIGNAL(triggered()), this, SLOT(About()));
     connect(ui->exit, &QAction::triggered, this, &MainWindow::close);
     connect(connectport.pButtonConnect, SIGNAL(clicked()), this, SLOT(connectToGit()));
@@ -217,13 +219,4 @@ void MainWindow::makeConnections()
     connect(ui->tableProf, SIGNAL(cellClicked(int, int)), this, SLOT(ReadProfToBlock(int, int)));
     connect(ui->connect, SIGNAL(triggered()), this, SLOT(ExchangeOn()));
     connect(ui->disconnect, SIGNAL(triggered()), this, SLOT(ExchangeOff()));
-}
-
-void MainWindow::About()
-{
-    QMessageBox::about(nullptr, tr("О программе"),
-                       tr("Zelvo v2.0\n"
-                          "Управление инфракрасной паяльной станцией и регистрация термопрофилей.\n"
-                          "Версия 2.0. Распространяется по лицензии MIT.\n"
-                          "Справка: файл README.md, поставляемый с программой."));
 }

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QTimer;
 class AlarmPanel;
@@ -63,6 +65,10 @@ public:
 
     // The link's state as the station's last exchange left it; it has no widget of its own.
     const LinkSupervision& linkSupervision() const { return supervision; }
+
+    // Started by "zelvo --demo": the title says the station is the simulated one
+    // (app/helpwiring.cpp).
+    void showDemonstration();
 
     // The runs a crash or a kill left unfinished, offered as reports (app/chartwiring.cpp).
     void offerUnfinishedRuns();
@@ -127,7 +133,8 @@ private slots:
     void SaveAS_graph();
     void Open_graph();
     void Save_graph();
-    // About box (app/mainwindow.cpp)
+    // The operator's guide and the About box (app/helpwiring.cpp)
+    void OperatorGuide();
     void About();
 
 private:
@@ -261,6 +268,18 @@ private:
     enum class LinkLabel { NotConnected, Lost, Connected };
     void showLinkLabel(LinkLabel state);
     LinkLabel linkLabel = LinkLabel::NotConnected;
+
+    // --- the hint while no station has answered yet (app/helpwiring.cpp) ---
+    void setupFirstStartHint();
+    void noteUnansweredPolls(int polls = 1);
+    void noteNoPortAtStart();
+    void noteStationAnswered();
+    void retellFirstStartHint();      // and the guide's and the title's texts
+    QLabel* firstStartHint = nullptr; // over the chart, saying how to connect
+    int unansweredPolls = 0;
+    bool stationAnswered = false;
+    QPointer<QDialog> guideDialog;
+    bool demonstration = false;
 
     // --- the interface's language (app/languagewiring.cpp) ---
     void setupLanguage(); // "Параметры" → "Язык"

@@ -59,7 +59,7 @@ void MainWindow::setupComfort()
         {ui->Save_File, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {ui->SaveAS_File, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {ui->exit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {ui->programm, QKeySequence(Qt::Key_F1)},
+        {ui->guide, QKeySequence(Qt::Key_F1)},
         {ui->PlayStop, QKeySequence(Qt::Key_F5)},
         {ui->Open_graph, QKeySequence(Qt::CTRL | Qt::Key_R)},
     };

@@ -553,16 +553,6 @@ p, li { white-space: pre-wrap; }
         <translation>Report step</translation>
     </message>
     <message>
-        <source>Zelvo v2.0
-Управление инфракрасной паяльной станцией и регистрация термопрофилей.
-Версия 2.0. Распространяется по лицензии MIT.
-Справка: файл README.md, поставляемый с программой.</source>
-        <translation>Zelvo v2.0
-Control of an infrared soldering station and recording of thermal profiles.
-Version 2.0. Distributed under the MIT license.
-Help: the README.md file shipped with the program.</translation>
-    </message>
-    <message>
         <source>Предупреждение</source>
         <translation>Warning</translation>
     </message>
@@ -639,6 +629,44 @@ Help: the README.md file shipped with the program.</translation>
 </source>
         <translation>Adapter %1 plugged in again
 </translation>
+    </message>
+    <message>
+        <source>Руководство оператора</source>
+        <translation>Operator&apos;s guide</translation>
+    </message>
+    <message>
+        <source>Станция не отвечает.
+Подключите станцию к компьютеру и выберите ее порт: «Параметры» → «Порт».
+Без станции программу можно попробовать с имитатором станции: zelvo --demo</source>
+        <translation>The station does not answer.
+Connect the station to the computer and choose its port: “Settings” → “Port”.
+To try the program without a station, start the simulated one: zelvo --demo</translation>
+    </message>
+    <message>
+        <source> — демонстрация</source>
+        <translation> — demonstration</translation>
+    </message>
+    <message>
+        <source>Zelvo v%1
+Управление инфракрасной паяльной станцией и регистрация термопрофилей.
+Распространяется по лицензии MIT.
+
+Настройки: %2
+Порт: %3
+Журналы прогонов: %4
+Отчеты: %5
+Журнал обмена со станцией: «Параметры» → «Установить подключение».
+Справка: «Справка» → «Руководство оператора» (F1).</source>
+        <translation>Zelvo v%1
+Control of an infrared soldering station and logging of thermal profiles.
+Distributed under the MIT licence.
+
+Settings: %2
+Port: %3
+Run journals: %4
+Reports: %5
+Exchange log with the station: “Settings” → “Set up connection”.
+Help: “Help” → “Operator&apos;s guide” (F1).</translation>
     </message>
 </context>
 <context>

@@ -213,7 +213,7 @@ private slots:
         QTest::newRow("save profile") << "Save_File" << QKeySequence(QStringLiteral("Ctrl+S"));
         QTest::newRow("save as") << "SaveAS_File" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
         QTest::newRow("exit") << "exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
-        QTest::newRow("about") << "programm" << QKeySequence(QStringLiteral("F1"));
+        QTest::newRow("operator's guide") << "guide" << QKeySequence(QStringLiteral("F1"));
         QTest::newRow("start/stop") << "PlayStop" << QKeySequence(QStringLiteral("F5"));
         QTest::newRow("open report") << "Open_graph" << QKeySequence(QStringLiteral("Ctrl+R"));
     }

@@ -2,12 +2,15 @@
 // a wrong option, folder or language ends with an error before any display is needed, and
 // --workdir makes the program read its "Zelvo.ini" from that folder, making the folder first.
 // And zelvo.sh's own commands.
+#include "app/demostation.h"
 #include "simfixture.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace
 {
@@ -40,6 +43,76 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
+// What /proc says of a process: its parent, its state letter (Z: ended, not yet reaped), its
+// name, and the bytes it has written so far.
+struct ProcInfo {
+    qint64 parent = -1;
+    QChar state;
+    QString name;
+};
+
+ProcInfo procInfo(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString stat = QString::fromLocal8Bit(file.readAll());
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const int open = stat.indexOf(QLatin1Char('('));
+    const int close = stat.lastIndexOf(QLatin1Char(')'));
+    const QStringList rest = stat.mid(close + 2).split(QLatin1Char(' '));
+    ProcInfo info;
+    info.name = stat.mid(open + 1, close - open - 1);
+    info.state = rest.value(0).at(0);
+    info.parent = rest.value(1).toLongLong();
+    return info;
+}
+
+bool running(qint64 pid)
+{
+    const ProcInfo info = procInfo(pid);
+    return info.parent >= 0 && info.state != QLatin1Char('Z');
+}
+
+qint64 bytesWritten(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("wchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
+
+// The simulated station a process started (its name as the kernel keeps it, cut at 15 bytes).
+qint64 simulatorOf(qint64 parent)
+{
+    QDirIterator it(QStringLiteral("/proc"));
+    while (it.hasNext()) {
+        bool number = false;
+        const qint64 pid = QFileInfo(it.next()).fileName().toLongLong(&number);
+        if (!number)
+            continue;
+        const ProcInfo info = procInfo(pid);
+        if (info.parent == parent && info.state != QLatin1Char('Z') &&
+            QStringLiteral("zelvo-station-sim").startsWith(info.name))
+            return pid;
+    }
+    return 0;
+}
+
+bool holdsOpen(qint64 pid, const QString& device)
+{
+    QDirIterator it(QStringLiteral("/proc/%1/fd").arg(pid));
+    while (it.hasNext()) {
+        if (QFileInfo(it.next()).symLinkTarget() == device)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class CommandLineTest : public QObject
@@ -62,6 +135,11 @@ private slots:
                                                 << QStringLiteral("--workdir <dir>") << QString();
         QTest::newRow("--help lists --lang")
             << QStringList{"--help"} << false << 0 << QStringLiteral("--lang <code>") << QString();
+        QTest::newRow("--help lists --demo")
+            << QStringList{"--help"} << false << 0 << QStringLiteral("--demo") << QString();
+        QTest::newRow("--demo with --workdir, no display")
+            << QStringList{"--demo", "--workdir", "/tmp"} << false << 1 << QString()
+            << QStringLiteral("zelvo: --demo works in a folder of its own");
         QTest::newRow("a language it does not speak")
             << QStringList{"--lang", "de"} << true << 1 << QString()
             << QStringLiteral("zelvo: unknown language de: use ru or en");
@@ -202,6 +280,95 @@ private slots:
         QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
         program.kill();
         program.waitForFinished();
+    }
+
+    // "zelvo --demo" from the operator's own folder: the simulated station is started, the
+    // program polls it, the operator's "Zelvo.ini" stays byte for byte as it was, and the
+    // station ends with the program however the program ends.
+    void demoLeavesNoStationBehind_data()
+    {
+        QTest::addColumn<bool>("crash");
+        QTest::newRow("ended by SIGTERM") << false;
+        QTest::newRow("killed, as in a crash") << true;
+    }
+
+    void demoLeavesNoStationBehind()
+    {
+        QFETCH(bool, crash);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("tmp")));
+        // The operator's own: another port chosen, a comment, Windows line ends.
+        const QByteArray own = "; my station\r\n[COM]\r\nPort=3\r\n\r\n[Devices]\r\n"
+                               "COM3=/dev/serial/by-id/usb-mine-if00-port0\r\n";
+        const QString ini = home.filePath(QStringLiteral("Zelvo.ini"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(own);
+        }
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home.path());
+        program.start(QStringLiteral(ZELVO_PROGRAM), {QStringLiteral("--demo")});
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        QString err;
+        const QRegularExpression said(
+            QStringLiteral("the simulated station is on (/dev/\\S+) \\(COM1\\)"));
+        QTRY_VERIFY2_WITH_TIMEOUT((err += QString::fromLocal8Bit(program.readAllStandardError()),
+                                   said.match(err).hasMatch()),
+                                  qPrintable(err), 20000);
+        const QString device = said.match(err).captured(1);
+        qint64 sim = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((sim = simulatorOf(pid)) > 0, 10000);
+        // The program has the station's device open and the station answers its polls (the
+        // station answers nothing but well-formed requests; a status reply is 15 bytes).
+        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(pid, device), 20000);
+        const qint64 before = bytesWritten(sim);
+        QVERIFY(before >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bytesWritten(sim) >= before + 30, 20000);
+
+        if (crash)
+            program.kill();
+        else
+            program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(sim), 10000);
+
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), own);
+    }
+
+    // Closed normally, the demonstration stops its station and takes its folder with it.
+    void demoStationEndsWithItsOwner()
+    {
+        QString folder;
+        QString device;
+        qint64 sim = 0;
+        {
+            DemoStation demo;
+            QVERIFY2(demo.start(QFileInfo(QStringLiteral(ZELVO_PROGRAM)).absolutePath()),
+                     qPrintable(demo.errorString()));
+            folder = demo.workDir();
+            device = demo.devicePath();
+            QVERIFY(QFileInfo::exists(device));
+            QSettings ini(QDir(folder).filePath(QStringLiteral("Zelvo.ini")), QSettings::IniFormat);
+            QCOMPARE(ini.value(QStringLiteral("Devices/COM1")).toString(), device);
+            QCOMPARE(ini.value(QStringLiteral("COM/Port")).toInt(), 1);
+            sim = simulatorOf(::getpid());
+            QVERIFY(sim > 0);
+        }
+        QVERIFY(!running(sim));
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void scriptCommands_data()

@@ -47,8 +47,9 @@ QStringList words(const char* list)
     return QString::fromUtf8(list).split(QLatin1Char(' '));
 }
 
-const char* const kEnabledAtStart[] = {"Open",       "Open_graph",    "new_prof", "connect",
-                                       "disconnect", "connect__port", "programm", "exit"};
+const char* const kEnabledAtStart[] = {"Open",    "Open_graph", "new_prof",
+                                       "connect", "disconnect", "connect__port",
+                                       "guide",   "programm",   "exit"};
 const char* const kDisabledAtStart[] = {"registrator", "paika",        "redaktor",    "PlayStop",
                                         "save_prof",   "save_sa_prof", "remove_prof", "Save_File",
                                         "SaveAS_File", "SaveAS_graph", "Save_graph"};
@@ -334,7 +335,7 @@ private slots:
         QVERIFY(!ui->com_port->isTearOffEnabled());
         QCOMPARE(entriesOf(ui->com_port->actions()),
                  words("COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9 COM10"));
-        QCOMPARE(entriesOf(ui->menu_4->actions()), words("programm"));
+        QCOMPARE(entriesOf(ui->menu_4->actions()), words("guide programm"));
 
         QCOMPARE(entriesOf(ui->mainToolBar->actions()),
                  words("new_prof - Open Save_File SaveAS_File - save_prof save_sa_prof "
@@ -378,6 +379,7 @@ private slots:
             {"SaveAS_graph", "Сохранить отчет  как...  ", "=", "SaveAS_graph.png", false},
             {"Open_graph", "Открыть отчет", "Открыть отчет", "Open_graph.png", false},
             {"Save_graph", "Сохранить отчет", "", "Save_graph.png", false},
+            {"guide", "Руководство оператора", "", "", false},
             {"programm", "О программе", "", "", false},
             {"exit", "Выход", "", "Exit.png", false},
             {"save_sa_prof", "Сохранить профиль в станцию как...", "=", "save_as_prof.png", false},

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,6 +107,7 @@ class MainWindowTest : public QObject
                      return QObject::disconnect(editor->addRowButton(), SIGNAL(clicked()), m,
                                                 SLOT(AddRow()));
                  }},
+            wire("guide", ui->guide, SLOT(OperatorGuide())),
             wire("programm", ui->programm, SLOT(About())),
             Wire{"exit",
                  [=] { return QObject::disconnect(ui->exit, triggered, m, &QWidget::close); }},
@@ -236,6 +238,11 @@ class MainWindowTest : public QObject
             QVERIFY(connectionDialog(*w)->isVisible());
             QVERIFY(!connectionDialog(*w)->isModal());
             connectionDialog(*w)->hide();
+        } else if (name == QLatin1String("guide")) {
+            use(name);
+            auto* guide = w->findChild<QDialog*>(QStringLiteral("operatorGuide"));
+            QVERIFY(guide && guide->isVisible());
+            guide->close();
         } else if (name == QLatin1String("programm")) {
             auto answer = answerNextMessageBox(QMessageBox::Ok);
             use(name);
@@ -296,13 +303,15 @@ private slots:
     void everyCommandReachesItsSlot_data()
     {
         QTest::addColumn<QString>("name");
+        // clang-format off
         const char* const names[] = {
             "save_sa_prof",   "new_prof",         "remove_prof",  "Open_graph",  "Save_graph",
             "SaveAS_graph",   "PlayStop",         "paika",        "redaktor",    "registrator",
             "connect__port",  "save_prof",        "clear_log",    "SaveAS_File", "Save_File",
-            "Open",           "removeRowButton",  "addRowButton", "programm",    "exit",
-            "pButtonConnect", "pButtonDiConnect", "poll",         "tableProf",   "connect",
-            "disconnect"};
+            "Open",           "removeRowButton",  "addRowButton", "guide",       "programm",
+            "exit",           "pButtonConnect",   "pButtonDiConnect", "poll",    "tableProf",
+            "connect",        "disconnect"};
+        // clang-format on
         for (const char* name : names)
             QTest::newRow(name) << QString::fromLatin1(name);
         for (int n = 1; n <= 10; ++n)
@@ -319,7 +328,7 @@ private slots:
     void everyConnectionMadeOnce()
     {
         const QVector<Wire> list = wires();
-        QCOMPARE(list.size(), 42);
+        QCOMPARE(list.size(), 43);
         for (const Wire& wire : list)
             QVERIFY2(wire.undo(), wire.what);
         for (const Wire& wire : list)

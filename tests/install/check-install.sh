@@ -34,6 +34,7 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
     done
     for f in share/applications/zelvo.desktop share/icons/hicolor/scalable/apps/zelvo.svg \
         share/doc/zelvo/README.md share/doc/zelvo/copyright share/doc/zelvo/changelog.Debian.gz \
+        share/doc/zelvo/guide_ru.html share/doc/zelvo/guide_en.html \
         share/man/man1/zelvo.1.gz share/man/man1/zelvo-station-sim.1.gz; do
         [ -s "$p/$f" ] || fail "$f is not installed"
     done
@@ -52,6 +53,12 @@ check_tree() { # check_tree ROOT_WITH_PREFIX
         LC_ALL=C grep -q "^$key=[ -~]*\$" "$desktop" || fail "the desktop file has no English $key"
         grep -q "^$key\[ru\]=" "$desktop" || fail "the desktop file has no $key[ru]"
     done
+    # The demonstration, from the menu and in the manual.
+    grep -q '^Actions=demo;$' "$desktop" || fail "the desktop file has no demo action"
+    sed -n '/^\[Desktop Action demo\]$/,/^\[/p' "$desktop" | grep -q '^Exec=zelvo --demo$' ||
+        fail "the desktop file's demo action does not start zelvo --demo"
+    grep -q 'Name\[ru\]=Демонстрация' "$desktop" || fail "the demo action has no Russian name"
+    zcat "$p/share/man/man1/zelvo.1.gz" | grep -q -- '-demo' || fail "man zelvo does not tell --demo"
     gzip -t "$p/share/man/man1/zelvo.1.gz" "$p/share/man/man1/zelvo-station-sim.1.gz" ||
         fail "a manual page is not gzipped"
     check_version "$p/bin/zelvo"
