@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 
 #include "app/language.h"
-#include "link/portmenu.h"
+#include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
 #include "record/resultspanel.h"
@@ -62,17 +62,15 @@ void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
     connectport.retranslateUi(&connectport);
-    portMenu->retranslate();
     if (QMenu* menu = findChild<QMenu*>(QStringLiteral("languageMenu")))
         menu->setTitle(tr("Язык"));
     if (QAction* alarms = findChild<QAction*>(QStringLiteral("alarmSettings")))
         alarms->setText(tr("Аварийные сигналы..."));
-    showLinkLabel(linkLabel);
     reportStepLabel->setText(tr("Шаг отчета"));
     runPanel->retranslate();
     runProgress->retranslate();
     editor->retranslate();
     chart->retranslate();
     results->retranslate();
-    retellLinkLoss();
+    connection->retranslate();
 }

@@ -2,6 +2,7 @@
 
 #include "app/appearance.h"
 
+#include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
@@ -50,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupPorts();
     autoConnect();
 
-    showLinkLabel(LinkLabel::NotConnected);
+    connection->showLinkLabel(ConnectionPanel::LinkLabel::NotConnected);
     runPanel->showBlankReadouts();
     runPanel->showFan(false);
 
@@ -203,7 +204,6 @@ void MainWindow::makeConnections()
     connect(station, &StationThread::judged, this, &MainWindow::applyVerdict);
     connect(station, &StationThread::linkState, this,
             [this](const LinkSupervision& state) { supervision = state; });
-    connect(station, &StationThread::logText, this, &MainWindow::logText);
     connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
         if (work == StationWork::ListRead)
             stationList->noteListRead();

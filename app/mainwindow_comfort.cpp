@@ -9,7 +9,6 @@
 #include "common/dialogfolder.h"
 #include "common/filesave.h"
 #include "common/settingskeys.h"
-#include "link/linkfault.h"
 #include "profile/profileeditor.h"
 #include "ui_mainwindow.h"
 
@@ -22,16 +21,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QTime>
 
 namespace
 {
 
 constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("MainWindow", "Предупреждение");
-// Messages show beside the status bar's controls; none stays for good, and the link's reason
-// also stays in the link label's tooltip.
+// Messages show beside the status bar's controls; none stays for good.
 constexpr int kConfirmationMs = 8000;
-constexpr int kLinkLossMs = 15000;
 
 constexpr char kRunningText[] =
     QT_TRANSLATE_NOOP("MainWindow", "Станция выполняет профиль, запущенный из программы.");
@@ -219,48 +215,6 @@ bool MainWindow::confirmReplacing(const QString& question)
     if (!confirmProfileChanges())
         return false;
     return !runUnsaved() || askYesNo(this, tr(kUnsavedText) + QLatin1Char('\n') + question);
-}
-
-void MainWindow::reportLinkLoss(LinkFault fault)
-{
-    linkLossTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    linkLossFault = fault;
-    linkLossText = makeLinkLossText();
-    statusBar()->showMessage(linkLossText, kLinkLossMs);
-    feedback.silence();
-    ui->lCountError->setToolTip(linkLossText);
-}
-
-QString MainWindow::makeLinkLossText() const
-{
-    QString text =
-        tr("Нет связи со станцией с %1: %2").arg(linkLossTime, linkFaultText(linkLossFault));
-    // Why the port is not open (no rights, a terminal's pseudo-terminal, the adapter gone).
-    if (!portOpenProblem.isEmpty())
-        text += QStringLiteral(". ") + portOpenProblem;
-    return text;
-}
-
-// In another language: the link label's tip and a loss still in the status bar are told again;
-// another message, in the language left, goes.
-void MainWindow::retellLinkLoss()
-{
-    const bool lossShown = !linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText;
-    statusBar()->clearMessage();
-    if (linkLossText.isEmpty())
-        return;
-    linkLossText = makeLinkLossText();
-    ui->lCountError->setToolTip(linkLossText);
-    if (lossShown)
-        statusBar()->showMessage(linkLossText, kLinkLossMs);
-}
-
-void MainWindow::reportLinkBack()
-{
-    if (!linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText)
-        statusBar()->clearMessage();
-    linkLossText.clear();
-    ui->lCountError->setToolTip(QString());
 }
 
 void MainWindow::confirmDone(const QString& text)
