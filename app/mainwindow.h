@@ -21,13 +21,13 @@
 #include <qwt_plot_curve.h>
 
 class QAction;
-class QActionGroup;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QTimer;
 class AlarmPanel;
 class ConnectionPanel;
+class LanguageMenu;
 class ProfileEditor;
 class ResultsPanel;
 class RunKeeper;
@@ -242,8 +242,6 @@ private:
 
     // --- the interface's language (app/languagewiring.cpp) ---
     void setupLanguage(); // "Параметры" → "Язык"
-    void chooseLanguage(const QString& code, bool remember);
     void retranslate();
-    QActionGroup* languageActions = nullptr;
-    QString rememberedLanguage; // written to "Zelvo.ini"; a --lang start leaves it as it was
+    LanguageMenu* language = nullptr;
 };

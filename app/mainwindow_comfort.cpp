@@ -4,7 +4,7 @@
 
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
-#include "app/language.h"
+#include "app/languagemenu.h"
 #include "app/windowsettings.h"
 #include "common/dialogfolder.h"
 #include "common/filesave.h"
@@ -116,9 +116,7 @@ void MainWindow::readWindowSettings()
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
     chart->setRecentReports(s.recentReports);
-    rememberedLanguage = s.language;
-    const QString start = Language::startChoice();
-    chooseLanguage(start.isEmpty() ? s.language : start, false);
+    language->start(s.language);
 }
 
 // Written beside what the file holds already (the port, the devices named by hand); a failed
@@ -137,7 +135,7 @@ void MainWindow::saveWindowSettings()
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
         s.recentReports = chart->recentReports();
-        s.language = rememberedLanguage;
+        s.language = language->remembered();
         s.write(ini);
     };
     FileSave::Error error;

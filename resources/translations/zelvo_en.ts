@@ -358,6 +358,13 @@
     </message>
 </context>
 <context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+</context>
+<context>
     <name>LineEditM</name>
     <message>
         <source>°C/сек</source>
@@ -634,10 +641,6 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Аварийные сигналы...</source>
         <translation>Alarms...</translation>
-    </message>
-    <message>
-        <source>Язык</source>
-        <translation>Language</translation>
     </message>
     <message>
         <source>Шаг отчета</source>
