@@ -7,6 +7,7 @@
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
+#include "record/reportstepcontrol.h"
 #include "record/resultspanel.h"
 #include "record/runkeeper.h"
 #include "record/runrecording.h"
@@ -30,7 +31,7 @@ void MainWindow::setupChart()
     widgets.addRowButton = editor->addRowButton();
     widgets.removeRowButton = editor->removeRowButton();
     widgets.profileNameEdit = editor->profileNameEdit();
-    widgets.reportStepCombo = reportStepCombo;
+    widgets.reportStepCombo = reportStepControl->combo();
 
     ChartPanelHooks hooks;
     hooks.followsStepTable = [this] {

@@ -7,6 +7,7 @@
 #include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
+#include "record/reportstepcontrol.h"
 #include "record/resultspanel.h"
 #include "station/runprogresspanel.h"
 #include "ui_mainwindow.h"
@@ -38,7 +39,7 @@ void MainWindow::retranslate()
     language->retranslate();
     if (QAction* alarms = findChild<QAction*>(QStringLiteral("alarmSettings")))
         alarms->setText(tr("Аварийные сигналы..."));
-    reportStepLabel->setText(tr("Шаг отчета"));
+    reportStepControl->retranslate();
     runPanel->retranslate();
     runProgress->retranslate();
     editor->retranslate();

@@ -22,13 +22,12 @@
 
 class QAction;
 class QCloseEvent;
-class QComboBox;
-class QLabel;
 class QTimer;
 class AlarmPanel;
 class ConnectionPanel;
 class LanguageMenu;
 class ProfileEditor;
+class ReportStepControl;
 class ResultsPanel;
 class RunKeeper;
 class RunProgressPanel;
@@ -221,11 +220,8 @@ private:
     ProfileEditor* editor = nullptr;
     // 9. station list
     StationListPanel* stationList = nullptr; // the station's list of stored profiles
-    // 10. status-bar widgets
-    QLabel* statusSpacer = nullptr;
-    QLabel* reportStepLabel = nullptr;
-    QComboBox* reportStepCombo = nullptr;
-    QLabel* statusMessageLabel = nullptr; // the status bar's messages, beside the controls
+    // 10. the status bar's report step ("Шаг отчета")
+    ReportStepControl* reportStepControl = nullptr;
 
     // --- run progress in the status bar (app/runprogresswiring.cpp, to RunProgressPanel) ---
     void setupRunProgress();

@@ -10,6 +10,7 @@
 #include "common/filesave.h"
 #include "common/settingskeys.h"
 #include "profile/profileeditor.h"
+#include "record/reportstepcontrol.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -75,7 +76,7 @@ void MainWindow::setupComfort()
     // Left to right, top to bottom: the step table, the station list, then the status bar.
     const QList<QWidget*> windowOrder = {ui->tableWidget,           ui->tableProf,
                                          editor->removeRowButton(), editor->addRowButton(),
-                                         editor->profileNameEdit(), reportStepCombo};
+                                         editor->profileNameEdit(), reportStepControl->combo()};
     for (int k = 1; k < windowOrder.size(); ++k)
         setTabOrder(windowOrder[k - 1], windowOrder[k]);
     const QList<QWidget*> dialogOrder = {connectport.cBoxSelectPort,   connectport.pButtonConnect,
@@ -111,7 +112,7 @@ void MainWindow::readWindowSettings()
     }
     if (s.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    reportStepCombo->setCurrentText(QString::number(s.reportStep));
+    reportStepControl->setStep(s.reportStep);
     editor->setRememberedProfilesFolder(s.profilesFolder);
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);

@@ -642,10 +642,6 @@ Help: the README.md file shipped with the program.</translation>
         <source>Аварийные сигналы...</source>
         <translation>Alarms...</translation>
     </message>
-    <message>
-        <source>Шаг отчета</source>
-        <translation>Report step</translation>
-    </message>
 </context>
 <context>
     <name>PortAccess</name>
@@ -864,6 +860,13 @@ Help: the README.md file shipped with the program.</translation>
     <message>
         <source>Откл</source>
         <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>ReportStepControl</name>
+    <message>
+        <source>Шаг отчета</source>
+        <translation>Report step</translation>
     </message>
 </context>
 <context>
