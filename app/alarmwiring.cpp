@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "common/settingsstore.h"
+#include "link/connectionpanel.h"
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/alarmpanel.h"
@@ -29,7 +30,7 @@ void MainWindow::setupAlarms()
     alarmPanel = new AlarmPanel(ui->myPlot->canvas(), recording, editor->profile(), settings,
                                 std::move(hooks), this);
     connect(alarmPanel, &AlarmPanel::logLine, this,
-            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+            [this](const QString& text) { connection->log(text + QLatin1Char('\n')); });
     // The legend steps down under the standing alarms, so that none of its entries is hidden.
     connect(alarmPanel, &AlarmPanel::chartTopTaken, chart, &ChartPanel::dropLegend);
 

@@ -3,9 +3,11 @@
 #include "mainwindow.h"
 
 #include "app/savedialog.h"
+#include "link/connectionpanel.h"
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
+#include "record/reportstepcontrol.h"
 #include "record/resultspanel.h"
 #include "record/runkeeper.h"
 #include "record/runrecording.h"
@@ -29,7 +31,7 @@ void MainWindow::setupChart()
     widgets.addRowButton = editor->addRowButton();
     widgets.removeRowButton = editor->removeRowButton();
     widgets.profileNameEdit = editor->profileNameEdit();
-    widgets.reportStepCombo = reportStepCombo;
+    widgets.reportStepCombo = reportStepControl->combo();
 
     ChartPanelHooks hooks;
     hooks.followsStepTable = [this] {
@@ -52,7 +54,7 @@ void MainWindow::setupChart()
 
     chart = new ChartPanel(widgets, editor->profile(), recording, std::move(hooks), this);
     connect(chart, &ChartPanel::logLine, this,
-            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+            [this](const QString& text) { connection->log(text + QLatin1Char('\n')); });
     connect(chart, &ChartPanel::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
 
@@ -66,7 +68,7 @@ void MainWindow::setupChart()
     // label, beside the controls and the run-end word, and in the log; where it went also on
     // the chart, whose width a path needs.
     connect(keeper, &RunKeeper::told, this, [this](const QString& text) {
-        logText(text + QLatin1Char('\n'));
+        connection->log(text + QLatin1Char('\n'));
         confirmDone(text);
     });
     connect(keeper, &RunKeeper::reportKept, chart, &ChartPanel::showKeptReport);

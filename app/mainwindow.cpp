@@ -2,7 +2,9 @@
 
 #include "app/appearance.h"
 
+#include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
+#include "record/reportstepcontrol.h"
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
@@ -51,7 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupPorts();
     autoConnect();
 
-    showLinkLabel(LinkLabel::NotConnected);
+    connection->showLinkLabel(ConnectionPanel::LinkLabel::NotConnected);
     runPanel->showBlankReadouts();
     runPanel->showFan(false);
 
@@ -119,39 +121,34 @@ void MainWindow::scaleFormSizes()
 void MainWindow::setupStatusBar()
 {
     ui->statusBar->setMaximumHeight(scaled(ui->statusBar->maximumHeight()));
-    statusSpacer = new QLabel(this);
-    statusSpacer->setFixedSize(scaled(45), scaled(20));
+    auto* spacer = new QLabel(this);
+    spacer->setFixedSize(scaled(45), scaled(20));
 
     // Made here, after the spacer, so that they follow it in the focus chain.
     editor->makeStatusBarWidgets();
-
-    reportStepLabel = new QLabel(tr("Шаг отчета"), this);
-    reportStepLabel->setStyleSheet(QStringLiteral("QLabel{font: bold 11px;}"));
-    reportStepCombo = new QComboBox(this);
-    reportStepCombo->addItems({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("10")});
-    reportStepCombo->setCurrentIndex(1);
-    reportStepCombo->setEnabled(false);
+    reportStepControl = new ReportStepControl(this);
 
     // The controls are permanent widgets, which a status-bar message never hides; the messages
     // show in a label of their own after them, taking the room that is left. QStatusBar draws
     // a message itself only left of the first permanent widget, where there is no room.
     for (QWidget* w :
-         {static_cast<QWidget*>(statusSpacer), static_cast<QWidget*>(editor->removeRowButton()),
+         {static_cast<QWidget*>(spacer), static_cast<QWidget*>(editor->removeRowButton()),
           static_cast<QWidget*>(editor->addRowButton()),
           static_cast<QWidget*>(editor->profileNameLabel()),
-          static_cast<QWidget*>(editor->profileNameEdit()), static_cast<QWidget*>(reportStepLabel),
-          static_cast<QWidget*>(reportStepCombo)})
+          static_cast<QWidget*>(editor->profileNameEdit()),
+          static_cast<QWidget*>(reportStepControl->label()),
+          static_cast<QWidget*>(reportStepControl->combo())})
         ui->statusBar->addPermanentWidget(w);
-    statusMessageLabel = new QLabel(this);
+    auto* messageLabel = new QLabel(this);
     // A long message is cut at the label's edge instead of widening the window; its tool tip
     // holds it whole.
-    statusMessageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusMessageLabel->setTextFormat(Qt::PlainText);
-    ui->statusBar->addPermanentWidget(statusMessageLabel, 1);
-    connect(ui->statusBar, &QStatusBar::messageChanged, statusMessageLabel,
-            [this](const QString& text) {
-                statusMessageLabel->setText(text);
-                statusMessageLabel->setToolTip(text);
+    messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    messageLabel->setTextFormat(Qt::PlainText);
+    ui->statusBar->addPermanentWidget(messageLabel, 1);
+    connect(ui->statusBar, &QStatusBar::messageChanged, messageLabel,
+            [messageLabel](const QString& text) {
+                messageLabel->setText(text);
+                messageLabel->setToolTip(text);
             });
 }
 
@@ -205,7 +202,6 @@ void MainWindow::makeConnections()
     connect(station, &StationThread::judged, this, &MainWindow::applyVerdict);
     connect(station, &StationThread::linkState, this,
             [this](const LinkSupervision& state) { supervision = state; });
-    connect(station, &StationThread::logText, this, &MainWindow::logText);
     connect(station, &StationThread::progress, this, [this](StationWork work, int k, int n) {
         if (work == StationWork::ListRead)
             stationList->noteListRead();

@@ -22,21 +22,20 @@
 #include <qwt_plot_curve.h>
 
 class QAction;
-class QActionGroup;
 class QCloseEvent;
-class QComboBox;
 class QDialog;
 class QLabel;
 class QTimer;
 class AlarmPanel;
-class PortMenu;
+class ConnectionPanel;
+class LanguageMenu;
 class ProfileEditor;
+class ReportStepControl;
 class ResultsPanel;
 class RunKeeper;
 class RunProgressPanel;
 class StationThread;
 class Ui_MainWindow;
-enum class LinkFault;
 
 constexpr int kPollIntervalMs = 1000;
 
@@ -155,14 +154,11 @@ private:
     // --- link (app/linkwiring.cpp) ---
     // Each exchange's verdict: the label, the fall-back, the restore.
     void applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state);
-    void adapterGone(const QString& device); // the station closed the port: its device went
-    void reopenVanished(); // the device gone is back under its port's name: opened again
     // Work queued behind the tick's follow-ups asked so far, on this thread once they are done.
     void afterTickWork(std::function<void()> work);
     void
     fallBack(const LinkVerdict& verdict); // the verdict's fall-back: offline editor, commands off
     void restoreMode();                   // the verdict's restore: the chosen mode comes back
-    void logText(const QString& text);    // appends to the diagnostics log
 
     // --- station (station/*.cpp; the run's forwarders in app/runwiring.cpp) ---
     void setupRunControl(); // the run control panel, once the profile exists
@@ -204,8 +200,6 @@ private:
     bool confirmLeavingMode(QAction* mode); // false: the mode stays checked, nothing changed
     bool confirmProfileChanges();           // false: cancelled; else the edits are saved or dropped
     bool confirmReplacing(const QString& question); // edits, then an unsaved run; false: keep both
-    void reportLinkLoss(LinkFault fault);           // why the link went, with the time
-    void reportLinkBack();
     void confirmDone(const QString& text);
     QString reportDialogFolder();
     void rememberReportFolder(const QString& chosenPath);
@@ -215,7 +209,8 @@ private:
     // 2. the connection dialog
     Connectport connectport;
     // 3. link state
-    PortMenu* portMenu = nullptr; // the "Порт" menu, the ports found and whether one is open
+    // The link label and messages, the "Порт" menu and the dialog's buttons and log.
+    ConnectionPanel* connection = nullptr;
     // The link's state as the station's last exchange left it (linkUp, linkFailCount, ...).
     LinkSupervision supervision;
     // 4. the station, its line and its poll timer, on a thread of their own
@@ -233,17 +228,12 @@ private:
     ProfileEditor* editor = nullptr;
     // 9. station list
     StationListPanel* stationList = nullptr; // the station's list of stored profiles
-    // 10. status-bar widgets
-    QLabel* statusSpacer = nullptr;
-    QLabel* reportStepLabel = nullptr;
-    QComboBox* reportStepCombo = nullptr;
-    QLabel* statusMessageLabel = nullptr; // the status bar's messages, beside the controls
+    // 10. the status bar's report step ("Шаг отчета")
+    ReportStepControl* reportStepControl = nullptr;
 
     // --- run progress in the status bar (app/runprogresswiring.cpp, to RunProgressPanel) ---
     void setupRunProgress();
     void showRunProgress(); // after every poll
-    void noteLinkLoss();    // at the fall-back: the run's end will not be seen, commands go off
-    void noteLinkBack();    // at the restore: the commands the loss took come back
     RunProgressPanel* runProgress = nullptr;
 
     // --- the run's alarms over the chart (app/alarmwiring.cpp, to AlarmPanel) ---
@@ -253,21 +243,6 @@ private:
     // 12. operator comfort: feedback, remembered folders, confirmations
     OperationFeedback feedback;
     QString rememberedReportsFolder;
-    QString linkLossText; // the status-bar text of the latest link loss
-    QString linkLossTime; // and what it was made of
-    LinkFault linkLossFault{};
-    QString portOpenProblem;  // why the port last tried did not open; empty when it opened
-    QString vanishedDevice;   // the device that went away under the open port, until reopened
-    QString vanishedName;     // its port's name, whose device is looked for again
-    QString vanishedIdentity; // what it was (comDeviceIdentity), for the same path coming back
-    bool reopening = false;
-    QString makeLinkLossText() const;
-    void retellLinkLoss();
-
-    // --- the link label (app/linkwiring.cpp) ---
-    enum class LinkLabel { NotConnected, Lost, Connected };
-    void showLinkLabel(LinkLabel state);
-    LinkLabel linkLabel = LinkLabel::NotConnected;
 
     // --- the hint while no station has answered yet (app/helpwiring.cpp) ---
     void setupFirstStartHint();
@@ -283,8 +258,6 @@ private:
 
     // --- the interface's language (app/languagewiring.cpp) ---
     void setupLanguage(); // "Параметры" → "Язык"
-    void chooseLanguage(const QString& code, bool remember);
     void retranslate();
-    QActionGroup* languageActions = nullptr;
-    QString rememberedLanguage; // kept in the per-user settings; a --lang start leaves it as it was
+    LanguageMenu* language = nullptr;
 };

@@ -4,12 +4,13 @@
 
 #include "app/appearance.h"
 #include "app/fulltexttips.h"
-#include "app/language.h"
+#include "app/languagemenu.h"
 #include "app/windowsettings.h"
 #include "common/dialogfolder.h"
 #include "common/settingsstore.h"
 #include "link/linkfault.h"
 #include "profile/profileeditor.h"
+#include "record/reportstepcontrol.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -21,16 +22,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QTime>
 
 namespace
 {
 
 constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("MainWindow", "Предупреждение");
-// Messages show beside the status bar's controls; none stays for good, and the link's reason
-// also stays in the link label's tooltip.
+// Messages show beside the status bar's controls; none stays for good.
 constexpr int kConfirmationMs = 8000;
-constexpr int kLinkLossMs = 15000;
 
 constexpr char kRunningText[] =
     QT_TRANSLATE_NOOP("MainWindow", "Станция выполняет профиль, запущенный из программы.");
@@ -70,7 +68,7 @@ void MainWindow::setupComfort()
     // Left to right, top to bottom: the step table, the station list, then the status bar.
     const QList<QWidget*> windowOrder = {ui->tableWidget,           ui->tableProf,
                                          editor->removeRowButton(), editor->addRowButton(),
-                                         editor->profileNameEdit(), reportStepCombo};
+                                         editor->profileNameEdit(), reportStepControl->combo()};
     for (int k = 1; k < windowOrder.size(); ++k)
         setTabOrder(windowOrder[k - 1], windowOrder[k]);
     const QList<QWidget*> dialogOrder = {connectport.cBoxSelectPort,   connectport.pButtonConnect,
@@ -104,14 +102,12 @@ void MainWindow::readWindowSettings()
     }
     if (s.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    reportStepCombo->setCurrentText(QString::number(s.reportStep));
+    reportStepControl->setStep(s.reportStep);
     editor->setRememberedProfilesFolder(s.profilesFolder);
     rememberedReportsFolder = s.reportsFolder;
     connectport.cBoxDiagn->setChecked(s.diagnostics);
     chart->setRecentReports(s.recentReports);
-    rememberedLanguage = s.language;
-    const QString start = Language::startChoice();
-    chooseLanguage(start.isEmpty() ? s.language : start, false);
+    language->start(s.language);
 }
 
 // Written into the per-user settings beside what they hold already; a failed write leaves the
@@ -130,7 +126,7 @@ void MainWindow::saveWindowSettings()
         s.reportsFolder = rememberedReportsFolder;
         s.diagnostics = connectport.cBoxDiagn->isChecked();
         s.recentReports = chart->recentReports();
-        s.language = rememberedLanguage;
+        s.language = language->remembered();
         s.write(ini);
     };
     FileSave::Error error;
@@ -207,48 +203,6 @@ bool MainWindow::confirmReplacing(const QString& question)
     if (!confirmProfileChanges())
         return false;
     return !runUnsaved() || askYesNo(this, tr(kUnsavedText) + QLatin1Char('\n') + question);
-}
-
-void MainWindow::reportLinkLoss(LinkFault fault)
-{
-    linkLossTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    linkLossFault = fault;
-    linkLossText = makeLinkLossText();
-    statusBar()->showMessage(linkLossText, kLinkLossMs);
-    feedback.silence();
-    ui->lCountError->setToolTip(linkLossText);
-}
-
-QString MainWindow::makeLinkLossText() const
-{
-    QString text =
-        tr("Нет связи со станцией с %1: %2").arg(linkLossTime, linkFaultText(linkLossFault));
-    // Why the port is not open (no rights, a terminal's pseudo-terminal, the adapter gone).
-    if (!portOpenProblem.isEmpty())
-        text += QStringLiteral(". ") + portOpenProblem;
-    return text;
-}
-
-// In another language: the link label's tip and a loss still in the status bar are told again;
-// another message, in the language left, goes.
-void MainWindow::retellLinkLoss()
-{
-    const bool lossShown = !linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText;
-    statusBar()->clearMessage();
-    if (linkLossText.isEmpty())
-        return;
-    linkLossText = makeLinkLossText();
-    ui->lCountError->setToolTip(linkLossText);
-    if (lossShown)
-        statusBar()->showMessage(linkLossText, kLinkLossMs);
-}
-
-void MainWindow::reportLinkBack()
-{
-    if (!linkLossText.isEmpty() && statusBar()->currentMessage() == linkLossText)
-        statusBar()->clearMessage();
-    linkLossText.clear();
-    ui->lCountError->setToolTip(QString());
 }
 
 void MainWindow::confirmDone(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "profile/profile.h"
 #include "profile/profileeditor.h"
+#include "record/reportstepcontrol.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -68,7 +69,7 @@ void MainWindow::applyModeColumn(int column, bool deferred)
         } else if (name == "rowEditing") {
             editor->setRowEditingEnabled(on);
         } else if (name == "reportStepCombo") {
-            reportStepCombo->setEnabled(on);
+            reportStepControl->combo()->setEnabled(on);
         } else if (name == "tableProf") {
             ui->tableProf->setEnabled(on);
         } else if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) {

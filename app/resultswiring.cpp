@@ -2,6 +2,7 @@
 // writes it follows with a summary.
 #include "mainwindow.h"
 
+#include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "record/resultspanel.h"
 #include "record/runkeeper.h"
@@ -26,7 +27,7 @@ void MainWindow::setupResults()
     hooks.runAlarms = [this] { return keeper->runAlarms(); };
     results = new ResultsPanel(widgets, recording, chart, std::move(hooks), this);
     connect(results, &ResultsPanel::logLine, this,
-            [this](const QString& text) { logText(text + QLatin1Char('\n')); });
+            [this](const QString& text) { connection->log(text + QLatin1Char('\n')); });
     connect(results, &ResultsPanel::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     // After Load_File: a profile file may name its process window.

@@ -24,13 +24,3 @@ void MainWindow::showRunProgress()
     runProgress->showRunProgress({runMonitor.runTime(), runMonitor.currentStep(),
                                   runMonitor.stepRunning(), runMonitor.stepElapsed()});
 }
-
-void MainWindow::noteLinkLoss()
-{
-    runProgress->noteLinkLoss();
-}
-
-void MainWindow::noteLinkBack()
-{
-    runProgress->noteLinkBack();
-}

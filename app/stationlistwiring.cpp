@@ -2,6 +2,7 @@
 // the panel that owns the list, and the slots and calls that hand the work to it.
 #include "mainwindow.h"
 
+#include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "station/stationlistpanel.h"
 #include "ui_mainwindow.h"
@@ -48,7 +49,7 @@ void MainWindow::setupStationList()
     hooks.warnCheckCode = [this] { warnCheckCode(); };
     hooks.warnNotWritten = [this] { warnNotWritten(); };
     hooks.profileCheckCode = [this] { return profileBlockCrc(); };
-    hooks.logText = [this](const QString& text) { logText(text); };
+    hooks.logText = [this](const QString& text) { connection->log(text); };
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
     hooks.forgetSavedReport = [this] { recording->setSavedReportPath(QString()); };
     hooks.endTick = [this] { HandlerTimer(); };

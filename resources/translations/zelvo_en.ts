@@ -214,6 +214,55 @@
     </message>
 </context>
 <context>
+    <name>ConnectionPanel</name>
+    <message>
+        <source>Не подключена</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Подключена</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Подключиться не удалось: ни один порт не открывается
+</source>
+        <translation>Could not connect: no port opens
+</translation>
+    </message>
+    <message>
+        <source>Подключиться к порту %1 не удалось
+</source>
+        <translation>Could not connect to port %1
+</translation>
+    </message>
+    <message>
+        <source>Подключение к порту %1 прошло удачно
+</source>
+        <translation>Connected to port %1
+</translation>
+    </message>
+    <message>
+        <source>Соединение разорвано
+</source>
+        <translation>Disconnected
+</translation>
+    </message>
+    <message>
+        <source>Адаптер %1 отключен</source>
+        <translation>Adapter %1 unplugged</translation>
+    </message>
+    <message>
+        <source>Адаптер %1 снова подключен
+</source>
+        <translation>Adapter %1 plugged in again
+</translation>
+    </message>
+    <message>
+        <source>Нет связи со станцией с %1: %2</source>
+        <translation>No link to the station since %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Connectport</name>
     <message>
         <source>Dialog</source>
@@ -306,6 +355,13 @@
     <message>
         <source>%1: файл не сохранен</source>
         <translation>%1: the file was not saved</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
     </message>
 </context>
 <context>
@@ -545,14 +601,6 @@ p, li { white-space: pre-wrap; }
         <translation>Store profile in station as...</translation>
     </message>
     <message>
-        <source>Не подключена</source>
-        <translation>Not connected</translation>
-    </message>
-    <message>
-        <source>Шаг отчета</source>
-        <translation>Report step</translation>
-    </message>
-    <message>
         <source>Предупреждение</source>
         <translation>Warning</translation>
     </message>
@@ -581,54 +629,8 @@ p, li { white-space: pre-wrap; }
         <translation>Save the changes to profile “%1”?</translation>
     </message>
     <message>
-        <source>Нет связи со станцией с %1: %2</source>
-        <translation>No link to the station since %1: %2</translation>
-    </message>
-    <message>
-        <source>Подключена</source>
-        <translation>Connected</translation>
-    </message>
-    <message>
-        <source>Подключиться к порту %1 не удалось
-</source>
-        <translation>Could not connect to port %1
-</translation>
-    </message>
-    <message>
-        <source>Подключение к порту %1 прошло удачно
-</source>
-        <translation>Connected to port %1
-</translation>
-    </message>
-    <message>
-        <source>Соединение разорвано
-</source>
-        <translation>Disconnected
-</translation>
-    </message>
-    <message>
-        <source>Язык</source>
-        <translation>Language</translation>
-    </message>
-    <message>
         <source>Аварийные сигналы...</source>
         <translation>Alarms...</translation>
-    </message>
-    <message>
-        <source>Подключиться не удалось: ни один порт не открывается
-</source>
-        <translation>Could not connect: no port opens
-</translation>
-    </message>
-    <message>
-        <source>Адаптер %1 отключен</source>
-        <translation>Adapter %1 unplugged</translation>
-    </message>
-    <message>
-        <source>Адаптер %1 снова подключен
-</source>
-        <translation>Adapter %1 plugged in again
-</translation>
     </message>
     <message>
         <source>Руководство оператора</source>
@@ -886,6 +888,13 @@ Help: “Help” → “Operator&apos;s guide” (F1).</translation>
     <message>
         <source>Откл</source>
         <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>ReportStepControl</name>
+    <message>
+        <source>Шаг отчета</source>
+        <translation>Report step</translation>
     </message>
 </context>
 <context>

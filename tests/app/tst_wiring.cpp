@@ -58,6 +58,7 @@ class MainWindowTest : public QObject
         MainWindow* m = w;
         const Connectport* dialog = connectionDialog(*w);
         StationThread* station = app.stationThread();
+        ConnectionPanel* connection = app.connectionPanel();
         const ProfileEditor* editor = app.profileEditor();
         const auto triggered = &QAction::triggered;
         const auto clicked = &QPushButton::clicked;
@@ -127,8 +128,12 @@ class MainWindowTest : public QObject
                  [=] { return QObject::disconnect(station, &StationThread::polled, m, nullptr); }},
             Wire{"judged",
                  [=] { return QObject::disconnect(station, &StationThread::judged, m, nullptr); }},
+            // The log is the connection panel's.
             Wire{"logText",
-                 [=] { return QObject::disconnect(station, &StationThread::logText, m, nullptr); }},
+                 [=] {
+                     return QObject::disconnect(station, &StationThread::logText, connection,
+                                                &ConnectionPanel::log);
+                 }},
             Wire{
                 "progress",
                 [=] { return QObject::disconnect(station, &StationThread::progress, m, nullptr); }},

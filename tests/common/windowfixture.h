@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "formwidgets.h"
+#include "link/connectionpanel.h"
 #include "link/frame.h"
 #include "link/portmenu.h"
 #include "profile/profileeditor.h"
@@ -124,6 +125,11 @@ public:
     }
     // The window's results panel: the figures under the chart and the process window chosen.
     ResultsPanel* resultsPanel() const { return w ? w->findChild<ResultsPanel*>() : nullptr; }
+    // The window's link as the operator sees it: the link label, its messages, the port menu.
+    ConnectionPanel* connectionPanel() const
+    {
+        return w ? w->findChild<ConnectionPanel*>() : nullptr;
+    }
     // The window's profile editor: the step table's profile, its name, its files.
     ProfileEditor* profileEditor() const { return w ? w->findChild<ProfileEditor*>() : nullptr; }
 
