@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "app/languagemenu.h"
+#include "app/operatorhelp.h"
 #include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "record/chartpanel.h"
@@ -45,6 +46,6 @@ void MainWindow::retranslate()
     editor->retranslate();
     chart->retranslate();
     results->retranslate();
-    retellFirstStartHint();
+    help->retranslate();
     connection->retranslate();
 }

@@ -9,6 +9,8 @@
 #include "station/stationthread.h"
 #include "ui_mainwindow.h"
 
+#include <qwt_plot.h>
+
 #include <QAction>
 
 void MainWindow::setupPorts()
@@ -30,7 +32,9 @@ void MainWindow::setupPorts()
                                       &connectport,
                                       ui->com_port,
                                       {ui->COM1, ui->COM2, ui->COM3, ui->COM4, ui->COM5, ui->COM6,
-                                       ui->COM7, ui->COM8, ui->COM9, ui->COM10}},
+                                       ui->COM7, ui->COM8, ui->COM9, ui->COM10},
+                                      ui->myPlot->canvas(),
+                                      scaled(420)},
                                      std::move(hooks), this);
     PortMenu* const ports = connection->ports();
     connect(ports, &PortMenu::closeRequested, this, [this] {
@@ -55,7 +59,7 @@ void MainWindow::autoConnect()
         supervision.linkUp = 0;
     } else {
         Redaktor();
-        noteNoPortAtStart();
+        connection->noPortAtStart();
     }
     connection->showLinkLabel(ConnectionPanel::LinkLabel::NotConnected);
 }
@@ -113,10 +117,8 @@ void MainWindow::Com_10()
 void MainWindow::applyVerdict(const LinkVerdict& verdict, const LinkSupervision& state)
 {
     supervision = state;
-    if (!verdict.valid()) {
+    if (!verdict.valid())
         connection->exchangeFailed();
-        noteUnansweredPolls();
-    }
     if (verdict.fallBack)
         fallBack(verdict);
     if (verdict.restore)
@@ -163,7 +165,7 @@ void MainWindow::restoreMode()
     if (runMonitor.busy())
         runMonitor.setRunningProfileStale(true);
     connection->showLinkLabel(ConnectionPanel::LinkLabel::Connected);
-    noteStationAnswered();
+    connection->stationAnswered();
     connection->reportLinkBack();
     runProgress->noteLinkBack();
     keeper->linkRestored();

@@ -2,6 +2,7 @@
 
 #include "app/appearance.h"
 
+#include "app/operatorhelp.h"
 #include "link/connectionpanel.h"
 #include "profile/profileeditor.h"
 #include "record/reportstepcontrol.h"
@@ -49,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setupStationList();
     setupRunControl();
 
-    setupFirstStartHint();
+    help = new OperatorHelp(this, QSize(scaled(640), scaled(560)));
     setupPorts();
     autoConnect();
 
@@ -215,4 +216,19 @@ void MainWindow::makeConnections()
     connect(ui->tableProf, SIGNAL(cellClicked(int, int)), this, SLOT(ReadProfToBlock(int, int)));
     connect(ui->connect, SIGNAL(triggered()), this, SLOT(ExchangeOn()));
     connect(ui->disconnect, SIGNAL(triggered()), this, SLOT(ExchangeOff()));
+}
+
+void MainWindow::OperatorGuide()
+{
+    help->showGuide();
+}
+
+void MainWindow::About()
+{
+    help->showAbout();
+}
+
+void MainWindow::showDemonstration()
+{
+    help->showDemonstration();
 }

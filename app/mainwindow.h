@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,12 +22,11 @@
 
 class QAction;
 class QCloseEvent;
-class QDialog;
-class QLabel;
 class QTimer;
 class AlarmPanel;
 class ConnectionPanel;
 class LanguageMenu;
+class OperatorHelp;
 class ProfileEditor;
 class ReportStepControl;
 class ResultsPanel;
@@ -66,7 +64,7 @@ public:
     const LinkSupervision& linkSupervision() const { return supervision; }
 
     // Started by "zelvo --demo": the title says the station is the simulated one
-    // (app/helpwiring.cpp).
+    // (app/mainwindow.cpp).
     void showDemonstration();
 
     // The runs a crash or a kill left unfinished, offered as reports (app/chartwiring.cpp).
@@ -132,7 +130,7 @@ private slots:
     void SaveAS_graph();
     void Open_graph();
     void Save_graph();
-    // The operator's guide and the About box (app/helpwiring.cpp)
+    // The operator's guide and the About box (app/mainwindow.cpp)
     void OperatorGuide();
     void About();
 
@@ -244,17 +242,7 @@ private:
     OperationFeedback feedback;
     QString rememberedReportsFolder;
 
-    // --- the hint while no station has answered yet (app/helpwiring.cpp) ---
-    void setupFirstStartHint();
-    void noteUnansweredPolls(int polls = 1);
-    void noteNoPortAtStart();
-    void noteStationAnswered();
-    void retellFirstStartHint();      // and the guide's and the title's texts
-    QLabel* firstStartHint = nullptr; // over the chart, saying how to connect
-    int unansweredPolls = 0;
-    bool stationAnswered = false;
-    QPointer<QDialog> guideDialog;
-    bool demonstration = false;
+    OperatorHelp* help = nullptr; // the guide, About and the demonstration's title
 
     // --- the interface's language (app/languagewiring.cpp) ---
     void setupLanguage(); // "Параметры" → "Язык"

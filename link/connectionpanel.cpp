@@ -7,6 +7,7 @@
 #include "link/portnames.h"
 
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -27,6 +28,10 @@ constexpr int kPortNoticeMs = 30000;
 // The link's loss does not stay for good; its reason also stays in the link label's tooltip.
 constexpr int kLinkLossMs = 15000;
 
+// A station being switched on or a slow adapter misses a poll or two; after this many polls
+// without an answer the operator is told what to do.
+constexpr int kSilentPollsBeforeHint = 3;
+
 } // namespace
 
 ConnectionPanel::ConnectionPanel(const Widgets& widgets, Hooks hooks, QWidget* window)
@@ -36,6 +41,53 @@ ConnectionPanel::ConnectionPanel(const Widgets& widgets, Hooks hooks, QWidget* w
     portMenu = new PortMenu({ui.portMenu, ui.comActions, ui.dialog}, window);
     connect(portMenu, &PortMenu::openRequested, this, &ConnectionPanel::openRequested);
     connect(portMenu, &PortMenu::notice, this, &ConnectionPanel::showNotice);
+    if (ui.hintCanvas)
+        makeHint();
+}
+
+void ConnectionPanel::makeHint()
+{
+    hint = new QLabel(ui.hintCanvas);
+    hint->setObjectName(QStringLiteral("firstStartHint"));
+    hint->setWordWrap(true);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setStyleSheet(QStringLiteral(
+        "QLabel{background: #fff8d0; border: 1px solid #c0a040; padding: 8px; color: black;}"));
+    hint->setMaximumWidth(ui.hintMaxWidth);
+    // Centred on the canvas; the alarm strip, also a child of the canvas, places itself. The
+    // hint never makes the chart ask for more room.
+    auto* layout = new QGridLayout(ui.hintCanvas);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(hint, 0, 0, Qt::AlignCenter);
+    hint->hide();
+    retellHint();
+}
+
+void ConnectionPanel::retellHint()
+{
+    hint->setText(tr("Станция не отвечает.\n"
+                     "Подключите станцию к компьютеру и выберите ее порт: «Параметры» → «Порт».\n"
+                     "Без станции программу можно попробовать с имитатором станции: zelvo --demo"));
+}
+
+void ConnectionPanel::showHintIfSilent()
+{
+    if (hint)
+        hint->setVisible(!answered && unansweredPolls >= kSilentPollsBeforeHint);
+}
+
+void ConnectionPanel::noPortAtStart()
+{
+    unansweredPolls += kSilentPollsBeforeHint;
+    showHintIfSilent();
+}
+
+void ConnectionPanel::stationAnswered()
+{
+    answered = true;
+    showHintIfSilent();
 }
 
 // The link label's three texts; which one shows is kept so that another language makes it again.
@@ -157,6 +209,8 @@ void ConnectionPanel::exchangeFailed()
     if (!vanishedDevice.isEmpty())
         reopenVanished();
     showLinkLabel(LinkLabel::Lost);
+    ++unansweredPolls;
+    showHintIfSilent();
 }
 
 // The name's device as "Zelvo.ini" and the names given say now: one the operator has pinned to
@@ -215,6 +269,8 @@ void ConnectionPanel::reportLinkBack()
 void ConnectionPanel::retranslate()
 {
     portMenu->retranslate();
+    if (hint)
+        retellHint();
     showLinkLabel(linkLabel);
     const bool lossShown =
         !linkLossText.isEmpty() && ui.statusBar->currentMessage() == linkLossText;

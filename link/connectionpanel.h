@@ -25,8 +25,10 @@ public:
         QLabel* linkLabel = nullptr; // lCountError
         QStatusBar* statusBar = nullptr;
         Connectport* dialog = nullptr;
-        QMenu* portMenu = nullptr;  // "Порт"
-        QList<QAction*> comActions; // COM1 .. COM10
+        QMenu* portMenu = nullptr;     // "Порт"
+        QList<QAction*> comActions;    // COM1 .. COM10
+        QWidget* hintCanvas = nullptr; // the chart's canvas, where the first-start hint shows
+        int hintMaxWidth = 420;        // in the screen's pixels
     };
     struct Hooks {
         // The station opens device; done(opened) comes back on this thread once it tried.
@@ -58,8 +60,13 @@ public:
 
     // The station closed the port because its device went away.
     void adapterGone(const QString& device);
-    // An exchange failed: the label says so, and a device gone is looked for again.
+    // An exchange failed: the label says so, and a device gone is looked for again. Until the
+    // station has answered once, a few failed polls show the hint saying how to connect.
     void exchangeFailed();
+    // No port to open at start: the hint shows at once.
+    void noPortAtStart();
+    // The station answered: the operator knows the way; a later loss has its own message.
+    void stationAnswered();
     // The link's fall-back and restore, as the operator is told of them.
     void reportLinkLoss(LinkFault fault);
     void reportLinkBack();
@@ -73,6 +80,9 @@ private:
     void reopenVanished();
     void showNotice(const QString& text);
     QString makeLinkLossText() const;
+    void makeHint();
+    void retellHint();
+    void showHintIfSilent();
 
     Widgets ui;
     Hooks hooks;
@@ -86,4 +96,7 @@ private:
     QString vanishedName;     // its port's name, whose device is looked for again
     QString vanishedIdentity; // what it was (comDeviceIdentity), for the same path coming back
     bool reopening = false;
+    QLabel* hint = nullptr; // over the chart while no station has answered yet
+    int unansweredPolls = 0;
+    bool answered = false;
 };

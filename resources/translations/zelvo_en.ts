@@ -261,6 +261,14 @@
         <source>Нет связи со станцией с %1: %2</source>
         <translation>No link to the station since %1: %2</translation>
     </message>
+    <message>
+        <source>Станция не отвечает.
+Подключите станцию к компьютеру и выберите ее порт: «Параметры» → «Порт».
+Без станции программу можно попробовать с имитатором станции: zelvo --demo</source>
+        <translation>The station does not answer.
+Connect the station to the computer and choose its port: “Settings” → “Port”.
+To try the program without a station, start the simulated one: zelvo --demo</translation>
+    </message>
 </context>
 <context>
     <name>Connectport</name>
@@ -636,17 +644,16 @@ p, li { white-space: pre-wrap; }
         <source>Руководство оператора</source>
         <translation>Operator&apos;s guide</translation>
     </message>
+</context>
+<context>
+    <name>OperatorHelp</name>
     <message>
-        <source>Станция не отвечает.
-Подключите станцию к компьютеру и выберите ее порт: «Параметры» → «Порт».
-Без станции программу можно попробовать с имитатором станции: zelvo --demo</source>
-        <translation>The station does not answer.
-Connect the station to the computer and choose its port: “Settings” → “Port”.
-To try the program without a station, start the simulated one: zelvo --demo</translation>
+        <source>Руководство оператора</source>
+        <translation>Operator&apos;s guide</translation>
     </message>
     <message>
-        <source> — демонстрация</source>
-        <translation> — demonstration</translation>
+        <source>О программе</source>
+        <translation>About</translation>
     </message>
     <message>
         <source>Zelvo v%1
@@ -669,6 +676,10 @@ Run journals: %4
 Reports: %5
 Exchange log with the station: “Settings” → “Set up connection”.
 Help: “Help” → “Operator&apos;s guide” (F1).</translation>
+    </message>
+    <message>
+        <source> — демонстрация</source>
+        <translation> — demonstration</translation>
     </message>
 </context>
 <context>
