@@ -86,3 +86,13 @@ inline bool sameSteps(const ProfileData& a, const ProfileData& b)
     }
     return true;
 }
+
+// A short profile of three steps lasting 10, 20 and 30 s, the rest of each step at its default.
+inline ProfileData threeTimedSteps()
+{
+    ProfileData data;
+    for (int i = 0; i < 3; ++i)
+        data.steps[i].duration = quint16(10 * (i + 1));
+    data.stepCount = 3;
+    return data;
+}

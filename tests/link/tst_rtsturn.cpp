@@ -102,15 +102,6 @@ private:
 
 enum class Operation { StatusPolls, ProfileRead };
 
-ProfileData threeSteps()
-{
-    ProfileData data;
-    for (int i = 0; i < 3; ++i)
-        data.steps[i].duration = quint16(10 * (i + 1));
-    data.stepCount = 3;
-    return data;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -139,7 +130,7 @@ private slots:
         QFETCH(bool, rs485);
         SimFixture fx;
         QVERIFY2(fx.isValid(), qPrintable(fx.errorString()));
-        fx.model().setWorkingProfile(stationProfileOf(4, QStringLiteral("PB"), threeSteps()));
+        fx.model().setWorkingProfile(stationProfileOf(4, QStringLiteral("PB"), threeTimedSteps()));
 
         QStringList calls;
         SerialLine line(std::make_unique<WatchedModem>(fx.model(), rs485, calls));

@@ -31,15 +31,6 @@ enum Call {
     Remove,
 };
 
-ProfileData threeSteps()
-{
-    ProfileData data;
-    for (int i = 0; i < 3; ++i)
-        data.steps[i].duration = quint16(10 * (i + 1));
-    data.stepCount = 3;
-    return data;
-}
-
 } // namespace
 
 class StationCommandsTest : public QObject
@@ -181,7 +172,7 @@ private slots:
     // little-endian number, the status fields.
     void repliesDecoded()
     {
-        ProfileData data = threeSteps();
+        ProfileData data = threeTimedSteps();
         fx->model().setStoredProfiles({stationProfileOf(9, QStringLiteral("AB"), data)});
         fx->model().setListState(1);
         fx->model().setVariable(13, 0x0201);
@@ -244,7 +235,7 @@ private slots:
         QFETCH(int, stepCount);
         QFETCH(bool, named);
 
-        StationProfile working = stationProfileOf(4, QStringLiteral("PB"), threeSteps());
+        StationProfile working = stationProfileOf(4, QStringLiteral("PB"), threeTimedSteps());
         working.header[0] = quint8(headerCount);
         fx->model().setWorkingProfile(working);
         this->failAt = failAt;
@@ -292,7 +283,7 @@ private slots:
         QFETCH(int, frames);
         this->failAt = failAt;
 
-        ProfileData profile = threeSteps();
+        ProfileData profile = threeTimedSteps();
         QVector<QPoint> progress; // (k, n) before each step went on the line
         QCOMPARE(station.writeProfile(profile, QByteArray("AB\0\0\0\0", 6), 0x5C,
                                       [&progress](int k, int n) { progress.append(QPoint(k, n)); }),
