@@ -2,6 +2,7 @@
 // runs, the busy cursor and progress during long station work, why the link went, the list
 // row the editor is tied to, confirmations before work is lost, and Qt's Russian dialogs.
 #include "diskfaults.h"
+#include "filebytes.h"
 #include "modalanswer.h"
 #include "simprofiles.h"
 #include "testmain.h"
@@ -36,12 +37,6 @@ struct Seen {
 };
 
 const QString kNoSpace = QStringLiteral("Недостаточно места на диске: файл не сохранен");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
 
 // The two ways a write fails for real: a full tmpfs over the folder (root only; skipped
 // elsewhere) or the process's file size limit (any user). Made before the files the test puts

@@ -3,6 +3,7 @@
 // --workdir makes the program read its "Zelvo.ini" from that folder, making the folder first.
 // And zelvo.sh's own commands.
 #include "app/demostation.h"
+#include "filebytes.h"
 #include "simfixture.h"
 
 #include <QDirIterator>
@@ -35,12 +36,6 @@ Run runProgram(const QStringList& arguments, const QString& path = QStringLitera
     run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(program.readAllStandardError());
     return run;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 // What /proc says of a process: its parent, its state letter (Z: ended, not yet reaped), its

@@ -2,6 +2,7 @@
 // working folder holds the port only and is written only when the operator chooses one: an exit
 // leaves a file written by hand byte for byte, and what an older version kept there is taken over
 // once.
+#include "filebytes.h"
 #include "testmain.h"
 #include "usersettings.h"
 #include "windowfixture.h"
@@ -13,17 +14,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
-
-namespace
-{
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-} // namespace
 
 class SettingsFilesTest : public QObject
 {

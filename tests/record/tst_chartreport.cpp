@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "filebytes.h"
 #include "modalanswer.h"
 #include "record/reportfile.h"
 #include "testmain.h"
@@ -39,12 +40,6 @@ std::shared_ptr<ModalAnswer> answerFileDialog(const QString& path)
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // done() is protected here
         },
         30000);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -2,6 +2,7 @@
 // replaced only by a complete copy, and INI files written through QSettings.
 #include "common/filesave.h"
 #include "diskfaults.h"
+#include "filebytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -36,12 +37,6 @@ protected:
 private:
     qint64 m_room;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
 
 void writeRaw(const QString& path, const QByteArray& bytes)
 {
