@@ -45,6 +45,10 @@ need_packages() {
     fi
 }
 
+# The compiler cache (when CMake finds one) keys on paths inside the tree, so clones in other
+# folders, CI's among them, share what was built here.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 ncpu() { nproc 2>/dev/null || echo 2; }
 
 TARGETS=() # empty: everything
