@@ -26,14 +26,21 @@ QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength)
 {
     const QString answer = ExchangeLog::tr("Ответ:  ") + frameDump(buf);
     switch (reply) {
-    case ReplyVerdict::Valid:
+    case ReplyVerdict::Valid: {
+        const int spare = spareReplyBytes(buf, expectedLength);
+        if (spare > 0)
+            return answer +
+                   ExchangeLog::tr("Ответ длиннее ожидаемого (%1 байт вместо %2), "
+                                   "лишние байты не использованы:")
+                       .arg(buf[1] + 3)
+                       .arg(expectedLength) +
+                   bytesDump(buf + expectedLength - 1, spare);
         return buf[0] >= kFirstLoggedCode ? answer : QString();
+    }
     case ReplyVerdict::NoPort:
         return ExchangeLog::tr("Ошибка: Порт закрыт!!!\n");
     case ReplyVerdict::Short:
         return answer + ExchangeLog::tr("Ошибка: Сообщение неполное.\n");
-    case ReplyVerdict::OtherCommand:
-        return answer + ExchangeLog::tr("Ошибка: Ответ на другую команду.\n");
     case ReplyVerdict::WrongLength:
         return answer + ExchangeLog::tr("Ошибка: Длина ответа %1 байт вместо %2.\n")
                             .arg(buf[1] + 3)

@@ -13,7 +13,8 @@ constexpr quint8 kFirstLoggedCode = 32;
 // "\nЗапрос: 0x23 ..." for a request worth logging, empty for a poll.
 QString requestLogText(const quint8* buf);
 
-// The reply's text after its verdict; empty for a valid reply to a poll.
+// The reply's text after its verdict; empty for a valid reply to a poll that carries no spare
+// bytes.
 QString replyLogText(ReplyVerdict reply, const quint8* buf, int expectedLength);
 
 // The lines for bytes on the line that were no part of a reply.

@@ -48,31 +48,67 @@ bool frameCheck(const quint8* buf)
     return crc8(buf, quint8(len + 3)) == 0;
 }
 
-bool frameComplete(const quint8* buf, int count)
+namespace
 {
-    return count >= 2 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3;
+
+// A whole frame of at most 12 payload bytes starts at buf[0] among count bytes, its CRC right.
+bool soundFrameAt(const quint8* buf, int count)
+{
+    return count >= 3 && buf[1] <= kMaxReplyPayload && count >= buf[1] + 3 && frameCheck(buf);
 }
+
+// A frame head whose len byte is in and fits, its last bytes still to come.
+bool headArriving(const quint8* buf, int count)
+{
+    return count < 2 || (buf[1] <= kMaxReplyPayload && count < buf[1] + 3);
+}
+
+} // namespace
+
+namespace
+{
+
+struct FoundReply {
+    int offset = -1;
+    bool settled = false;
+};
+
+// One scan for both questions: a head still arriving (at the start, or of the request's code)
+// ends it, so nothing inside a frame still coming in is ever taken for one.
+FoundReply findReply(const quint8* buf, int count, quint8 code)
+{
+    count = qMin(count, kFrameBufSize);
+    if (count <= 0 || headArriving(buf, count))
+        return {};
+    if (soundFrameAt(buf, count))
+        return {0, true};
+    int anyCode = -1;
+    for (int i = 1; i < count; ++i) {
+        if (buf[i] == code) {
+            if (headArriving(buf + i, count - i))
+                return {anyCode, false};
+            if (soundFrameAt(buf + i, count - i))
+                return {i, true};
+        } else if (anyCode < 0 && soundFrameAt(buf + i, count - i)) {
+            anyCode = i;
+        }
+    }
+    return {anyCode, false};
+}
+
+} // namespace
 
 int replyOffset(const quint8* buf, int count, quint8 code)
 {
-    count = qMin(count, kFrameBufSize);
-    for (int i = 0; i < count; ++i) {
-        if (buf[i] != code)
-            continue;
-        if (count - i < 2)
-            return -1; // its len byte is still to come
-        const int len = buf[i + 1];
-        if (len > kMaxReplyPayload)
-            continue;
-        if (count - i < len + 3)
-            return -1; // a head of the right code: wait for the rest of it
-        if (frameCheck(buf + i))
-            return i;
-    }
-    return -1;
+    return findReply(buf, count, code).offset;
 }
 
-ReplyVerdict replyVerdict(const quint8* buf, int received, quint8 requestCode, int expectedLength)
+bool replySettled(const quint8* buf, int count, quint8 code)
+{
+    return findReply(buf, count, code).settled;
+}
+
+ReplyVerdict replyVerdict(const quint8* buf, int received, int expectedLength)
 {
     if (received < 0)
         return ReplyVerdict::NoPort;
@@ -80,11 +116,14 @@ ReplyVerdict replyVerdict(const quint8* buf, int received, quint8 requestCode, i
         return ReplyVerdict::Short;
     if (received < buf[1] + 3 || !frameCheck(buf))
         return ReplyVerdict::BadChecksum;
-    if (buf[0] != requestCode)
-        return ReplyVerdict::OtherCommand;
-    if (buf[1] + 3 != expectedLength)
+    if (buf[1] + 3 < expectedLength)
         return ReplyVerdict::WrongLength;
     return ReplyVerdict::Valid;
+}
+
+int spareReplyBytes(const quint8* buf, int expectedLength)
+{
+    return qMax(0, buf[1] + 3 - expectedLength);
 }
 
 namespace

@@ -44,25 +44,30 @@ bool frameBuild(quint8* buf, quint8 cmd, quint8 len);
 // A reply is valid when its len is at most 12 and the CRC residue over len + 3 bytes is zero.
 bool frameCheck(const quint8* buf);
 
-// Whether the first count bytes received hold a whole reply: its len byte is in, at most 12, and
-// all len + 3 bytes have arrived.
-bool frameComplete(const quint8* buf, int count);
-
-// Where the reply to a request with this code begins among the first count bytes received: the
-// first offset holding a whole frame of that code whose CRC checks out. Stray bytes ahead of it
-// are passed over, but a head of that code whose bytes are still arriving is waited for before
-// later offsets are looked at, so a run of bytes inside its payload is never taken for a frame.
-// -1 while there is no such frame. The serial read ends as soon as there is one.
+// Where the reply begins among the first count bytes received. A sound frame at the start is the
+// answer whatever its command byte: that byte is the station's own and is never compared with the
+// request's. Only when none starts there is the rest searched, for noise ahead of a reply: the
+// first sound frame carrying the request's code, else the first sound frame of any code. -1 when
+// there is none, or when a head still arriving hides what follows (see replySettled).
 int replyOffset(const quint8* buf, int count, quint8 code);
+
+// Whether the read may end at these count bytes: a sound frame at the start, or after noise one
+// of the request's code. A head still arriving (at the start, or of the request's code further
+// in) is waited for first, so a run of bytes inside its payload is never taken for a frame. A
+// sound frame of another code after noise does not end the read: the answer may still follow.
+bool replySettled(const quint8* buf, int count, quint8 code);
 
 // What a transfer that received `received` bytes into buf (-1: no port open) amounts to, the
 // reply's start moved to buf[0]. A reply counts only when all its len + 3 bytes arrived and its
 // CRC checks out; the bytes past a cut-short reply are left over from an earlier one and must not
-// complete it. A valid frame is still no answer when its code is not the request's, or when its
-// length is not the one the command table gives for the request: a short reply would leave the
-// previous reply's bytes in the buffer to be read as data.
-enum class ReplyVerdict { NoPort, Short, Valid, BadChecksum, OtherCommand, WrongLength };
-ReplyVerdict replyVerdict(const quint8* buf, int received, quint8 requestCode, int expectedLength);
+// complete it. A sound frame shorter than the command table's reply cannot hold what the command
+// reads (the previous reply's bytes would be read as data) and fails; a longer one is used, its
+// spare bytes unread.
+enum class ReplyVerdict { NoPort, Short, Valid, BadChecksum, WrongLength };
+ReplyVerdict replyVerdict(const quint8* buf, int received, int expectedLength);
+
+// Bytes a valid reply carries beyond the command table's length (0 for most stations).
+int spareReplyBytes(const quint8* buf, int expectedLength);
 
 // The same text for count bytes that are no frame (stray bytes on the line).
 QString bytesDump(const quint8* buf, int count);

@@ -20,8 +20,6 @@ LinkFault classifyReply(ReplyVerdict verdict, int received, const quint8* buf)
     switch (verdict) {
     case ReplyVerdict::Valid:
         return LinkFault::None;
-    case ReplyVerdict::OtherCommand:
-        return LinkFault::OtherCommand;
     case ReplyVerdict::WrongLength:
         return LinkFault::WrongLength;
     case ReplyVerdict::NoPort:
@@ -45,8 +43,6 @@ QString linkFaultText(LinkFault fault)
         return QCoreApplication::translate("LinkFault", "неполный ответ");
     case LinkFault::Checksum:
         return QCoreApplication::translate("LinkFault", "ошибка контрольной суммы");
-    case LinkFault::OtherCommand:
-        return QCoreApplication::translate("LinkFault", "ответ на другую команду");
     case LinkFault::WrongLength:
         return QCoreApplication::translate("LinkFault", "неверная длина ответа");
     }

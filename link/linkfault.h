@@ -8,13 +8,12 @@
 // Why an exchange failed, as far as the bytes tell: the operator can then tell line noise
 // from a pulled cable.
 enum class LinkFault {
-    None,         // a complete reply whose check code is right
-    PortClosed,   // no port is open
-    NoAnswer,     // not a single byte came back
-    Incomplete,   // fewer bytes than the reply announces
-    Checksum,     // all bytes arrived but the check code is wrong
-    OtherCommand, // a sound frame, but not the answer to the command sent
-    WrongLength,  // a sound frame of another length than the command's reply
+    None,        // a complete reply whose check code is right
+    PortClosed,  // no port is open
+    NoAnswer,    // not a single byte came back
+    Incomplete,  // fewer bytes than the reply announces
+    Checksum,    // all bytes arrived but the check code is wrong
+    WrongLength, // a sound frame too short to hold what the command reads
 };
 
 // The verdict on a transaction that returned `received` (-1: no port) with the reply in buf.

@@ -1,9 +1,8 @@
 #include "linksupervision.h"
 
-LinkVerdict LinkSupervision::judge(const quint8* buf, int received, quint8 requestCode,
-                                   int expectedLength)
+LinkVerdict LinkSupervision::judge(const quint8* buf, int received, int expectedLength)
 {
-    const ReplyVerdict reply = replyVerdict(buf, received, requestCode, expectedLength);
+    const ReplyVerdict reply = replyVerdict(buf, received, expectedLength);
     return judge(reply, classifyReply(reply, received, buf));
 }
 

@@ -32,10 +32,10 @@ public:
     int tickCount = 0;             // poll ticks since the last failure or stop
     bool restoredThisTick = false; // one poll makes several exchanges; restore once per tick
 
-    // Judges a transfer of a request with code requestCode that received `received` bytes (-1: no
-    // port) into buf, now holding the reply, and moves the state on. The state is final before
-    // the window applies the verdict: the slots it calls read linkUp and linkFailCount.
-    LinkVerdict judge(const quint8* buf, int received, quint8 requestCode, int expectedLength);
+    // Judges a transfer that received `received` bytes (-1: no port) into buf, now holding the
+    // reply, and moves the state on. The state is final before the window applies the verdict:
+    // the slots it calls read linkUp and linkFailCount.
+    LinkVerdict judge(const quint8* buf, int received, int expectedLength);
     LinkVerdict judge(ReplyVerdict reply, LinkFault fault = LinkFault::None);
 
     void tick(); // one tick of the poll timer, after its poll

@@ -178,7 +178,7 @@ int SerialLine::transact(quint8* buf, int requestLength, LineNoise* noise)
     while (count < kFrameBufSize) {
         if (take()) {
             idleWakeups = 0;
-            if (endOnCompleteFrame && replyOffset(buf, count, code) >= 0)
+            if (endOnCompleteFrame && replySettled(buf, count, code))
                 break;
             continue;
         }

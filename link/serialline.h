@@ -57,9 +57,9 @@ public:
     // One request/reply transfer on buf (at least 32 bytes): takes out what is waiting on the
     // line, purges both directions, writes requestLength bytes (turning RTS round itself when
     // the driver would not: raised before, lowered once they have left the UART), zeroes them
-    // in buf and reads up to 32 reply bytes into buf. The reply is the first sound frame that
-    // carries the request's code (replyOffset): bytes ahead of it are passed over and it is moved
-    // to the start of buf. It returns only when the transfer is over. Returns -1 when no port is
+    // in buf and reads up to 32 reply bytes into buf. The reply is a sound frame at the start, or
+    // after noise the one replyOffset picks: bytes ahead of it are passed over and it is moved to
+    // the start of buf. It returns only when the transfer is over. Returns -1 when no port is
     // open, otherwise the number of bytes in buf from the reply's start (all that arrived when no
     // reply was found). What was passed over or dropped goes to noise when given.
     int transact(quint8* buf, int requestLength, LineNoise* noise = nullptr);

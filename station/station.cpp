@@ -187,7 +187,7 @@ bool Station::exchange(quint8* buf, int expectedLength)
     const QString vanished = line.takeVanished();
     if (!vanished.isEmpty())
         emit portVanished(vanished);
-    const LinkVerdict verdict = link.judge(buf, received, requestCode, expectedLength);
+    const LinkVerdict verdict = link.judge(buf, received, expectedLength);
     if (diagnostics) {
         const QString text = noiseLogText(noise) + replyLogText(verdict.reply, buf, expectedLength);
         if (!text.isEmpty())

@@ -320,12 +320,6 @@ To try the program without a station, start the simulated one: zelvo --demo</tra
 </translation>
     </message>
     <message>
-        <source>Ошибка: Ответ на другую команду.
-</source>
-        <translation>Error: reply to another command.
-</translation>
-    </message>
-    <message>
         <source>Ошибка: Длина ответа %1 байт вместо %2.
 </source>
         <translation>Error: reply length %1 bytes instead of %2.
@@ -348,6 +342,10 @@ To try the program without a station, start the simulated one: zelvo --demo</tra
     <message>
         <source>Отброшено после ответа:</source>
         <translation>Discarded after the reply:</translation>
+    </message>
+    <message>
+        <source>Ответ длиннее ожидаемого (%1 байт вместо %2), лишние байты не использованы:</source>
+        <translation>Reply longer than expected (%1 bytes instead of %2), spare bytes not used:</translation>
     </message>
 </context>
 <context>
@@ -396,10 +394,6 @@ To try the program without a station, start the simulated one: zelvo --demo</tra
     <message>
         <source>ошибка контрольной суммы</source>
         <translation>checksum error</translation>
-    </message>
-    <message>
-        <source>ответ на другую команду</source>
-        <translation>reply to another command</translation>
     </message>
     <message>
         <source>неверная длина ответа</source>

@@ -1,7 +1,7 @@
-// The exchange's verdict on a reply: whatever bytes arrived and however many, the read's end at
-// a complete frame and the verdict agree, the expected length decides only between a valid reply
-// and one of the wrong length, a cut-short reply is never valid, the reply's start among stray
-// bytes is a sound frame of the request's code, and nothing outside the 32-byte buffer is read.
+// The exchange's verdict on a reply: whatever bytes arrived and however many, a sound frame at the
+// start is the reply whatever its code, the expected length decides only between a valid reply
+// and one too short, a cut-short reply is never valid, where the read ends the reply is found and
+// stays found, and nothing outside the 32-byte buffer is read.
 #include "fuzzsupport.h"
 #include "link/frame.h"
 
@@ -26,62 +26,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quint8* buf = frameBuf.get();
 
     const quint8 code = buf[0];
-    const ReplyVerdict verdict = replyVerdict(buf, received, code, expected);
+    const ReplyVerdict verdict = replyVerdict(buf, received, expected);
     require((verdict == ReplyVerdict::NoPort) == (received < 0));
     require((verdict == ReplyVerdict::Short) == (received >= 0 && received < 3));
+    // A sound frame exactly when all its len + 3 bytes arrived and its CRC checks out; the
+    // expected length decides only between valid and too short.
+    const bool sound = verdict == ReplyVerdict::Valid || verdict == ReplyVerdict::WrongLength;
+    require(sound == (received >= 3 && buf[1] <= kMaxReplyPayload && received >= buf[1] + 3 &&
+                      frameCheck(buf)));
     for (int other : {0, 3, 15, kFrameBufSize, 255}) {
-        const ReplyVerdict again = replyVerdict(buf, received, code, other);
-        const bool sound = verdict == ReplyVerdict::Valid || verdict == ReplyVerdict::WrongLength;
+        const ReplyVerdict again = replyVerdict(buf, received, other);
         require(again == verdict ||
                 (sound && (again == ReplyVerdict::Valid || again == ReplyVerdict::WrongLength)));
-        require((again == ReplyVerdict::Valid) == (sound && other == buf[1] + 3));
+        require((again == ReplyVerdict::Valid) == (sound && other <= buf[1] + 3));
+        if (again == ReplyVerdict::Valid)
+            require(spareReplyBytes(buf, other) == buf[1] + 3 - other);
     }
-    // Another request's code makes a sound frame no answer.
-    if (verdict == ReplyVerdict::Valid)
-        require(replyVerdict(buf, received, quint8(code + 1), expected) ==
-                ReplyVerdict::OtherCommand);
 
-    // A sound frame exactly when the read could have ended at a complete frame that checks out.
-    const bool complete = received >= 0 && frameComplete(buf, received);
-    require((verdict == ReplyVerdict::Valid || verdict == ReplyVerdict::WrongLength) ==
-            (received >= 3 && complete && frameCheck(buf)));
-
-    // The reply's start: a whole frame of the code that checks out, within what arrived, and
-    // found again however many bytes arrive after it.
+    // The reply's start: a whole frame that checks out, within what arrived; at the start
+    // whenever one starts there.
     const int arrived = received < 0 ? 0 : received;
     const int start = replyOffset(buf, arrived, code);
-    if (start >= 0) {
-        require(buf[start] == code && start + buf[start + 1] + 3 <= arrived &&
-                frameCheck(buf + start));
-        for (int more = arrived; more <= kFrameBufSize; ++more)
+    if (start >= 0)
+        require(start + buf[start + 1] + 3 <= arrived && frameCheck(buf + start));
+    if (arrived >= 3 && buf[1] <= kMaxReplyPayload && arrived >= buf[1] + 3 && frameCheck(buf))
+        require(start == 0);
+    // Where the read may end, the reply is found there, at the start or of the request's code,
+    // and found again however many bytes arrive after it.
+    if (replySettled(buf, arrived, code)) {
+        require(start == 0 || (start > 0 && buf[start] == code));
+        for (int more = arrived; more <= kFrameBufSize; ++more) {
+            require(replySettled(buf, more, code));
             require(replyOffset(buf, more, code) == start);
+        }
     }
-
-    // Completeness only grows with the bytes received, from len + 3 on.
-    int firstComplete = -1;
-    for (int count = 0; count <= kFrameBufSize; ++count) {
-        const bool now = frameComplete(buf, count);
-        if (firstComplete >= 0)
-            require(now);
-        else if (now)
-            firstComplete = count;
-    }
-    require(firstComplete == (buf[1] <= kMaxReplyPayload ? buf[1] + 3 : -1));
 
     // A reply cut short is never valid, whatever the stale bytes after it.
     if (buf[1] <= kMaxReplyPayload) {
         for (int count = 0; count < buf[1] + 3; ++count)
-            require(replyVerdict(buf, count, code, buf[1] + 3) != ReplyVerdict::Valid);
+            require(replyVerdict(buf, count, buf[1] + 3) != ReplyVerdict::Valid);
     }
 
-    // The station's reply as the program would frame it: the read ends at its last byte and it
-    // is valid there.
+    // The station's reply as the program would frame it, under any code: the read ends at its
+    // last byte and not before, and it is valid there.
     std::unique_ptr<quint8[]> built(new quint8[kFrameBufSize]);
     memcpy(built.get(), buf, kFrameBufSize);
     const quint8 len = buf[1] % (kMaxReplyPayload + 1);
     frameBuild(built.get(), buf[0], len);
-    require(frameComplete(built.get(), len + 3) && !frameComplete(built.get(), len + 2));
-    require(replyVerdict(built.get(), len + 3, buf[0], len + 3) == ReplyVerdict::Valid);
-    require(replyOffset(built.get(), len + 3, buf[0]) == 0);
+    require(replySettled(built.get(), len + 3, quint8(expected)));
+    require(!replySettled(built.get(), len + 2, quint8(expected)));
+    require(replyVerdict(built.get(), len + 3, len + 3) == ReplyVerdict::Valid);
+    require(replyOffset(built.get(), len + 3, quint8(expected)) == 0);
     return 0;
 }

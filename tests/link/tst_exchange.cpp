@@ -616,10 +616,53 @@ private slots:
         QCOMPARE(w->linkSupervision().linkUp, 1);
     }
 
-    // Each command's reply counts only at the length its table entry gives: a sound frame one
-    // byte short (one byte long for an empty payload) would leave bytes of the previous reply in
-    // the buffer to be read as data, so it is a failed exchange, logged as such.
-    void wrongLengthReplyFails_data()
+    // A sound station on a sound line at its real timing, with the station's own poll timer and
+    // clock running: connecting, the list, a profile read, a run started and stopped, the port
+    // list scanned again from the menu and the dialog. The diagnostics log shows the frames and
+    // not a single error.
+    void soundLineLogsNoError()
+    {
+        SimFixtureOptions options;
+        options.fast = false;
+        options.speed = 1;
+        options.selectPort = true;
+        fx = std::make_unique<SimFixture>(options);
+        QVERIFY2(fx->isValid(), qPrintable(fx->errorString()));
+        makeWindow();
+        connectionDialog(*w)->cBoxDiagn->setChecked(true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(ui->lCountError->text(), QStringLiteral("Подключена"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui->tableProf->item(1, 1)->text().trimmed() ==
+                                     fx->model().storedProfiles().first().name(),
+                                 kWaitMs);
+
+        QMetaObject::invokeMethod(w.get(), "Connect_port");
+        emit ui->com_port->aboutToShow();
+        ui->paika->trigger();
+        QVERIFY(readProfToBlock(*w, 1, 0));
+        QVERIFY(settle());
+        QTRY_VERIFY_WITH_TIMEOUT(ui->PlayStop->isEnabled(), kWaitMs);
+        ui->PlayStop->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(fx->model().isRunning(), kWaitMs);
+        const int polls = fx->model().requestLog().size();
+        QTRY_VERIFY_WITH_TIMEOUT(fx->model().requestLog().size() > polls + 12, kWaitMs);
+        emit ui->com_port->aboutToShow();
+        ui->PlayStop->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!fx->model().isRunning(), kWaitMs);
+        const int afterStop = fx->model().requestLog().size();
+        QTRY_VERIFY_WITH_TIMEOUT(fx->model().requestLog().size() > afterStop + 4, kWaitMs);
+
+        QVERIFY2(log().contains(QStringLiteral("Запрос:  0x23")), qPrintable(log()));
+        QVERIFY2(!log().contains(QStringLiteral("Ошибка")), qPrintable(log()));
+        QCOMPARE(ui->lCountError->text(), QStringLiteral("Подключена"));
+    }
+
+    // Each command's reply must be at least the length its table entry gives: a sound frame one
+    // byte short would leave bytes of the previous reply in the buffer to be read as data, so it
+    // is a failed exchange, logged as such. A longer one (an empty payload sent one byte long, or
+    // a station that adds spare bytes) is used, and the log shows the bytes left unread.
+    void replyLengthJudged_data()
     {
         QTest::addColumn<int>("command");
         for (const StationCommand& command : kStationCommands)
@@ -628,7 +671,7 @@ private slots:
                 << int(&command - kStationCommands);
     }
 
-    void wrongLengthReplyFails()
+    void replyLengthJudged()
     {
         QFETCH(int, command);
         const StationCommand& c = kStationCommands[command];
@@ -645,19 +688,40 @@ private slots:
         if (c.code >= kFirstLoggedCode)
             QCOMPARE(int(loggedReply(log())[1]) + 3, c.replyLength);
 
+        const QString spareNote = QStringLiteral("Ответ длиннее ожидаемого (%1 байт вместо %2), "
+                                                 "лишние байты не использованы:");
         fx->model().setFault(Fault::Length);
         clearLog();
-        QVERIFY(!send());
-        const int got = c.replyLength == 3 ? 4 : c.replyLength - 1;
-        QCOMPARE(int(loggedReply(log())[1]) + 3, got);
-        QVERIFY2(log().endsWith(QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
-                                    .arg(got)
-                                    .arg(c.replyLength)),
-                 qPrintable(log()));
-        QCOMPARE(w->linkSupervision().linkUp, 0);
-        QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
-        QVERIFY(!ui->paika->isEnabled());
+        if (c.replyLength == 3) {
+            // An empty payload cannot be shorter: the fault sends it one byte long.
+            QVERIFY(send());
+            QVERIFY2(log().contains(spareNote.arg(4).arg(3)), qPrintable(log()));
+        } else {
+            QVERIFY(!send());
+            const int got = c.replyLength - 1;
+            QCOMPARE(int(loggedReply(log())[1]) + 3, got);
+            QVERIFY2(log().endsWith(QStringLiteral("Ошибка: Длина ответа %1 байт вместо %2.\n")
+                                        .arg(got)
+                                        .arg(c.replyLength)),
+                     qPrintable(log()));
+            QCOMPARE(w->linkSupervision().linkUp, 0);
+            QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+            QVERIFY(!ui->paika->isEnabled());
+        }
         QVERIFY(send());
+
+        if (c.replyLength == 15)
+            return; // the status reply is as long as a frame may be
+        ReplyDialect spare;
+        spare.spareBytes = 1;
+        fx->model().setDialect(spare);
+        clearLog();
+        QVERIFY(send());
+        QVERIFY2(log().contains(spareNote.arg(c.replyLength + 1).arg(c.replyLength) +
+                                QStringLiteral(" 0xE7\n")),
+                 qPrintable(log()));
+        QVERIFY(!log().contains(QStringLiteral("Ошибка")));
+        QCOMPARE(w->linkSupervision().linkUp, 1);
     }
 
     // At the line's real timing, noise costs at most the one exchange it hit. Stray bytes after

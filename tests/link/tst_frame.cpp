@@ -138,84 +138,94 @@ private slots:
         QCOMPARE(text.size(), items * 5 + 1);
     }
 
-    // What the exchange makes of the bytes a transfer received; the read ends at a complete
-    // frame. The buffer holds the whole content, `received` says how much of it arrived now.
+    // What the exchange makes of the bytes a transfer received. The reply's command byte is the
+    // station's own and is never compared with the request's; only a reply too short to hold
+    // what the command reads fails for its length. The buffer holds the whole content,
+    // `received` says how much of it arrived now.
     void replyVerdict_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("received");
-        QTest::addColumn<int>("code"); // the request's
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("verdict");
-        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("spare");
         const QByteArray var3 = bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
         const int noPort = int(ReplyVerdict::NoPort), shortReply = int(ReplyVerdict::Short),
                   valid = int(ReplyVerdict::Valid), bad = int(ReplyVerdict::BadChecksum),
-                  other = int(ReplyVerdict::OtherCommand), length = int(ReplyVerdict::WrongLength);
-        QTest::newRow("no port") << var3 << -1 << 0x10 << 5 << noPort << false;
-        QTest::newRow("nothing") << QByteArray() << 0 << 0x10 << 5 << shortReply << false;
-        QTest::newRow("two bytes") << var3 << 2 << 0x10 << 5 << shortReply << false;
-        QTest::newRow("whole reply") << var3 << 5 << 0x10 << 5 << valid << true;
+                  length = int(ReplyVerdict::WrongLength);
+        QTest::newRow("no port") << var3 << -1 << 5 << noPort << 0;
+        QTest::newRow("nothing") << QByteArray() << 0 << 5 << shortReply << 0;
+        QTest::newRow("two bytes") << var3 << 2 << 5 << shortReply << 0;
+        QTest::newRow("whole reply") << var3 << 5 << 5 << valid << 0;
         // The missing bytes are still in the buffer from the reply before.
-        QTest::newRow("cut short, completed by stale bytes")
-            << var3 << 4 << 0x10 << 5 << bad << false;
-        QTest::newRow("bytes after the frame")
-            << var3 + bytes({0x55}) << 6 << 0x10 << 5 << valid << true;
+        QTest::newRow("cut short, completed by stale bytes") << var3 << 4 << 5 << bad << 0;
+        QTest::newRow("bytes after the frame") << var3 + bytes({0x55}) << 6 << 5 << valid << 0;
         // A sound frame shorter than the command's reply would leave old bytes to be read.
-        QTest::newRow("shorter than expected") << var3 << 5 << 0x10 << 15 << length << true;
-        QTest::newRow("longer than expected") << var3 << 5 << 0x10 << 4 << length << true;
-        QTest::newRow("another command's frame") << var3 << 5 << 0x00 << 5 << other << true;
-        QTest::newRow("empty payload")
-            << bytes({0x2A, 0x00, 0xB3}) << 3 << 0x2A << 3 << valid << true;
-        QTest::newRow("wrong CRC")
-            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x10 << 5 << bad << true;
-        QTest::newRow("wrong CRC, another command")
-            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x00 << 5 << bad << true;
-        QTest::newRow("len above 12") << bytes({0x00, 13}) << 16 << 0x00 << 15 << bad << false;
+        QTest::newRow("shorter than expected") << var3 << 5 << 15 << length << 0;
+        QTest::newRow("longer than expected") << var3 << 5 << 4 << valid << 1;
+        QTest::newRow("empty reply where one byte was expected")
+            << bytes({0x2A, 0x00, 0xB3}) << 3 << 4 << length << 0;
+        QTest::newRow("empty payload") << bytes({0x2A, 0x00, 0xB3}) << 3 << 3 << valid << 0;
+        QTest::newRow("wrong CRC") << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 5 << bad << 0;
+        QTest::newRow("len above 12") << bytes({0x00, 13}) << 16 << 15 << bad << 0;
     }
 
     void replyVerdict()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, received);
-        QFETCH(int, code);
         QFETCH(int, expected);
         QFETCH(int, verdict);
-        QFETCH(bool, complete);
+        QFETCH(int, spare);
         const QVector<quint8> buf = buffer(content);
-        QCOMPARE(int(::replyVerdict(buf.constData(), received, quint8(code), expected)), verdict);
-        QCOMPARE(frameComplete(buf.constData(), received), complete);
+        QCOMPARE(int(::replyVerdict(buf.constData(), received, expected)), verdict);
+        if (verdict == int(ReplyVerdict::Valid))
+            QCOMPARE(spareReplyBytes(buf.constData(), expected), spare);
     }
 
-    // Where the reply to a request starts among the bytes received so far: stray bytes and
-    // frames of other commands ahead of it are passed over, a head of the request's code is
-    // waited for, and nothing inside a frame still arriving is taken for one.
+    // Where the reply to a request starts among the bytes received, and whether the read may
+    // end there. A sound frame at the start is the answer whatever its code; after noise a frame
+    // of the request's code is preferred, another code's taken when there is no such frame; a
+    // head still arriving is waited for, and nothing inside it is taken for a frame.
     void replyOffset_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("received");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("settled");
         const QByteArray var3 = bytes({0x10, 0x02, 0x03, 0x00, 0x4E});
         const QByteArray newSlot = bytes({0x2A, 0x01, 0x05, 0xED});
         const QByteArray stray = bytes({0x55, 0xAA});
-        QTest::newRow("at the start") << var3 << 5 << 0x10 << 0;
-        QTest::newRow("not all in yet") << var3 << 4 << 0x10 << -1;
-        QTest::newRow("len not in yet") << var3 << 1 << 0x10 << -1;
-        QTest::newRow("after two stray bytes") << stray + var3 << 7 << 0x10 << 2;
-        QTest::newRow("after stray bytes, not all in") << stray + var3 << 6 << 0x10 << -1;
+        QTest::newRow("at the start") << var3 << 5 << 0x10 << 0 << true;
+        QTest::newRow("not all in yet") << var3 << 4 << 0x10 << -1 << false;
+        QTest::newRow("len not in yet") << var3 << 1 << 0x10 << -1 << false;
+        QTest::newRow("after one stray byte") << bytes({0x55}) + var3 << 6 << 0x10 << 1 << true;
+        QTest::newRow("after one stray byte, not all in")
+            << bytes({0x55}) + var3 << 5 << 0x10 << -1 << false;
+        QTest::newRow("after two stray bytes") << stray + var3 << 7 << 0x10 << 2 << true;
+        QTest::newRow("after stray bytes, not all in") << stray + var3 << 6 << 0x10 << -1 << false;
         QTest::newRow("stray bytes of the request's code")
-            << bytes({0x10, 0x00}) + var3 << 7 << 0x10 << 2;
-        QTest::newRow("after another command's frame") << newSlot + var3 << 9 << 0x10 << 4;
-        QTest::newRow("another command only") << newSlot << 4 << 0x10 << -1;
+            << bytes({0x10, 0x00}) + var3 << 7 << 0x10 << 2 << true;
+        // The station's own code: the frame at the start answers whatever was asked.
+        QTest::newRow("another code at the start") << newSlot << 4 << 0x10 << 0 << true;
+        QTest::newRow("another code at the start, then the request's")
+            << newSlot + var3 << 9 << 0x10 << 0 << true;
+        // After noise, a frame of another code is the answer when no frame of the request's code
+        // follows; the read waits out the gap for one, and prefers it when it comes.
+        QTest::newRow("another code after one stray byte")
+            << bytes({0x55}) + newSlot << 5 << 0x10 << 1 << false;
+        QTest::newRow("another code after noise, then the request's")
+            << stray + newSlot + var3 << 11 << 0x10 << 6 << true;
         QTest::newRow("damaged frame only")
-            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x10 << -1;
-        QTest::newRow("after a len above 12") << bytes({0x10, 13}) + var3 << 7 << 0x10 << 2;
+            << bytes({0x10, 0x02, 0x03, 0x00, 0x4F}) << 5 << 0x10 << -1 << false;
+        QTest::newRow("after a len above 12") << bytes({0x10, 13}) + var3 << 7 << 0x10 << 2 << true;
         // A frame hidden in the payload of the reply still arriving is not taken: 2A 00 B3 is a
         // whole empty reply to 0x2A.
         QTest::newRow("frame inside a payload still arriving")
-            << bytes({0x2A, 0x05, 0x2A, 0x00, 0xB3}) << 5 << 0x2A << -1;
-        QTest::newRow("beyond the buffer") << QByteArray(30, char(0x55)) + var3 << 32 << 0x10 << -1;
+            << bytes({0x2A, 0x05, 0x2A, 0x00, 0xB3}) << 5 << 0x2A << -1 << false;
+        QTest::newRow("beyond the buffer")
+            << QByteArray(30, char(0x55)) + var3 << 32 << 0x10 << -1 << false;
     }
 
     void replyOffset()
@@ -224,8 +234,10 @@ private slots:
         QFETCH(int, received);
         QFETCH(int, code);
         QFETCH(int, offset);
+        QFETCH(bool, settled);
         const QVector<quint8> buf = buffer(content);
         QCOMPARE(::replyOffset(buf.constData(), received, quint8(code)), offset);
+        QCOMPARE(replySettled(buf.constData(), received, quint8(code)), settled);
     }
 
     void bytesDumpShowsEveryByte()

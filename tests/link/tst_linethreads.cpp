@@ -73,7 +73,7 @@ void useLine(LineWork& work, AllOpen& allOpen)
         inTransfer = true;
         const int received = line.transact(buf, 3);
         inTransfer = false;
-        work.verdicts.append(replyVerdict(buf, received, Cmd::ReadStatus, kStatusReplyLength));
+        work.verdicts.append(replyVerdict(buf, received, kStatusReplyLength));
         work.boardTemps.append(received == kStatusReplyLength ? decodeStatus(buf).boardTemp : -1);
         QCoreApplication::sendPostedEvents(&here); // on a thread without a loop
     }

@@ -54,9 +54,9 @@ private slots:
         quint8 buf[kFrameBufSize] = {};
         std::copy(buffer.cbegin(), buffer.cend(), buf);
         LinkSupervision supervision;
-        // Asked as the request of the frame's own code and length, so only the bytes decide.
+        // Asked as a request of the frame's own length, so only the bytes decide.
         const LinkVerdict verdict =
-            supervision.judge(buf, received, buf[0], qMin(int(buf[1]), kMaxReplyPayload) + 3);
+            supervision.judge(buf, received, qMin(int(buf[1]), kMaxReplyPayload) + 3);
         QCOMPARE(int(verdict.reply), reply);
         QCOMPARE(int(verdict.fault), fault);
     }

@@ -85,10 +85,27 @@ private slots:
 
     void cleanup() { server.reset(); }
 
-    // Each request puts its command on the line and gives back what the station holds.
+    // Each request puts its command on the line and gives back what the station holds, whether
+    // the station answers under the request's code or its own, with or without spare bytes.
+    void requestsReachTheStation_data()
+    {
+        QTest::addColumn<bool>("ownCode");
+        QTest::addColumn<int>("spareBytes");
+        QTest::newRow("the request's code") << false << 0;
+        QTest::newRow("the station's own code") << true << 0;
+        QTest::newRow("spare bytes") << false << 2;
+        QTest::newRow("own code and spare bytes") << true << 1;
+    }
+
     void requestsReachTheStation()
     {
+        QFETCH(bool, ownCode);
+        QFETCH(int, spareBytes);
         StationModel& model = server->model();
+        ReplyDialect dialect;
+        dialect.ownCode = ownCode;
+        dialect.spareBytes = spareBytes;
+        model.setDialect(dialect);
         auto station = connected(*server);
         QVERIFY(station);
 
@@ -159,6 +176,18 @@ private slots:
         QVERIFY(started.wait());
         QVERIFY(*started.value);
         QVERIFY(model.isRunning());
+
+        Result<std::optional<StatusReply>> running;
+        station->readStatus(StationThread::Lane::Operator, running.done());
+        QVERIFY(running.wait());
+        QVERIFY(running.value->has_value());
+        QCOMPARE((*running.value)->currentStep(), 1);
+
+        Result<bool> stopped;
+        station->runControl(false, stopped.done());
+        QVERIFY(stopped.wait());
+        QVERIFY(*stopped.value);
+        QVERIFY(!model.isRunning());
     }
 
     // While a tick is held, its follow-ups run and the operator's request asked meanwhile

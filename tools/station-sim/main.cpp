@@ -1,6 +1,7 @@
 // zelvo-station-sim: serves the simulated station on a pseudo-terminal until SIGINT, SIGTERM
 // or "quit" on standard input. See README.md for the options and commands.
 #include "simserver.h"
+#include "stationprotocol.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -151,7 +152,16 @@ int main(int argc, char* argv[])
         QStringLiteral("Start with this fault: silence, crc, short, oversize, extra, lost, length, "
                        "late."),
         QStringLiteral("kind"));
-    parser.addOptions({iniOption, selectOption, fastOption, speedOption, faultOption});
+    const QCommandLineOption ownCodeOption(
+        QStringLiteral("own-code"),
+        QStringLiteral("Answer under a command byte of the station's own (the request's with its "
+                       "top bit turned over)."));
+    const QCommandLineOption spareOption(
+        QStringLiteral("spare-bytes"),
+        QStringLiteral("Add N spare payload bytes to every reply, as far as 12 allow."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({iniOption, selectOption, fastOption, speedOption, faultOption, ownCodeOption,
+                       spareOption});
     parser.process(app);
 
     SimServerOptions options;
@@ -171,7 +181,16 @@ int main(int argc, char* argv[])
         }
     }
 
+    ReplyDialect dialect;
+    dialect.ownCode = parser.isSet(ownCodeOption);
+    dialect.spareBytes = parser.value(spareOption).toInt(&ok);
+    if (!ok || dialect.spareBytes < 0 || dialect.spareBytes > kStationMaxReplyPayload) {
+        say(QStringLiteral("--spare-bytes wants a number from 0 to 12"));
+        return 2;
+    }
+
     SimServer server;
+    server.model().setDialect(dialect);
     if (!server.start(options)) {
         say(server.errorString());
         return 1;

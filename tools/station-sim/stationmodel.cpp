@@ -213,7 +213,21 @@ QByteArray StationModel::answer(quint8 cmd, const quint8* p)
     default:
         break;
     }
-    return stationFrame(cmd, out);
+    const int spare = qBound(0, m_dialect.spareBytes, kStationMaxReplyPayload - out.size());
+    out.append(QByteArray(spare, char(ReplyDialect::kSpareByte)));
+    return stationFrame(m_dialect.ownCode ? quint8(cmd ^ 0x80) : cmd, out);
+}
+
+void StationModel::setDialect(const ReplyDialect& dialect)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dialect = dialect;
+}
+
+ReplyDialect StationModel::dialect() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dialect;
 }
 
 QByteArray StationModel::statusPayload() const

@@ -45,6 +45,15 @@ struct StatusOverride {
 // command's gets no reply and is counted as malformed. Commands the station does not know get
 // an empty reply (3 bytes) with their own code. A header block written with a check code that
 // does not match the blocks held is stored as received, counted and reported.
+// How a station frames its replies where stations in the field may differ from this one: under
+// a command byte of its own (the request's with its top bit turned over) and with spare payload
+// bytes after what the command reads (as many as fit in 12).
+struct ReplyDialect {
+    bool ownCode = false;
+    int spareBytes = 0;
+    static constexpr quint8 kSpareByte = 0xE7;
+};
+
 class StationModel
 {
 public:
@@ -93,6 +102,10 @@ public:
     void setFaultEvery(Fault fault, int n);
     void clearFaults();
 
+    // The reply framing of a station other than the default one.
+    void setDialect(const ReplyDialect& dialect);
+    ReplyDialect dialect() const;
+
     // Every request frame received, in order, whether answered or not (lost ones too).
     QVector<QByteArray> requestLog() const;
     void clearRequestLog();
@@ -131,6 +144,7 @@ private:
     QHash<quint16, quint16> m_pinned;
     StatusOverride m_override;
     FaultPlan m_faults;
+    ReplyDialect m_dialect;
     QByteArray m_lateBytes; // stray bytes of a Late reply, sent ahead of the next reply
     std::deque<QByteArray> m_log;
     int m_malformed = 0;

@@ -49,4 +49,6 @@ QByteArray stationFrame(quint8 cmd, const QByteArray& payload);
 // Why a request frame is not one the station accepts; empty when it is. Unknown codes are
 // accepted with any length up to kMaxRequestPayload.
 constexpr int kMaxRequestPayload = 9;
+// The longest reply payload a frame may carry.
+constexpr int kStationMaxReplyPayload = 12;
 QByteArray requestFault(const QByteArray& request);
