@@ -27,6 +27,12 @@ constexpr char kReportsFolderKey[] = "ReportsFolder";
 constexpr char kDiagnosticsKey[] = "Diagnostics";     // the connection dialog's "отладка"
 constexpr char kRecentReportsKey[] = "RecentReports"; // absolute paths, newest first
 constexpr char kLanguageKey[] = "Language";           // "ru" (the default) or "en"
+// The device of the port chosen last in each working folder: an array of entries "Folder" (its
+// canonical path), "Port" (1..10) and "Device" (see comDeviceIdentity), the latest first. A
+// name may stand for another adapter at the next start.
+constexpr char kRememberedPortsGroup[] = "RememberedPorts";
+constexpr char kFolderKey[] = "Folder";
+constexpr char kDeviceKey[] = "Device";
 // The operator's own process window; each range is "low high" in degrees, seconds or °C/s.
 constexpr char kProcessWindowGroup[] = "ProcessWindow";
 constexpr char kLiquidusKey[] = "Liquidus";
