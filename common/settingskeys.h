@@ -11,9 +11,9 @@ constexpr char kCodec[] = "windows-1251";
 constexpr char kComGroup[] = "COM";
 constexpr char kPortKey[] = "Port";
 constexpr int kNoPort = 15;
-// What the device of "Port" was when it was chosen (see comDeviceIdentity): a name may stand for
-// another adapter at the next start.
-constexpr char kPortDeviceKey[] = "PortDevice";
+// Written beside "Port" by an older version: the device of that port (see comDeviceIdentity).
+// Read while the per-user settings remember none; never written.
+constexpr char kOldPortDeviceKey[] = "PortDevice";
 // Optional device path per port name on systems without COM ports, e.g. COM1=/dev/ttyUSB0.
 constexpr char kDevicesGroup[] = "Devices";
 // The per-user settings from here on. What the window remembers between runs; a missing or

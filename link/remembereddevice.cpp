@@ -60,7 +60,7 @@ QString comRememberedDevice(int n)
             return entry.device;
     }
     const std::unique_ptr<QSettings> ini = SettingsStore::readPortFile();
-    return ini->value(key(Ini::kComGroup) + QLatin1Char('/') + key(Ini::kPortDeviceKey))
+    return ini->value(key(Ini::kComGroup) + QLatin1Char('/') + key(Ini::kOldPortDeviceKey))
         .toString();
 }
 
