@@ -11,9 +11,9 @@ constexpr char kCodec[] = "windows-1251";
 constexpr char kComGroup[] = "COM";
 constexpr char kPortKey[] = "Port";
 constexpr int kNoPort = 15;
-// What the device of "Port" was when it was chosen (see comDeviceIdentity): a name may stand for
-// another adapter at the next start.
-constexpr char kPortDeviceKey[] = "PortDevice";
+// Written beside "Port" by an older version: the device of that port (see comDeviceIdentity).
+// Read while the per-user settings remember none; never written.
+constexpr char kOldPortDeviceKey[] = "PortDevice";
 // Optional device path per port name on systems without COM ports, e.g. COM1=/dev/ttyUSB0.
 constexpr char kDevicesGroup[] = "Devices";
 // The per-user settings from here on. What the window remembers between runs; a missing or
@@ -27,6 +27,12 @@ constexpr char kReportsFolderKey[] = "ReportsFolder";
 constexpr char kDiagnosticsKey[] = "Diagnostics";     // the connection dialog's "отладка"
 constexpr char kRecentReportsKey[] = "RecentReports"; // absolute paths, newest first
 constexpr char kLanguageKey[] = "Language";           // "ru" (the default) or "en"
+// The device of the port chosen last in each working folder: an array of entries "Folder" (its
+// canonical path), "Port" (1..10) and "Device" (see comDeviceIdentity), the latest first. A
+// name may stand for another adapter at the next start.
+constexpr char kRememberedPortsGroup[] = "RememberedPorts";
+constexpr char kFolderKey[] = "Folder";
+constexpr char kDeviceKey[] = "Device";
 // The operator's own process window; each range is "low high" in degrees, seconds or °C/s.
 constexpr char kProcessWindowGroup[] = "ProcessWindow";
 constexpr char kLiquidusKey[] = "Liquidus";

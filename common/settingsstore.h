@@ -9,10 +9,10 @@
 class QSettings;
 
 // Which file each setting lives in. "Zelvo.ini" in the working folder holds the port only: group
-// "COM" (the chosen port and its device) and group "Devices" (the names pinned by hand). All the
-// window remembers for itself (frame, folders, report step, recent reports, language, process
-// window, alarms) lives in the per-user settings, QSettings' own file for organisation "Zelvo"
-// and application "Zelvo" (~/.config/Zelvo/Zelvo.conf).
+// "COM" (the chosen port) and group "Devices" (the names pinned by hand). All the program
+// remembers for itself (frame, folders, report step, recent reports, language, process window,
+// alarms, the device of each working folder's port) lives in the per-user settings, QSettings'
+// own file for organisation "Zelvo" and application "Zelvo" (~/.config/Zelvo/Zelvo.conf).
 namespace SettingsStore
 {
 

@@ -6,6 +6,7 @@
 #include "link/connectport.h"
 #include "link/portaccess.h"
 #include "link/portnames.h"
+#include "link/remembereddevice.h"
 #include "link/serialline.h"
 
 #include <QAction>
@@ -99,11 +100,11 @@ int PortMenu::autoConnectPort()
     bool isNumber = false;
     const int stored =
         settings->value(QString::fromLatin1(Ini::kPortKey), Ini::kNoPort).toInt(&isNumber);
-    const QString identity = settings->value(QString::fromLatin1(Ini::kPortDeviceKey)).toString();
     // Anything but a number that names a port (a damaged or hand-edited file) counts as no
     // port stored.
     if (!isNumber || comPortName(stored).isEmpty())
         return 0;
+    const QString identity = comRememberedDevice(stored);
     const QVector<PortDevice> devices = comPortDevices();
     QVector<QString> identities;
     for (const PortDevice& port : devices)
@@ -136,18 +137,21 @@ void PortMenu::comSelected(int n)
     selectComAction(n);
 }
 
-// The rest of the file (the devices named by hand) stays; a failed write leaves it as it was.
+// "Zelvo.ini" gets the port alone: the devices named by hand stay, and the device an older
+// version wrote beside the port goes, as the per-user settings remember it from now on. A failed
+// write leaves the file as it was.
 void PortMenu::savePort(int n)
 {
     auto change = [n](QSettings& settings) {
         settings.beginGroup(QString::fromLatin1(Ini::kComGroup));
         settings.setValue(QString::fromLatin1(Ini::kPortKey), n);
-        settings.setValue(QString::fromLatin1(Ini::kPortDeviceKey),
-                          comDeviceIdentity(comDevicePath(comPortName(n)), comReportedPorts()));
+        settings.remove(QString::fromLatin1(Ini::kOldPortDeviceKey));
         settings.endGroup();
     };
     FileSave::Error error;
-    if (!SettingsStore::changePortFile(change, &error))
+    if (!SettingsStore::changePortFile(change, &error) ||
+        !comRememberDevice(n, comDeviceIdentity(comDevicePath(comPortName(n)), comReportedPorts()),
+                           &error))
         QMessageBox::warning(window, tr("Предупреждение"), error.text(), QMessageBox::Ok);
 }
 

@@ -10,9 +10,10 @@ class QAction;
 class QMenu;
 class QWidget;
 
-// The "Порт" menu: which ports the start-up probe found, the port remembered in "Zelvo.ini" and
-// the operator's choice of another. The station opens and closes the line; the menu says which
-// port by its signals, which the window passes on to the station.
+// The "Порт" menu: which ports the start-up probe found, the port remembered in "Zelvo.ini" (its
+// device in the per-user settings) and the operator's choice of another. The station opens and
+// closes the line; the menu says which port by its signals, which the window passes on to the
+// station.
 class PortMenu : public QObject
 {
     Q_OBJECT

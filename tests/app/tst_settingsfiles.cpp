@@ -14,12 +14,20 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <QTextCodec>
 
 class SettingsFilesTest : public QObject
 {
     Q_OBJECT
 
     WindowFixture app;
+
+    // A path that does not exist, with a name in windows-1251 (as the file holds it).
+    QByteArray missingPortBytes(int n) const
+    {
+        return QTextCodec::codecForName(Ini::kCodec)
+            ->fromUnicode(app.fx->missingPortPath(n) + QStringLiteral("-адаптер"));
+    }
 
     // The station on COM1, the other names on paths that do not exist, as an operator writes
     // the file: a comment, CRLF, the groups and keys in no order QSettings would keep, and
@@ -28,8 +36,7 @@ class SettingsFilesTest : public QObject
     {
         QByteArray ini = "; the station's adapter, kept by hand\r\n[Devices]\r\n";
         for (int n = 10; n >= 2; --n)
-            ini +=
-                "COM" + QByteArray::number(n) + '=' + app.fx->missingPortPath(n).toUtf8() + "\r\n";
+            ini += "COM" + QByteArray::number(n) + '=' + missingPortBytes(n) + "\r\n";
         ini += "COM1=" + app.fx->devicePath().toUtf8() + "\r\n";
         if (portChosen)
             ini += "\r\n[COM]\r\nPort=1\r\n";
@@ -90,26 +97,34 @@ private slots:
         QCOMPARE(user.childGroups(), QStringList{QStringLiteral("Window")});
     }
 
-    // The port menu's choice is written at once, with its device, beside the devices named by
-    // hand; the exit after it writes nothing more into the file.
+    // The port menu's choice is written at once: "Port" alone in group "COM" (a device an older
+    // version wrote beside it goes), the devices named by hand kept in their code page; the exit
+    // after it writes nothing more into the file.
+    void choosingAPortWritesItIntoZelvoIni_data()
+    {
+        QTest::addColumn<QByteArray>("comGroup");
+        QTest::newRow("no port chosen yet") << QByteArray();
+        QTest::newRow("an older version's port and device")
+            << QByteArray("\r\n[COM]\r\nPort=2\r\nPortDevice=/dev/serial/by-id/usb-old\r\n");
+    }
     void choosingAPortWritesItIntoZelvoIni()
     {
+        QFETCH(QByteArray, comGroup);
         newFixture();
-        writeHandIni(false);
+        writeHandIni(false, comGroup);
         app.makeWindow();
         QVERIFY(!app.ui->COM1->isChecked());
         app.ui->COM1->trigger();
         QVERIFY(app.ui->COM1->isChecked());
 
+        // QSettings' own layout: groups and keys sorted, the comment gone.
+        QByteArray expected =
+            "[COM]\nPort=1\n\n[Devices]\nCOM1=" + app.fx->devicePath().toUtf8() + '\n';
+        for (int n : {10, 2, 3, 4, 5, 6, 7, 8, 9})
+            expected += "COM" + QByteArray::number(n) + '=' + missingPortBytes(n) + '\n';
         const QByteArray chosen = readAll(app.fx->iniPath());
-        {
-            QSettings ini(app.fx->iniPath(), QSettings::IniFormat);
-            QCOMPARE(ini.value(QStringLiteral("COM/Port")).toString(), QStringLiteral("1"));
-            QVERIFY(!ini.value(QStringLiteral("COM/PortDevice")).toString().isEmpty());
-            QCOMPARE(ini.value(QStringLiteral("Devices/COM1")).toString(), app.fx->devicePath());
-            QCOMPARE(ini.value(QStringLiteral("Devices/COM2")).toString(),
-                     app.fx->missingPortPath(2));
-        }
+        QCOMPARE(chosen, expected);
+
         reportStepComboOf(*app.w)->setCurrentText(QStringLiteral("1"));
         QVERIFY(app.w->close());
         QCOMPARE(readAll(app.fx->iniPath()), chosen);

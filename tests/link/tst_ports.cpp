@@ -1,5 +1,6 @@
 // Port discovery, the remembered port and the port menu against the simulated station.
 #include "app/mainwindow.h"
+#include "filebytes.h"
 #include "heldterminal.h"
 #include "link/portmenu.h"
 #include "link/portnames.h"
@@ -143,6 +144,33 @@ private:
     }
 
     QString statusText() const { return w->statusBar()->currentMessage(); }
+
+    // "Zelvo.ini" in folder as the operator writes it: COM1 and COM3 on the devices given (an
+    // empty one, like the other names, on a path that does not exist), then `com` as it stands.
+    void writeHandIni(const QString& folder, const QString& com1, const QString& com3,
+                      const QByteArray& com)
+    {
+        QByteArray ini = "[Devices]\n";
+        for (int n = 1; n <= 10; ++n) {
+            const QString device = n == 1 && !com1.isEmpty()   ? com1
+                                   : n == 3 && !com3.isEmpty() ? com3
+                                                               : fx->missingPortPath(n);
+            ini += "COM" + QByteArray::number(n) + '=' + device.toUtf8() + '\n';
+        }
+        QFile file(QDir(folder).filePath(QString::fromLatin1(Ini::kFileName)));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(ini + com) == ini.size() + com.size());
+    }
+
+    // The operator chooses port n in the menu, and the program ends.
+    void chooseAndExit(int n)
+    {
+        makeWindow();
+        comAction(n)->trigger();
+        stopPolling();
+        QCOMPARE(checkedPorts(), QList<int>({n}));
+        w.reset();
+    }
 
     // The requests a station received, taken out.
     static int requestsTo(SimServer& station)
@@ -414,65 +442,142 @@ private slots:
     }
 
     // Two adapters: the name remembered may stand for the other one at the next start. The
-    // remembered device is connected to, whatever its name now, and no other in its place.
+    // device chosen before is connected to, whatever its name now, and no other in its place;
+    // "Zelvo.ini" is pinned anew by hand between the two starts, so nothing it held before
+    // counts.
     void rememberedDevice_data()
     {
-        QTest::addColumn<QString>("remembered"); // "first", "second", "gone" or "" (none)
+        QTest::addColumn<bool>("chosen"); // COM1 chosen in the menu before; else "Port" by hand
+        QTest::addColumn<QString>("now"); // COM1's device at the next start: "first" or "second"
+        QTest::addColumn<bool>("firstThere"); // "first" still has a name (COM3 when not COM1)
         QTest::addColumn<int>("port");
-        QTest::newRow("the same device") << "first" << 1;
-        QTest::newRow("nothing remembered: the name") << "" << 1;
-        QTest::newRow("the other name's device") << "second" << 3;
-        QTest::newRow("device gone") << "gone" << 0;
+        QTest::newRow("the same device") << true << "first" << true << 1;
+        QTest::newRow("nothing remembered: the name") << false << "second" << true << 1;
+        QTest::newRow("the device now COM3") << true << "second" << true << 3;
+        QTest::newRow("device gone") << true << "second" << false << 0;
     }
 
     void rememberedDevice()
     {
-        QFETCH(QString, remembered);
+        QFETCH(bool, chosen);
+        QFETCH(QString, now);
+        QFETCH(bool, firstThere);
         QFETCH(int, port);
         SimServer second;
-        QVERIFY2(startAsCom3(second), qPrintable(second.errorString()));
-        {
-            QSettings ini(fx->iniPath(), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("COM/Port"), 1);
-            const QString identity = remembered == QLatin1String("first")    ? fx->devicePath()
-                                     : remembered == QLatin1String("second") ? second.devicePath()
-                                     : remembered == QLatin1String("gone")
-                                         ? QStringLiteral("/dev/serial/by-id/usb-gone")
-                                         : QString();
-            if (!identity.isEmpty())
-                ini.setValue(QStringLiteral("COM/PortDevice"), identity);
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        if (chosen) {
+            writeHandIni(fx->dir(), fx->devicePath(), second.devicePath(), QByteArray());
+            chooseAndExit(1);
         }
+
+        const bool swapped = now == QLatin1String("second");
+        writeHandIni(fx->dir(), swapped ? second.devicePath() : fx->devicePath(),
+                     !swapped     ? second.devicePath()
+                     : firstThere ? fx->devicePath()
+                                  : QString(),
+                     "[COM]\nPort=1\n");
         makeWindow();
         QVERIFY(settle());
         QCOMPARE(checkedPorts(), port ? QList<int>({port}) : QList<int>());
-        if (port == 0) {
-            QVERIFY(noPortOpen());
-            QVERIFY2(statusText().contains(QStringLiteral("/dev/serial/by-id/usb-gone")),
-                     qPrintable(statusText()));
-        }
-        if (remembered == QLatin1String("second"))
-            QVERIFY2(statusText().contains(second.devicePath()), qPrintable(statusText()));
+        // The status bar names the device remembered when it is not where it was.
+        if (chosen && swapped)
+            QVERIFY2(statusText().contains(fx->devicePath()), qPrintable(statusText()));
         // Nothing chosen: the file keeps the operator's choice.
         QCOMPARE(storedPort(), 1);
-        if (port == 0)
+        if (port == 0) {
+            QVERIFY(noPortOpen());
+            QCOMPARE(requestsTo(second), 0);
             return;
+        }
         awaitOwnTick();
         requestsTo(fx->server());
         requestsTo(second);
         QVERIFY(tick());
-        QCOMPARE(requestsTo(fx->server()) > 0, port == 1);
-        QCOMPARE(requestsTo(second) > 0, port == 3);
+        const bool toFirst = (port == 1) != swapped;
+        QCOMPARE(requestsTo(fx->server()) > 0, toFirst);
+        QCOMPARE(requestsTo(second) > 0, !toFirst);
     }
 
-    // Choosing a port remembers its device beside its name.
-    void choiceRemembersTheDevice()
+    // A "Zelvo.ini" an older version wrote holds the device beside the port. It counts until a
+    // port is chosen in this folder, and a start and an exit leave it as it is.
+    void olderVersionsDevice_data()
     {
+        QTest::addColumn<bool>("chosenSince"); // COM1 (the first station) chosen here since
+        QTest::addColumn<bool>("oldThere");    // the device in the file is COM3's, else gone
+        QTest::addColumn<int>("port");
+        QTest::newRow("its device now COM3") << false << true << 3;
+        QTest::newRow("its device gone") << false << false << 0;
+        QTest::newRow("a port chosen since") << true << true << 1;
+    }
+
+    void olderVersionsDevice()
+    {
+        QFETCH(bool, chosenSince);
+        QFETCH(bool, oldThere);
+        QFETCH(int, port);
+        SimServer second;
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        writeHandIni(fx->dir(), fx->devicePath(), second.devicePath(), QByteArray());
+        if (chosenSince)
+            chooseAndExit(1);
+        const QString old =
+            oldThere ? second.devicePath() : QStringLiteral("/dev/serial/by-id/usb-gone");
+        writeHandIni(fx->dir(), fx->devicePath(), second.devicePath(),
+                     "[COM]\nPort=1\nPortDevice=" + old.toUtf8() + '\n');
+        const QByteArray before = readAll(fx->iniPath());
+
         makeWindow();
-        comAction(1)->trigger();
-        stopPolling();
-        QSettings ini(fx->iniPath(), QSettings::IniFormat);
-        QCOMPARE(ini.value(QStringLiteral("COM/Port")).toInt(), 1);
-        QCOMPARE(ini.value(QStringLiteral("COM/PortDevice")).toString(), fx->devicePath());
+        QVERIFY(settle());
+        QCOMPARE(checkedPorts(), port ? QList<int>({port}) : QList<int>());
+        if (!chosenSince)
+            QVERIFY2(statusText().contains(old), qPrintable(statusText()));
+        if (port == 0) {
+            QVERIFY(noPortOpen());
+        } else {
+            awaitOwnTick();
+            requestsTo(fx->server());
+            requestsTo(second);
+            QVERIFY(tick());
+            QCOMPARE(requestsTo(fx->server()) > 0, port == 1);
+            QCOMPARE(requestsTo(second) > 0, port == 3);
+        }
+        QVERIFY(w->close());
+        w.reset();
+        QCOMPARE(readAll(fx->iniPath()), before);
+    }
+
+    // Two working folders whose "Zelvo.ini" give COM1 different stations: each remembers the
+    // device chosen in it, and neither start is taken for a device that moved.
+    void eachWorkingFolderKeepsItsDevice()
+    {
+        SimServer second;
+        QVERIFY2(second.start(), qPrintable(second.errorString()));
+        const QString other = QDir(fx->dir()).filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        writeHandIni(fx->dir(), fx->devicePath(), second.devicePath(), QByteArray());
+        writeHandIni(other, second.devicePath(), fx->devicePath(), QByteArray());
+        chooseAndExit(1);
+        QVERIFY(QDir::setCurrent(other));
+        chooseAndExit(1);
+
+        for (const QString& folder : {fx->dir(), other}) {
+            QVERIFY(QDir::setCurrent(folder));
+            makeWindow();
+            QVERIFY(settle());
+            QCOMPARE(checkedPorts(), QList<int>({1}));
+            QVERIFY2(!statusText().contains(fx->devicePath()) &&
+                         !statusText().contains(second.devicePath()),
+                     qPrintable(statusText()));
+            awaitOwnTick();
+            requestsTo(fx->server());
+            requestsTo(second);
+            QVERIFY(tick());
+            const bool own = folder == fx->dir();
+            QCOMPARE(requestsTo(fx->server()) > 0, own);
+            QCOMPARE(requestsTo(second) > 0, !own);
+            w.reset();
+        }
+        QVERIFY(QDir::setCurrent(fx->dir()));
     }
 
     // A port whose device is there but not the user's to open says why: in the menu's tips,
