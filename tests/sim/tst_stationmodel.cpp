@@ -76,6 +76,20 @@ void StationModelTest::replyLengthAndCode()
     QVERIFY(replyValid(reply));
     QCOMPARE(reply[0], req[0]);
     QCOMPARE(int(reply[1]), length - 3);
+
+    // Another station's framing: its own code, spare bytes where they fit, the payload the same.
+    ReplyDialect dialect;
+    dialect.ownCode = true;
+    dialect.spareBytes = 2;
+    StationModel other;
+    other.setDialect(dialect);
+    const QByteArray odd = other.handleRequest(req);
+    const int spare = qMin(2, 15 - length);
+    QVERIFY(replyValid(odd));
+    QCOMPARE(quint8(odd[0]), quint8(quint8(req[0]) ^ 0x80));
+    QCOMPARE(odd.size(), length + spare);
+    QCOMPARE(odd.mid(2, length - 3), reply.mid(2, length - 3));
+    QCOMPARE(odd.mid(length - 1, spare), QByteArray(spare, char(ReplyDialect::kSpareByte)));
 }
 
 void StationModelTest::garbledRequestGetsNoReply_data()
