@@ -72,26 +72,11 @@ void cannotOpenReport()
     warn(ChartPanel::tr("Невозможно открыть отчет"));
 }
 
-QString refusalText(const ReportReadResult& read)
+QString refusalText()
 {
-    QString why;
-    switch (read.problem) {
-    case ReportProblem::NoHeader:
-        why = ChartPanel::tr("в нем нет строки заголовка %1")
-                  .arg(QString::fromUtf8(Report::kHeaderLine));
-        break;
-    case ReportProblem::LongLine:
-        why = ChartPanel::tr("строка %1 длиннее %2 байт")
-                  .arg(read.problemLine)
-                  .arg(kReportMaxLineBytes);
-        break;
-    case ReportProblem::NotNumbers:
-        why = ChartPanel::tr("в строке %1 не только числа").arg(read.problemLine);
-        break;
-    case ReportProblem::None:
-        break;
-    }
-    return ChartPanel::tr("Файл не является отчетом: %1").arg(why);
+    return ChartPanel::tr("Файл не является отчетом: %1")
+        .arg(ChartPanel::tr("в нем нет строки заголовка %1")
+                 .arg(QString::fromUtf8(Report::kHeaderLine)));
 }
 
 } // namespace
@@ -709,7 +694,7 @@ bool ChartPanel::openReportFile(const QString& path)
     const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
     if (read.problem != ReportProblem::None) {
-        warn(refusalText(read));
+        warn(refusalText());
         return false;
     }
     recording->setOpenedReportPath(path);

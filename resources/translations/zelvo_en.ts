@@ -108,14 +108,6 @@
         <translation>it has no header line %1</translation>
     </message>
     <message>
-        <source>строка %1 длиннее %2 байт</source>
-        <translation>line %1 is longer than %2 bytes</translation>
-    </message>
-    <message>
-        <source>в строке %1 не только числа</source>
-        <translation>line %1 holds more than numbers</translation>
-    </message>
-    <message>
         <source>Файл не является отчетом: %1</source>
         <translation>The file is not a report: %1</translation>
     </message>

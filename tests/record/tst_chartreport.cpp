@@ -329,9 +329,8 @@ private slots:
             << QByteArray()
             << "в нем нет строки заголовка Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
         QTest::newRow("64 MB of junk")
-            << QByteArray() << QByteArray("junk ") << "строка 1 длиннее 4096 байт";
-        QTest::newRow("a row of text") << reportText({"0;120;100;;150"}) + "<html>\r\n"
-                                       << QByteArray() << "в строке 4 не только числа";
+            << QByteArray() << QByteArray("junk ")
+            << "в нем нет строки заголовка Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
     }
 
     void aRefusedFileKeepsWhatIsShown()
@@ -426,6 +425,76 @@ private slots:
         // Nothing was shown of it, so a save does not go there.
         QVERIFY(recording()->openedReportPath().isEmpty());
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB")); // no reset ran
+    }
+
+    // Whatever lies before the header, and whatever a row holds, the file opens with the rows
+    // as the field parser reads them: a field it did not reach reads 0.
+    void aReportOpensWithTheRowsTheFieldParserReads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVector<QPointF>>("board");
+        QTest::addColumn<QVector<QPointF>>("bottom");
+        QByteArray junk = "Step=5;Name=AB\r\n" + QByteArray(5000, 'x') + "\r\n";
+        for (int k = 3; k <= 19; ++k)
+            junk += "line " + QByteArray::number(k) + "\tof notes\r\n";
+        QTest::newRow("the header on line 20, after a line of 5000 bytes")
+            << junk + kHeader + "\r\n0;120;100;;150;50;25\r\n5;130;110;;150;50;25\r\n"
+            << QVector<QPointF>{{0, 100}, {5, 110}} << QVector<QPointF>{{0, 120}, {5, 130}};
+        QTest::newRow("a letter, a tab and text in the rows")
+            << reportText({"0;120;100;;150x", "5;13x0;110;;150", "10;140\t;120;;150"}) +
+                   "<html>\r\n15;150;130;;150;50;25\r\n"
+            << QVector<QPointF>{{0, 100}, {5, 0}, {10, 0}, {0, 0}, {15, 130}}
+            << QVector<QPointF>{{0, 120}, {5, 13}, {10, 140}, {0, 0}, {15, 150}};
+    }
+
+    void aReportOpensWithTheRowsTheFieldParserReads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QVector<QPointF>, board);
+        QFETCH(QVector<QPointF>, bottom);
+        const QString path = RunRecording::reportsFolder() + QStringLiteral("/odd.csv");
+        writeFile(path, text);
+        auto dialog = answerFileDialog(path);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(recording()->openedReportPath(), path);
+        QCOMPARE(points(*chart()->boardCurve()), board);
+        QCOMPARE(points(*chart()->bottomCurve()), bottom);
+    }
+
+    // A file of some megabytes, its header far in, opens with the rows that fit.
+    void aLargeFileOpens()
+    {
+        const QString path = RunRecording::reportsFolder() + QStringLiteral("/large.csv");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray notes =
+                QByteArray(10000, 'n') + "\r\n" + QByteArray("1;2;3;x\r\n").repeated(1000);
+            for (int k = 0; k < 300; ++k)
+                QVERIFY(f.write(notes) == notes.size());
+            QByteArray rows = kHeader + "\r\n";
+            for (int k = 1; k <= 9000; ++k)
+                rows +=
+                    QByteArray::number(k) + ";120;" + QByteArray::number(k % 300) + ";;;0;0\r\n";
+            QVERIFY(f.write(rows) == rows.size());
+            QVERIFY(f.size() > 5 << 20);
+        }
+        auto dialog = answerFileDialog(path);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(recording()->openedReportPath(), path);
+        QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
+        QCOMPARE(chart()->boardCurve()->sample(0), QPointF(1, 1));
+        QCOMPARE(chart()->boardCurve()->sample(kMaxSample - 1),
+                 QPointF(kMaxSample, kMaxSample % 300));
+        QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("первые 7599")));
     }
 
     void aLongReportIsCutAndSaysSo()
