@@ -204,6 +204,18 @@
         <source>Последние отчеты</source>
         <translation>Recent reports</translation>
     </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса, а не отчет.</source>
+        <translation>The file %1 is a run&apos;s results summary, not a report.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса, а не отчет. Ее отчет %2 не найден.</source>
+        <translation>The file %1 is a run&apos;s results summary, not a report. Its report %2 was not found.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса; открыт ее отчет %2</source>
+        <translation>The file %1 is a run&apos;s results summary; its report %2 was opened</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionPanel</name>

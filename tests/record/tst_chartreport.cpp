@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("report") << "SaveAS_graph"
                                 << "Отчеты"
                                 << "otchet1.csv"
-                                << QStringList{"otchet1.csv", "otchet1.results.csv"};
+                                << QStringList{"otchet1.csv", "otchet1.results.txt"};
         QTest::newRow("chart image") << "saveChartImage"
                                      << "Отчеты"
                                      << "graf1.png" << QStringList{"graf1.png"};
@@ -495,6 +495,88 @@ private slots:
         QCOMPARE(chart()->boardCurve()->sample(kMaxSample - 1),
                  QPointF(kMaxSample, kMaxSample % 300));
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("первые 7599")));
+    }
+
+    // Each report's summary lies beside it under a name the report dialog does not list.
+    void theReportDialogListsReportsOnly()
+    {
+        const QString target = reports + QStringLiteral("/run.csv");
+        auto save = answerFileDialog(target);
+        call("SaveAS_graph");
+        QVERIFY2(save->answered, qPrintable(save->error));
+        QCOMPARE(QDir(reports).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("run.csv"), QStringLiteral("run.results.txt")}));
+
+        auto open = answerFileDialog(QString());
+        call("Open_graph");
+        QVERIFY2(open->answered, qPrintable(open->error));
+        QStringList patterns;
+        for (const QString& filter : open->filters) {
+            const QString inside =
+                filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+            patterns += inside.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        QCOMPARE(QDir(reports).entryList(patterns, QDir::Files), QStringList{"run.csv"});
+    }
+
+    // A summary an earlier version wrote as "<report>.results.csv" is listed with the reports:
+    // chosen, it opens its report beside it, or says what it is. Only its first line makes it
+    // a summary: a report of that name opens as any other.
+    void aSummaryChosenAsAReport_data()
+    {
+        const QByteArray summary = "Result;Value;Low;High;Inside\r\nWindow;SAC305;;;\r\n"
+                                   "Peak;243.0;235.0;250.0;1\r\nPWI;40.0;;;\r\n";
+        QTest::addColumn<QByteArray>("chosenBytes");
+        QTest::addColumn<bool>("reportBeside");
+        QTest::addColumn<QString>("opened"); // the report shown, "" for none
+        QTest::addColumn<QString>("said");   // the warning, or else the status bar's message
+        QTest::newRow("its report beside it")
+            << summary << true << "run.csv"
+            << "Файл run.results.csv — сводка результатов процесса; открыт ее отчет run.csv";
+        QTest::newRow("its report gone")
+            << summary << false << ""
+            << "Файл run.results.csv — сводка результатов процесса, а не отчет. Ее отчет run.csv "
+               "не найден.";
+        QTest::newRow("a report of that name")
+            << reportText({"0;90;80;;", "5;95;85;;"}) << true << "run.results.csv"
+            << "";
+    }
+
+    void aSummaryChosenAsAReport()
+    {
+        QFETCH(QByteArray, chosenBytes);
+        QFETCH(bool, reportBeside);
+        QFETCH(QString, opened);
+        QFETCH(QString, said);
+        RunRecording::reportsFolder();
+        const QString chosen = reports + QStringLiteral("/run.results.csv");
+        writeFile(chosen, chosenBytes);
+        if (reportBeside)
+            writeFile(reports + QStringLiteral("/run.csv"),
+                      reportText({"0;120;100;;", "5;130;110;;"}));
+        const QVector<QPointF> before = points(*chart()->boardCurve());
+        QSignalSpy told(chart(), &ChartPanel::statusMessage);
+
+        auto dialog = answerFileDialog(chosen);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        boxes->stop();
+        if (opened.isEmpty()) {
+            QCOMPARE(boxes->seen, 1);
+            QCOMPARE(boxes->text, said);
+            QVERIFY(recording()->openedReportPath().isEmpty());
+            QCOMPARE(points(*chart()->boardCurve()), before);
+            return;
+        }
+        QCOMPARE(boxes->seen, 0);
+        QCOMPARE(recording()->openedReportPath(), reports + QLatin1Char('/') + opened);
+        QCOMPARE(told.count(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty())
+            QCOMPARE(told.at(0).at(0).toString(), said);
+        QCOMPARE(points(*chart()->boardCurve()), opened == QLatin1String("run.csv")
+                                                     ? (QVector<QPointF>{{0, 100}, {5, 110}})
+                                                     : (QVector<QPointF>{{0, 80}, {5, 85}}));
     }
 
     void aLongReportIsCutAndSaysSo()
