@@ -70,8 +70,11 @@ constexpr char kPresetSuffix[] = ".paste"; // "BGA1.prf.paste": the preset the p
 
 namespace Report
 {
-// "<report base>.results.csv": the judged results beside a report.
-constexpr char kResultsSuffix[] = ".results.csv";
+// "<report base>.results.txt": the judged results beside a report. Not ".csv": the report
+// dialogs list "*.csv", and a summary there would be offered as a report.
+constexpr char kResultsSuffix[] = ".results.txt";
+// The name an earlier version gave the summary, which the report dialogs still list.
+constexpr char kOldResultsSuffix[] = ".results.csv";
 constexpr char kResultsHeader[] = "Result;Value;Low;High;Inside";
 constexpr char kHeaderLine[] = "Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
 constexpr char kRowScan[] = "%s;%s;%s;%s;%s";

@@ -12,6 +12,7 @@
 #include "record/keptreportnote.h"
 #include "record/overlay.h"
 #include "record/reportfile.h"
+#include "record/resultssummary.h"
 #include "record/runrecording.h"
 #include "record/trackerpicker.h"
 
@@ -72,26 +73,19 @@ void cannotOpenReport()
     warn(ChartPanel::tr("Невозможно открыть отчет"));
 }
 
-QString refusalText(const ReportReadResult& read)
+QString refusalText()
 {
-    QString why;
-    switch (read.problem) {
-    case ReportProblem::NoHeader:
-        why = ChartPanel::tr("в нем нет строки заголовка %1")
-                  .arg(QString::fromUtf8(Report::kHeaderLine));
-        break;
-    case ReportProblem::LongLine:
-        why = ChartPanel::tr("строка %1 длиннее %2 байт")
-                  .arg(read.problemLine)
-                  .arg(kReportMaxLineBytes);
-        break;
-    case ReportProblem::NotNumbers:
-        why = ChartPanel::tr("в строке %1 не только числа").arg(read.problemLine);
-        break;
-    case ReportProblem::None:
-        break;
-    }
-    return ChartPanel::tr("Файл не является отчетом: %1").arg(why);
+    return ChartPanel::tr("Файл не является отчетом: %1")
+        .arg(ChartPanel::tr("в нем нет строки заголовка %1")
+                 .arg(QString::fromUtf8(Report::kHeaderLine)));
+}
+
+// An earlier version wrote each report's results summary as "<report>.results.csv", where the
+// report dialogs list it; its first line tells it from a report whatever it is called.
+bool isSummaryFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && isResultsSummary(file);
 }
 
 } // namespace
@@ -574,6 +568,13 @@ bool ChartPanel::loadReference(const QString& path)
     std::vector<ReportRow> rows(kReportRows);
     const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
+    if (!read.headerFound && isSummaryFile(path)) {
+        const QString report = reportBesideSummary(path);
+        if (report.isEmpty() || !loadReference(report))
+            return false;
+        tellSummaryStoodIn(path, report);
+        return true;
+    }
     if (!read.headerFound || read.rowCount == 0) {
         warn(tr("Файл %1 не является отчетом: в нем нет строки заголовка %2 и строк с данными")
                  .arg(QFileInfo(path).fileName(), QString::fromUtf8(Report::kHeaderLine)));
@@ -606,6 +607,31 @@ bool ChartPanel::loadReference(const QString& path)
     ui.plot->replot();
     emit referenceChanged();
     return true;
+}
+
+QString ChartPanel::reportBesideSummary(const QString& summaryPath)
+{
+    const QString name = QFileInfo(summaryPath).fileName();
+    const QString report = reportOfResultsSummary(summaryPath);
+    if (report.isEmpty()) {
+        warn(tr("Файл %1 — сводка результатов процесса, а не отчет.").arg(name));
+        return QString();
+    }
+    if (!QFileInfo(report).isFile()) {
+        warn(tr("Файл %1 — сводка результатов процесса, а не отчет. Ее отчет %2 не найден.")
+                 .arg(name, QFileInfo(report).fileName()));
+        return QString();
+    }
+    return report;
+}
+
+void ChartPanel::tellSummaryStoodIn(const QString& summaryPath, const QString& reportPath)
+{
+    const QString text =
+        tr("Файл %1 — сводка результатов процесса; открыт ее отчет %2")
+            .arg(QFileInfo(summaryPath).fileName(), QFileInfo(reportPath).fileName());
+    emit logLine(text);
+    emit statusMessage(text);
 }
 
 void ChartPanel::titleReference(const QString& path)
@@ -709,8 +735,15 @@ bool ChartPanel::openReportFile(const QString& path)
     const ReportReadResult read = readReport(file, rows.data(), kReportRows);
     file.close();
     if (read.problem != ReportProblem::None) {
-        warn(refusalText(read));
-        return false;
+        if (!isSummaryFile(path)) {
+            warn(refusalText());
+            return false;
+        }
+        const QString report = reportBesideSummary(path);
+        if (report.isEmpty() || !openReportFile(report))
+            return false;
+        tellSummaryStoodIn(path, report);
+        return true;
     }
     recording->setOpenedReportPath(path);
     hooks.newProfile();

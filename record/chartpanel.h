@@ -155,6 +155,10 @@ private:
     void saveChartImage();
     void openReference();
     bool loadReference(const QString& path);
+    // A results summary chosen as a report: its report's path when that lies beside it, else
+    // empty once the operator was told what the file is.
+    QString reportBesideSummary(const QString& summaryPath);
+    void tellSummaryStoodIn(const QString& summaryPath, const QString& reportPath);
     void removeReference();
     void fillRecentMenu();
 

@@ -10,7 +10,6 @@
 #include <QIODevice>
 #include <QTextCodec>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -28,6 +27,145 @@ QByteArray truncated(double value)
     const double limit = std::numeric_limits<int>::max();
     return QByteArray::number(int(std::clamp(value, -limit, limit)));
 }
+
+// The device's lines a block at a time, each handed over in pieces without its '\n', so that a
+// line of any length costs no more memory than the block.
+class LineStream
+{
+public:
+    explicit LineStream(QIODevice& in) : in(in), block(kBlockBytes, Qt::Uninitialized) {}
+
+    // Gives the next line to piece(const char*, int), in one call or more; false when the
+    // device has no line left. ended: the line ended in '\n' rather than at the end of the file.
+    template <typename Piece> bool next(Piece&& piece, bool* ended)
+    {
+        if (!fill())
+            return false;
+        for (;;) {
+            const char* start = block.constData() + pos;
+            const auto* lf = static_cast<const char*>(memchr(start, '\n', size_t(end - pos)));
+            if (lf != nullptr) {
+                piece(start, int(lf - start));
+                pos += int(lf - start) + 1;
+                *ended = true;
+                return true;
+            }
+            piece(start, end - pos);
+            pos = end;
+            if (!fill()) {
+                *ended = false;
+                return true;
+            }
+        }
+    }
+
+    bool atEnd() { return !fill(); }
+
+private:
+    static constexpr int kBlockBytes = 64 * 1024;
+
+    bool fill()
+    {
+        if (pos < end)
+            return true;
+        const qint64 got = in.read(block.data(), block.size());
+        pos = 0;
+        end = got > 0 ? int(got) : 0;
+        return end > 0;
+    }
+
+    QIODevice& in;
+    QByteArray block;
+    int pos = 0;
+    int end = 0;
+};
+
+// The start of a line, as much of it as could still be the header: a longer line is none.
+class LineHead
+{
+public:
+    explicit LineHead(int room) : bytes(room, Qt::Uninitialized) {}
+
+    void clear()
+    {
+        used = 0;
+        longer = false;
+    }
+
+    void add(const char* p, int n)
+    {
+        if (longer || n == 0)
+            return;
+        if (n > bytes.size() - used) {
+            longer = true;
+            return;
+        }
+        memcpy(bytes.data() + used, p, size_t(n));
+        used += n;
+    }
+
+    bool is(const QByteArray& text) const
+    {
+        return !longer && used == text.size() &&
+               memcmp(bytes.constData(), text.constData(), size_t(used)) == 0;
+    }
+
+private:
+    QByteArray bytes;
+    int used = 0;
+    bool longer = false;
+};
+
+// What scanFields can reach of a row of integer fields, in bounded memory, giving the same
+// values as the whole line: blanks are skipped before each format character, so a run of them
+// reads as one; an integer keeps its low 32 bits and 10^32 is 0 modulo 2^32, so only a run's
+// last 32 digits count; five fields and their separators then reach at most 5 * 34 + 4 * 2
+// bytes; and a zero byte ends the line.
+class RowReach
+{
+public:
+    void add(const char* p, int n)
+    {
+        for (int k = 0; k < n && !done; ++k) {
+            const char c = p[k];
+            if (c >= '0' && c <= '9') {
+                bytes += c;
+                if (++digits == 2 * kRunDigits) {
+                    bytes.remove(bytes.size() - digits, kRunDigits);
+                    digits = kRunDigits;
+                }
+                continue;
+            }
+            endRun();
+            if (c == '\0' || bytes.size() >= kReach) {
+                done = true;
+            } else if (c != ' ' || !bytes.endsWith(' ')) {
+                bytes += c;
+            }
+        }
+    }
+
+    QByteArray take()
+    {
+        endRun();
+        return bytes;
+    }
+
+private:
+    static constexpr int kRunDigits = 32;
+    static constexpr int kReach = 256;
+
+    void endRun()
+    {
+        if (digits > kRunDigits)
+            bytes.remove(bytes.size() - digits, digits - kRunDigits);
+        digits = 0;
+    }
+
+    QByteArray bytes;
+    int digits = 0; // length of the run of digits the bytes end in
+    bool done = false;
+};
 
 } // namespace
 
@@ -78,46 +216,33 @@ bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
 ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity)
 {
     ReportReadResult result;
-    auto refuse = [&result](ReportProblem problem, int line) {
-        result = ReportReadResult();
-        result.problem = problem;
-        result.problemLine = line;
-        return result;
-    };
+    LineStream lines(in);
     const QByteArray header = reportHeaderBytes();
-    int stored = 0; // rows[0] is the header once found
-    int lineNumber = 0;
-    while (!in.atEnd()) {
-        // Room for the longest line and its CR LF, and one byte more to tell a longer one.
-        QByteArray line = in.readLine(kReportMaxLineBytes + 3);
-        ++lineNumber;
-        const int lineEnd = line.endsWith("\r\n") ? 2 : line.endsWith('\n') ? 1 : 0;
-        if (line.size() - lineEnd > kReportMaxLineBytes)
-            return refuse(ReportProblem::LongLine, lineNumber);
-        const int zero = line.indexOf('\0');
-        if (zero >= 0)
-            line.truncate(zero);
-        if (!result.headerFound) {
-            // The header must match byte for byte, line end included (LF or CR LF).
-            if (line != header + '\n' && line != header + "\r\n") {
-                if (lineNumber >= kReportHeaderSearchLines)
-                    return refuse(ReportProblem::NoHeader, lineNumber);
-                continue;
-            }
-            result.headerFound = true;
-        } else {
-            // What the writer puts in a row, and a row cut short by the end of a file.
-            for (const char c : qAsConst(line)) {
-                if (!std::isdigit(static_cast<unsigned char>(c)) && !strchr("+-; \r\n", c))
-                    return refuse(ReportProblem::NotNumbers, lineNumber);
-            }
+    const QByteArray headerCr = header + '\r'; // a CR LF line end reads as LF
+    LineHead head(headerCr.size());
+    while (!result.headerFound) {
+        head.clear();
+        bool ended = false;
+        if (!lines.next([&head](const char* p, int n) { head.add(p, n); }, &ended)) {
+            result.problem = ReportProblem::NoHeader;
+            return result;
         }
-        if (stored == capacity) {
-            result.moreRows = true;
+        // The header counts with its line end only, as the writer leaves it.
+        result.headerFound = ended && (head.is(header) || head.is(headerCr));
+    }
+    if (capacity < 1) {
+        result.moreRows = true;
+        return result;
+    }
+    rows[0] = ReportRow(); // the header reads 0 and stops at its first letter
+    int stored = 1;
+    bool ended = false;
+    while (stored < capacity) {
+        RowReach reach;
+        if (!lines.next([&reach](const char* p, int n) { reach.add(p, n); }, &ended))
             break;
-        }
         ScanOut fields;
-        scanFields(line, Report::kRowScan, &fields);
+        scanFields(reach.take(), Report::kRowScan, &fields);
         ReportRow& row = rows[stored++];
         row.time = quint16(fields.fields[0].s);
         row.bottomTemp = quint16(fields.fields[1].s);
@@ -125,9 +250,8 @@ ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity)
         row.bottomJob = quint16(fields.fields[3].s);
         row.boardJob = quint16(fields.fields[4].s);
     }
-    if (!result.headerFound)
-        return refuse(ReportProblem::NoHeader, lineNumber);
-    result.rowCount = std::max(stored - 1, 0);
+    result.rowCount = stored - 1;
+    result.moreRows = stored == capacity && !lines.atEnd();
     return result;
 }
 

@@ -30,28 +30,23 @@ bool writeReportTo(QIODevice& out, const RecordBuffers& record, int step,
 // Why a file is not taken as a report.
 enum class ReportProblem {
     None,
-    NoHeader,   // no column header among the first kReportHeaderSearchLines lines
-    LongLine,   // a line longer than kReportMaxLineBytes
-    NotNumbers, // a data row holds more than numbers and semicolons
+    NoHeader, // no line of the file is the column header
 };
-
-constexpr int kReportHeaderSearchLines = 16;
-constexpr int kReportMaxLineBytes = 4096;
 
 struct ReportReadResult {
     bool headerFound = false;
     int rowCount = 0;      // data rows stored in rows[1..rowCount]
     bool moreRows = false; // the file held more data rows than fit
     ReportProblem problem = ReportProblem::None;
-    int problemLine = 0; // 1-based line of the file the problem was found on
 };
 
-// Reads the device line by line (CR LF or LF), each line up to its first zero byte. Lines before
-// the exact column header are skipped; the header becomes rows[0] and each later line the next
-// row, parsed as five 16-bit fields (fields not reached read 0). At most capacity - 1 data rows
-// are stored, and no more of the file is read. A file that is no report (see ReportProblem) gives
-// its problem, no header and no rows; it is read no further than that problem, a line at a time
-// of at most kReportMaxLineBytes, so a large file of anything else costs little.
+// Reads the device line by line (CR LF or LF), each line up to its first zero byte. Lines are
+// skipped until one is exactly the column header, however far into the file; the header becomes
+// rows[0] and every later line the next row, its five 16-bit fields read by scanFields (fields
+// not reached read 0). At most capacity - 1 data rows are stored, and the file is read no
+// further than they need. No line is held whole: the header search keeps at most a header's
+// length of a line and a row what the field parser can reach of it, so a file of any size or
+// line length costs one pass and a block of memory.
 ReportReadResult readReport(QIODevice& in, ReportRow* rows, int capacity);
 
 // A (time, setpoint) pair of an opened report, and a horizontal segment between two of them.

@@ -60,6 +60,26 @@ QString resultsSummaryPath(const QString& reportPath)
     return info.dir().filePath(base + QLatin1String(Report::kResultsSuffix));
 }
 
+bool isResultsSummary(QIODevice& in)
+{
+    const QByteArray first = QByteArray(Report::kResultsHeader);
+    const QByteArray line = in.readLine(first.size() + 3);
+    return line == first + "\r\n" || line == first + '\n';
+}
+
+QString reportOfResultsSummary(const QString& summaryPath)
+{
+    const QFileInfo info(summaryPath);
+    const QString name = info.fileName();
+    for (const char* suffix : {Report::kResultsSuffix, Report::kOldResultsSuffix}) {
+        const QLatin1String ending(suffix);
+        if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
+            return info.dir().filePath(name.left(name.size() - ending.size()) +
+                                       QStringLiteral(".csv"));
+    }
+    return QString();
+}
+
 QByteArray resultsSummaryBytes(const RunResults& results, const ProcessWindow& window,
                                ProcessPreset preset, double rateWindow,
                                const QVector<AlarmEvent>& alarms)

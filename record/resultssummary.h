@@ -9,9 +9,16 @@
 
 class QIODevice;
 
-// "<report base>.results.csv" beside a report: "BGA1_2026-12-13_10-00.csv" gives
-// "BGA1_2026-12-13_10-00.results.csv". The report itself keeps its format.
+// "<report base>.results.txt" beside a report: "BGA1_2026-12-13_10-00.csv" gives
+// "BGA1_2026-12-13_10-00.results.txt". The report itself keeps its format.
 QString resultsSummaryPath(const QString& reportPath);
+
+// Whether the device starts with a summary's first line: a results summary, whatever its name.
+bool isResultsSummary(QIODevice& in);
+
+// The report a summary was written beside: "<base>.results.txt", or "<base>.results.csv" as an
+// earlier version named it, gives "<base>.csv"; any other name gives an empty string.
+QString reportOfResultsSummary(const QString& summaryPath);
 
 // The judged results as ASCII lines (CR LF, numbers in the C locale), for a spreadsheet:
 //   Result;Value;Low;High;Inside

@@ -108,14 +108,6 @@
         <translation>it has no header line %1</translation>
     </message>
     <message>
-        <source>строка %1 длиннее %2 байт</source>
-        <translation>line %1 is longer than %2 bytes</translation>
-    </message>
-    <message>
-        <source>в строке %1 не только числа</source>
-        <translation>line %1 holds more than numbers</translation>
-    </message>
-    <message>
         <source>Файл не является отчетом: %1</source>
         <translation>The file is not a report: %1</translation>
     </message>
@@ -211,6 +203,18 @@
     <message>
         <source>Последние отчеты</source>
         <translation>Recent reports</translation>
+    </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса, а не отчет.</source>
+        <translation>The file %1 is a run&apos;s results summary, not a report.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса, а не отчет. Ее отчет %2 не найден.</source>
+        <translation>The file %1 is a run&apos;s results summary, not a report. Its report %2 was not found.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — сводка результатов процесса; открыт ее отчет %2</source>
+        <translation>The file %1 is a run&apos;s results summary; its report %2 was opened</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 // Report files: the reader, the setpoint lists and the segment finder on any bytes; and a
 // recording made of input-chosen samples reads back as it was saved.
+#include "common/scanfields.h"
 #include "fuzzsupport.h"
 #include "record/recordbuffers.h"
 #include "record/reportfile.h"
@@ -19,6 +20,45 @@ namespace
 
 constexpr int kRows = kRecordCapacity; // the window's report table
 
+// The reading the streaming reader is held to: every line whole, split at '\n' with a CR before
+// it dropped, cut at its first zero byte; lines skipped up to the header, every later one a row
+// as scanFields reads it. Returns the rows stored after the header.
+int plainRead(const QByteArray& bytes, ReportRow* rows, int capacity, bool* headerFound, bool* more)
+{
+    const QByteArray header = reportHeaderBytes() + '\n';
+    *headerFound = false;
+    *more = false;
+    int stored = 0;
+    int from = 0;
+    while (from < bytes.size()) {
+        const int lf = bytes.indexOf('\n', from);
+        const int to = lf < 0 ? bytes.size() : lf + 1;
+        QByteArray line = bytes.mid(from, to - from);
+        from = to;
+        if (line.endsWith("\r\n"))
+            line.replace(line.size() - 2, 2, "\n");
+        line.truncate(int(qstrnlen(line.constData(), uint(line.size()))));
+        if (!*headerFound) {
+            *headerFound = line == header;
+            if (*headerFound && capacity > 0)
+                rows[stored++] = ReportRow();
+            continue;
+        }
+        if (stored == capacity) {
+            *more = true;
+            break;
+        }
+        ScanOut fields;
+        scanFields(line, "%s;%s;%s;%s;%s", &fields);
+        rows[stored++] = {quint16(fields.fields[0].s), quint16(fields.fields[1].s),
+                          quint16(fields.fields[2].s), quint16(fields.fields[3].s),
+                          quint16(fields.fields[4].s)};
+    }
+    if (*headerFound && capacity < 1)
+        *more = true;
+    return stored > 0 ? stored - 1 : 0;
+}
+
 // Reads bytes as a report into a table of capacity rows (allocated to size, so ASan sees any
 // write past it), then derives what the window draws from it.
 ReportReadResult readAndDraw(const QByteArray& bytes, ReportRow* rows, int capacity)
@@ -29,11 +69,23 @@ ReportReadResult readAndDraw(const QByteArray& bytes, ReportRow* rows, int capac
     const ReportReadResult read = readReport(in, rows, capacity);
     require(read.rowCount >= 0 && read.rowCount <= capacity - 1);
     require(read.headerFound || read.rowCount == 0);
-    // A refused file shows nothing and was read no further than its first sign.
+    // A refused file shows nothing, and only a file without the header is refused.
     require(read.problem == ReportProblem::None || (!read.headerFound && read.rowCount == 0));
-    require(read.problem == ReportProblem::None ||
-            in.pos() <= qint64(kReportHeaderSearchLines) * (kReportMaxLineBytes + 3) ||
-            read.problemLine > kReportHeaderSearchLines);
+    require((read.problem == ReportProblem::NoHeader) == !read.headerFound);
+
+    // The same rows as the whole file read in memory, a line at a time.
+    std::unique_ptr<ReportRow[]> plain(new ReportRow[size_t(capacity)]);
+    bool plainHeader = false;
+    bool plainMore = false;
+    const int plainCount = plainRead(bytes, plain.get(), capacity, &plainHeader, &plainMore);
+    require(read.headerFound == plainHeader && read.rowCount == plainCount &&
+            read.moreRows == plainMore);
+    for (int j = 1; j <= read.rowCount; ++j) {
+        const ReportRow& a = rows[j];
+        const ReportRow& b = plain[size_t(j)];
+        require(a.time == b.time && a.bottomTemp == b.bottomTemp && a.boardTemp == b.boardTemp &&
+                a.bottomJob == b.bottomJob && a.boardJob == b.boardJob);
+    }
 
     QVector<SetpointPoint> board;
     QVector<SetpointPoint> bottom;

@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("report") << "SaveAS_graph"
                                 << "Отчеты"
                                 << "otchet1.csv"
-                                << QStringList{"otchet1.csv", "otchet1.results.csv"};
+                                << QStringList{"otchet1.csv", "otchet1.results.txt"};
         QTest::newRow("chart image") << "saveChartImage"
                                      << "Отчеты"
                                      << "graf1.png" << QStringList{"graf1.png"};
@@ -329,9 +329,8 @@ private slots:
             << QByteArray()
             << "в нем нет строки заголовка Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
         QTest::newRow("64 MB of junk")
-            << QByteArray() << QByteArray("junk ") << "строка 1 длиннее 4096 байт";
-        QTest::newRow("a row of text") << reportText({"0;120;100;;150"}) + "<html>\r\n"
-                                       << QByteArray() << "в строке 4 не только числа";
+            << QByteArray() << QByteArray("junk ")
+            << "в нем нет строки заголовка Time;Тн;Tп;Job_Тн;Job_Tп;Pwr_Bot;Pwr_Top";
     }
 
     void aRefusedFileKeepsWhatIsShown()
@@ -426,6 +425,158 @@ private slots:
         // Nothing was shown of it, so a save does not go there.
         QVERIFY(recording()->openedReportPath().isEmpty());
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("AB")); // no reset ran
+    }
+
+    // Whatever lies before the header, and whatever a row holds, the file opens with the rows
+    // as the field parser reads them: a field it did not reach reads 0.
+    void aReportOpensWithTheRowsTheFieldParserReads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVector<QPointF>>("board");
+        QTest::addColumn<QVector<QPointF>>("bottom");
+        QByteArray junk = "Step=5;Name=AB\r\n" + QByteArray(5000, 'x') + "\r\n";
+        for (int k = 3; k <= 19; ++k)
+            junk += "line " + QByteArray::number(k) + "\tof notes\r\n";
+        QTest::newRow("the header on line 20, after a line of 5000 bytes")
+            << junk + kHeader + "\r\n0;120;100;;150;50;25\r\n5;130;110;;150;50;25\r\n"
+            << QVector<QPointF>{{0, 100}, {5, 110}} << QVector<QPointF>{{0, 120}, {5, 130}};
+        QTest::newRow("a letter, a tab and text in the rows")
+            << reportText({"0;120;100;;150x", "5;13x0;110;;150", "10;140\t;120;;150"}) +
+                   "<html>\r\n15;150;130;;150;50;25\r\n"
+            << QVector<QPointF>{{0, 100}, {5, 0}, {10, 0}, {0, 0}, {15, 130}}
+            << QVector<QPointF>{{0, 120}, {5, 13}, {10, 140}, {0, 0}, {15, 150}};
+    }
+
+    void aReportOpensWithTheRowsTheFieldParserReads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QVector<QPointF>, board);
+        QFETCH(QVector<QPointF>, bottom);
+        const QString path = RunRecording::reportsFolder() + QStringLiteral("/odd.csv");
+        writeFile(path, text);
+        auto dialog = answerFileDialog(path);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(recording()->openedReportPath(), path);
+        QCOMPARE(points(*chart()->boardCurve()), board);
+        QCOMPARE(points(*chart()->bottomCurve()), bottom);
+    }
+
+    // A file of some megabytes, its header far in, opens with the rows that fit.
+    void aLargeFileOpens()
+    {
+        const QString path = RunRecording::reportsFolder() + QStringLiteral("/large.csv");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray notes =
+                QByteArray(10000, 'n') + "\r\n" + QByteArray("1;2;3;x\r\n").repeated(1000);
+            for (int k = 0; k < 300; ++k)
+                QVERIFY(f.write(notes) == notes.size());
+            QByteArray rows = kHeader + "\r\n";
+            for (int k = 1; k <= 9000; ++k)
+                rows +=
+                    QByteArray::number(k) + ";120;" + QByteArray::number(k % 300) + ";;;0;0\r\n";
+            QVERIFY(f.write(rows) == rows.size());
+            QVERIFY(f.size() > 5 << 20);
+        }
+        auto dialog = answerFileDialog(path);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(recording()->openedReportPath(), path);
+        QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
+        QCOMPARE(chart()->boardCurve()->sample(0), QPointF(1, 1));
+        QCOMPARE(chart()->boardCurve()->sample(kMaxSample - 1),
+                 QPointF(kMaxSample, kMaxSample % 300));
+        QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("первые 7599")));
+    }
+
+    // Each report's summary lies beside it under a name the report dialog does not list.
+    void theReportDialogListsReportsOnly()
+    {
+        const QString target = reports + QStringLiteral("/run.csv");
+        auto save = answerFileDialog(target);
+        call("SaveAS_graph");
+        QVERIFY2(save->answered, qPrintable(save->error));
+        QCOMPARE(QDir(reports).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("run.csv"), QStringLiteral("run.results.txt")}));
+
+        auto open = answerFileDialog(QString());
+        call("Open_graph");
+        QVERIFY2(open->answered, qPrintable(open->error));
+        QStringList patterns;
+        for (const QString& filter : open->filters) {
+            const QString inside =
+                filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+            patterns += inside.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        QCOMPARE(QDir(reports).entryList(patterns, QDir::Files), QStringList{"run.csv"});
+    }
+
+    // A summary an earlier version wrote as "<report>.results.csv" is listed with the reports:
+    // chosen, it opens its report beside it, or says what it is. Only its first line makes it
+    // a summary: a report of that name opens as any other.
+    void aSummaryChosenAsAReport_data()
+    {
+        const QByteArray summary = "Result;Value;Low;High;Inside\r\nWindow;SAC305;;;\r\n"
+                                   "Peak;243.0;235.0;250.0;1\r\nPWI;40.0;;;\r\n";
+        QTest::addColumn<QByteArray>("chosenBytes");
+        QTest::addColumn<bool>("reportBeside");
+        QTest::addColumn<QString>("opened"); // the report shown, "" for none
+        QTest::addColumn<QString>("said");   // the warning, or else the status bar's message
+        QTest::newRow("its report beside it")
+            << summary << true << "run.csv"
+            << "Файл run.results.csv — сводка результатов процесса; открыт ее отчет run.csv";
+        QTest::newRow("its report gone")
+            << summary << false << ""
+            << "Файл run.results.csv — сводка результатов процесса, а не отчет. Ее отчет run.csv "
+               "не найден.";
+        QTest::newRow("a report of that name")
+            << reportText({"0;90;80;;", "5;95;85;;"}) << true << "run.results.csv"
+            << "";
+    }
+
+    void aSummaryChosenAsAReport()
+    {
+        QFETCH(QByteArray, chosenBytes);
+        QFETCH(bool, reportBeside);
+        QFETCH(QString, opened);
+        QFETCH(QString, said);
+        RunRecording::reportsFolder();
+        const QString chosen = reports + QStringLiteral("/run.results.csv");
+        writeFile(chosen, chosenBytes);
+        if (reportBeside)
+            writeFile(reports + QStringLiteral("/run.csv"),
+                      reportText({"0;120;100;;", "5;130;110;;"}));
+        const QVector<QPointF> before = points(*chart()->boardCurve());
+        QSignalSpy told(chart(), &ChartPanel::statusMessage);
+
+        auto dialog = answerFileDialog(chosen);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        boxes->stop();
+        if (opened.isEmpty()) {
+            QCOMPARE(boxes->seen, 1);
+            QCOMPARE(boxes->text, said);
+            QVERIFY(recording()->openedReportPath().isEmpty());
+            QCOMPARE(points(*chart()->boardCurve()), before);
+            return;
+        }
+        QCOMPARE(boxes->seen, 0);
+        QCOMPARE(recording()->openedReportPath(), reports + QLatin1Char('/') + opened);
+        QCOMPARE(told.count(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty())
+            QCOMPARE(told.at(0).at(0).toString(), said);
+        QCOMPARE(points(*chart()->boardCurve()), opened == QLatin1String("run.csv")
+                                                     ? (QVector<QPointF>{{0, 100}, {5, 110}})
+                                                     : (QVector<QPointF>{{0, 80}, {5, 85}}));
     }
 
     void aLongReportIsCutAndSaysSo()

@@ -687,6 +687,27 @@ private slots:
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("removeReference"))->isEnabled());
         QCOMPARE(legendTitles(chart()->legend()).size(), 4);
     }
+
+    // The results summary an earlier version wrote beside each report, "<report>.results.csv",
+    // is listed by the reference's dialog too: chosen, its report becomes the reference.
+    void aSummaryChosenAsReferenceShowsItsReport()
+    {
+        QVERIFY(!writeReferenceReport(QStringLiteral("good.csv")).isEmpty());
+        const QString summary = fx->dir() + QStringLiteral("/good.results.csv");
+        QFile f(summary);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Result;Value;Low;High;Inside\r\nPWI;40.0;;;\r\n");
+        f.close();
+        auto dialog = answerNextFileDialog(summary);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        w->findChild<QAction*>(QStringLiteral("openReference"))->trigger();
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QVERIFY(chart()->referenceBoardCurve()->isVisible());
+        QCOMPARE(chart()->referenceBoardCurve()->dataSize(), size_t(10));
+        QVERIFY(legendTitles(chart()->legend()).contains(QStringLiteral("Эталон good.csv: Tп")));
+    }
 };
 
 ZELVO_TEST_MAIN(MainWindowTest)

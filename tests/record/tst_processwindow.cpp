@@ -59,6 +59,8 @@ private slots:
     void summary();
     void summaryPath_data();
     void summaryPath();
+    void reportOfASummary_data();
+    void reportOfASummary();
 
 private:
     QTemporaryDir m_dir;
@@ -401,19 +403,42 @@ void ProcessWindowTest::summaryPath_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("summary");
     QTest::newRow("report") << "/r/BGA1_2026-12-13_10-00.csv"
-                            << "/r/BGA1_2026-12-13_10-00.results.csv";
+                            << "/r/BGA1_2026-12-13_10-00.results.txt";
     QTest::newRow("upper-case extension") << "/r/A.CSV"
-                                          << "/r/A.results.csv";
+                                          << "/r/A.results.txt";
     QTest::newRow("dots in the name") << "/r/v1.2.csv"
-                                      << "/r/v1.2.results.csv";
+                                      << "/r/v1.2.results.txt";
     QTest::newRow("no extension") << "/r/run"
-                                  << "/r/run.results.csv";
+                                  << "/r/run.results.txt";
 }
 
 void ProcessWindowTest::summaryPath()
 {
     QFETCH(QString, report);
     QTEST(resultsSummaryPath(report), "summary");
+}
+
+// The report a summary chosen in a report dialog stands for, by its name.
+void ProcessWindowTest::reportOfASummary_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("summary") << "/r/BGA1_2026-12-13_10-00.results.txt"
+                             << "/r/BGA1_2026-12-13_10-00.csv";
+    QTest::newRow("an earlier version's name") << "/r/BGA1_2026-12-13_10-00.results.csv"
+                                               << "/r/BGA1_2026-12-13_10-00.csv";
+    QTest::newRow("upper case") << "/r/v1.2.RESULTS.CSV"
+                                << "/r/v1.2.csv";
+    QTest::newRow("another name") << "/r/notes.csv"
+                                  << "";
+    QTest::newRow("no name before the ending") << "/r/.results.csv"
+                                               << "";
+}
+
+void ProcessWindowTest::reportOfASummary()
+{
+    QFETCH(QString, summary);
+    QTEST(reportOfResultsSummary(summary), "report");
 }
 
 QTEST_APPLESS_MAIN(ProcessWindowTest)

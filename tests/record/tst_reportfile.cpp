@@ -1,6 +1,7 @@
 #include "record/reportfile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
@@ -54,6 +55,107 @@ ReportReadResult read(const QByteArray& text, ReportRow* rows, int capacity)
     buffer.open(QIODevice::ReadOnly);
     return readReport(buffer, rows, capacity);
 }
+
+// A file of head, fill repeated up to fillBytes, and tail, made as it is read (from its start
+// on, as a reader reads a file), so a file of any size costs the test no memory; generated() is
+// how far it was read.
+class GeneratedFile : public QIODevice
+{
+public:
+    GeneratedFile(const QByteArray& head, const QByteArray& fill, qint64 fillBytes,
+                  const QByteArray& tail)
+        : head(head), tail(tail), fillBytes(fill.isEmpty() ? 0 : fillBytes)
+    {
+        // Whole periods of the fill, some 64 KiB of them, so that a read copies in large pieces.
+        if (!fill.isEmpty())
+            this->fill = fill.repeated(qMax(1, (64 << 10) / fill.size()));
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return head.size() + fillBytes + tail.size(); }
+    qint64 generated() const { return at; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        while (done < maxSize && at < size()) {
+            const char* from;
+            qint64 left;
+            if (at < head.size()) {
+                from = head.constData() + at;
+                left = head.size() - at;
+            } else if (at < head.size() + fillBytes) {
+                const qint64 into = at - head.size();
+                from = fill.constData() + into % fill.size();
+                left = qMin(fill.size() - into % fill.size(), fillBytes - into);
+            } else {
+                from = tail.constData() + (at - head.size() - fillBytes);
+                left = size() - at;
+            }
+            const qint64 n = qMin(left, maxSize - done);
+            memcpy(data + done, from, size_t(n));
+            done += n;
+            at += n;
+        }
+        return done;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray head;
+    QByteArray fill;
+    QByteArray tail;
+    qint64 fillBytes = 0;
+    qint64 at = 0;
+};
+
+// A field of /proc/self/status in KiB; -1 where there is none.
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// How much the process's resident memory rose above where it stood at construction, at its
+// peak (Linux: VmHWM, reset by writing 5 to clear_refs); -1 where that cannot be measured,
+// which small() lets pass.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly) && reset.write("5") == 1) {
+            reset.close();
+            base = statusKb("VmRSS");
+        }
+    }
+
+    qint64 growthKb() const
+    {
+        const qint64 peak = statusKb("VmHWM");
+        return base < 0 || peak < 0 ? -1 : peak - base;
+    }
+
+    // What a reading of any file may cost the reader: a block and a few short lines, nothing
+    // that grows with the file or its lines.
+    bool small() const { return growthKb() < 16 << 10; }
+    QString said() const { return QStringLiteral("%1 KiB more at the peak").arg(growthKb()); }
+
+private:
+    qint64 base = -1;
+};
+
+constexpr qint64 k64MB = qint64(64) << 20;
 
 QVector<SetpointPoint> points(const QList<int>& times, const QList<int>& values)
 {
@@ -255,58 +357,148 @@ private slots:
         QTEST(int(rows[1].boardJob), "boardJob");
     }
 
-    // What is no report is refused at its first sign and read no further, a line of at most
-    // kReportMaxLineBytes at a time: 64 MB of anything else cost a few kilobytes.
-    void aFileThatIsNoReportIsRefused_data()
+    // A file is refused only when no line is the header; the search goes as far as the file
+    // does, in one pass that holds no line whole.
+    void aFileWithoutTheHeaderIsRefused_data()
     {
         QTest::addColumn<QByteArray>("head");
-        QTest::addColumn<QByteArray>("fill"); // repeated after the head up to 64 MB
-        QTest::addColumn<int>("problem");
-        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("fill"); // repeated after the head, 64 MB
+        QTest::addColumn<QByteArray>("tail");
         QByteArray random(4096, '\0');
         QRandomGenerator generator(23);
         for (char& c : random)
             c = char(generator.bounded(256));
-        const QByteArray rows = "Step=5;Name=X\r\n" + kHeader + "\r\n12;150;96;;;6;0\r\n";
-        const int noHeader = int(ReportProblem::NoHeader);
-        const int longLine = int(ReportProblem::LongLine);
-        const int notNumbers = int(ReportProblem::NotNumbers);
         QTest::newRow("64 MB without a line end")
-            << QByteArray() << QByteArray("x") << longLine << 1;
-        QTest::newRow("64 MB of random bytes")
-            << QByteArray() << random << noHeader << kReportHeaderSearchLines;
-        QTest::newRow("text lines, no header") << QByteArray() << QByteArray("Time;Tn;Tp;1;2;3\r\n")
-                                               << noHeader << kReportHeaderSearchLines;
-        QTest::newRow("one line, no header")
-            << QByteArray("Step=5\r\n") << QByteArray() << noHeader << 1;
-        QTest::newRow("empty") << QByteArray() << QByteArray() << noHeader << 0;
-        QTest::newRow("a row of text after the header")
-            << rows + "12;150;96;;;6;0\r\n"
-            << QByteArray("text;row\r\n") << notNumbers << 5;
-        QTest::newRow("a row of 64 MB after the header")
-            << rows << QByteArray("1") << longLine << 4;
+            << QByteArray() << QByteArray("x") << QByteArray();
+        QTest::newRow("64 MB of random bytes") << QByteArray() << random << QByteArray();
+        QTest::newRow("64 MB of text lines")
+            << QByteArray() << QByteArray("Time;Tn;Tp;1;2;3\r\n") << QByteArray();
+        QTest::newRow("64 MB of empty lines") << QByteArray() << QByteArray("\n") << QByteArray();
+        QTest::newRow("one line") << QByteArray("Step=5\r\n") << QByteArray() << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("the header last, without its line end")
+            << QByteArray("Step=5;Name=X\r\n") << QByteArray("1;2;3\r\n") << kHeader;
+        QTest::newRow("the header cut by a zero byte")
+            << QByteArray("Step=5;Name=X\r\n") << QByteArray("1;2;3\r\n")
+            << kHeader + QByteArray("\0\r\n1;2;3;4;5\r\n", 15);
     }
 
-    void aFileThatIsNoReportIsRefused()
+    void aFileWithoutTheHeaderIsRefused()
     {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, fill);
-        QByteArray text = head;
-        if (!fill.isEmpty()) {
-            text.reserve(64 << 20);
-            while (text.size() < (64 << 20))
-                text += fill;
-        }
-        QBuffer buffer(&text);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QFETCH(QByteArray, tail);
+        GeneratedFile file(head, fill, k64MB, tail);
         std::vector<ReportRow> rows(kRecordCapacity);
-        const ReportReadResult result = readReport(buffer, rows.data(), kRecordCapacity);
-        QTEST(int(result.problem), "problem");
-        QTEST(result.problemLine, "line");
+        const PeakMemory peak;
+        const ReportReadResult result = readReport(file, rows.data(), kRecordCapacity);
+        QCOMPARE(int(result.problem), int(ReportProblem::NoHeader));
         QVERIFY(!result.headerFound);
         QCOMPARE(result.rowCount, 0);
-        QVERIFY2(buffer.pos() <= kReportHeaderSearchLines * (kReportMaxLineBytes + 3),
-                 qPrintable(QString::number(buffer.pos())));
+        QCOMPARE(file.generated(), file.size());
+        QVERIFY2(peak.small(), qPrintable(peak.said()));
+    }
+
+    // The header is found wherever it lies, and every line after it is a row as the field
+    // parser reads it, however long: rows 1 and 2 as "time;bottom;board;bottomJob;boardJob".
+    void linesOfAnyLengthAnywhere_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fill");
+        QTest::addColumn<qint64>("fillBytes");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QList<int>>("first");
+        const QByteArray header = kHeader + "\r\n";
+        const QByteArray rows = "5;130;110;200;150;0;0\r\n7;8;9;10;11;0;0\r\n";
+        const QList<int> five{5, 130, 110, 200, 150};
+        QByteArray junk = "Step=5;Name=X\r\n";
+        for (int k = 2; k <= 19; ++k)
+            junk += "junk line " + QByteArray::number(k) + "\r\n";
+        QTest::newRow("the header on line 20")
+            << junk + header + rows << QByteArray() << qint64(0) << QByteArray() << five;
+        QTest::newRow("a line of 5000 bytes ahead of the header")
+            << QByteArray("Step=5;Name=X\r\n") << QByteArray("x") << qint64(5000)
+            << "\r\n" + header + rows << five;
+        QTest::newRow("a line of 64 MB ahead of the header")
+            << QByteArray("Step=5;Name=X\r\n") << QByteArray("x") << k64MB << "\r\n" + header + rows
+            << five;
+        const QByteArray line = "Time;Tn;Tp;1;2;3\r\n";
+        QTest::newRow("64 MB of lines ahead of the header")
+            << QByteArray() << line << k64MB / line.size() * line.size() << header + rows << five;
+        QTest::newRow("a row of 5000 bytes")
+            << header + "5;130;110;200;150" << QByteArray("x") << qint64(5000)
+            << QByteArray("\r\n7;8;9;10;11\r\n") << five;
+        QTest::newRow("a row of 64 MB") << header + "5;130;110;200;150;" << QByteArray("50;25;")
+                                        << k64MB << QByteArray("\r\n7;8;9;10;11\r\n") << five;
+        // 99...990001 modulo 2^16: 10^n is 0 there for n >= 16.
+        QTest::newRow("a field of 64 MB of digits")
+            << header + "1;2;" << QByteArray("9") << k64MB
+            << QByteArray("0001;4;5\r\n7;8;9;10;11\r\n") << QList<int>{1, 2, 55537, 4, 5};
+        QTest::newRow("a field after 64 MB of blanks")
+            << header + "1;" << QByteArray(" ") << k64MB << QByteArray("2;3;4;5\r\n7;8;9;10;11\r\n")
+            << QList<int>{1, 2, 3, 4, 5};
+    }
+
+    void linesOfAnyLengthAnywhere()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fill);
+        QFETCH(qint64, fillBytes);
+        QFETCH(QByteArray, tail);
+        QFETCH(QList<int>, first);
+        GeneratedFile file(head, fill, fillBytes, tail);
+        std::vector<ReportRow> rows(kRecordCapacity);
+        const PeakMemory peak;
+        const ReportReadResult result = readReport(file, rows.data(), kRecordCapacity);
+        QCOMPARE(int(result.problem), int(ReportProblem::None));
+        QVERIFY(result.headerFound);
+        QCOMPARE(result.rowCount, 2);
+        const auto fields = [](const ReportRow& r) {
+            return QList<int>{r.time, r.bottomTemp, r.boardTemp, r.bottomJob, r.boardJob};
+        };
+        QCOMPARE(fields(rows[1]), first);
+        QCOMPARE(fields(rows[2]), (QList<int>{7, 8, 9, 10, 11}));
+        QVERIFY2(peak.small(), qPrintable(peak.said()));
+    }
+
+    // A row is whatever the line holds, read as far as the field parser goes: what it did not
+    // reach reads 0, and the next row is read as usual.
+    void rowsAsTheFieldParserReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::newRow("a letter after the fields")
+            << QByteArray("5;130;110;200;150x;0;0") << QList<int>{5, 130, 110, 200, 150};
+        QTest::newRow("a letter in a field")
+            << QByteArray("5;13x0;110;200;150;0;0") << QList<int>{5, 13, 0, 0, 0};
+        QTest::newRow("a tab before a separator")
+            << QByteArray("5;130\t;110;200;150;0;0") << QList<int>{5, 130, 0, 0, 0};
+        QTest::newRow("a tab ahead of a field")
+            << QByteArray("5;\t130;110;200;150;0;0") << QList<int>{5, 0, 0, 0, 0};
+        QTest::newRow("blanks around the fields")
+            << QByteArray("  5 ; 130 ;110;  200 ;150 ;0;0") << QList<int>{5, 130, 110, 200, 150};
+        QTest::newRow("signs without digits")
+            << QByteArray("-;+;110;200;150;0;0") << QList<int>{0, 0, 110, 200, 150};
+        QTest::newRow("text") << QByteArray("<html>") << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("empty") << QByteArray() << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("a decimal point")
+            << QByteArray("5.5;130;110;200;150;0;0") << QList<int>{5, 0, 0, 0, 0};
+    }
+
+    void rowsAsTheFieldParserReadsThem()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QList<int>, fields);
+        ReportRow rows[4];
+        const ReportReadResult result =
+            read("Step=5;Name=X\r\n" + kHeader + "\r\n" + row + "\r\n7;8;9;10;11;0;0\r\n", rows, 4);
+        QCOMPARE(int(result.problem), int(ReportProblem::None));
+        QCOMPARE(result.rowCount, 2);
+        const auto of = [](const ReportRow& r) {
+            return QList<int>{r.time, r.bottomTemp, r.boardTemp, r.bottomJob, r.boardJob};
+        };
+        QCOMPARE(of(rows[1]), fields);
+        QCOMPARE(of(rows[2]), (QList<int>{7, 8, 9, 10, 11}));
     }
 
     // What the writer writes, a report cut short by the end of the file and blank lines are
@@ -316,9 +508,8 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("rowCount");
         QTest::newRow("header only") << "Step=5;Name=X\r\n" + kHeader + "\r\n" << 0;
-        QTest::newRow("header on line 16")
-            << QByteArray("x\n").repeated(kReportHeaderSearchLines - 1) + kHeader + "\n1;2;3\n"
-            << 1;
+        QTest::newRow("header on line 16") << QByteArray("x\n").repeated(15) + kHeader + "\n1;2;3\n"
+                                           << 1;
         QTest::newRow("cut in a row") << reportText({"1;2;3;4;5", "6;7;8;"}).chopped(4) << 2;
         QTest::newRow("blank line") << reportText({"1;2;3;4;5"}) + "\r\n" << 2;
         QTest::newRow("negative and signed") << reportText({"-1;+2;3;4;5"}) << 1;
@@ -355,6 +546,22 @@ private slots:
         QTEST(result.rowCount, "rowCount");
         QTEST(result.moreRows, "more");
         QCOMPARE(rows[7599].time, quint16(7599));
+    }
+
+    // Once the table is full the rest of the file is not read.
+    void aLongFileIsReadAsFarAsItsRowsFit()
+    {
+        QByteArray head = "Step=5;Name=X\r\n" + kHeader + "\r\n";
+        for (int k = 1; k <= kMaxSample; ++k)
+            head += QByteArray::number(k) + ";1;2;3;4;0;0\r\n";
+        GeneratedFile file(head, "9999;1;2;3;4;0;0\r\n", k64MB, QByteArray());
+        std::vector<ReportRow> rows(kReportRows);
+        const ReportReadResult result = readReport(file, rows.data(), kReportRows);
+        QCOMPARE(result.rowCount, kMaxSample);
+        QVERIFY(result.moreRows);
+        QCOMPARE(rows[kMaxSample].time, quint16(kMaxSample));
+        QVERIFY2(file.generated() < head.size() + (1 << 20),
+                 qPrintable(QString::number(file.generated())));
     }
 
     void setpointLists()

@@ -150,9 +150,9 @@ class ResultsPanelTest : public QObject, public WindowSession
     QString keptReport() const
     {
         const QDir folder(documents(QStringLiteral("Отчеты")));
+        // The summary beside it is no "*.csv".
         const QStringList reports =
-            folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)
-                .filter(QRegularExpression(QStringLiteral("^(?!.*\\.results\\.csv$)")));
+            folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
         return reports.size() == 1 ? folder.filePath(reports.first()) : QString();
     }
 
@@ -259,7 +259,7 @@ private slots:
         STEP(untilRunEnded());
         const QString report = documents(QStringLiteral("mine.csv"));
         const QString summary = resultsSummaryPath(report);
-        QCOMPARE(QFileInfo(summary).fileName(), QStringLiteral("mine.results.csv"));
+        QCOMPARE(QFileInfo(summary).fileName(), QStringLiteral("mine.results.txt"));
         if (blocked)
             QVERIFY(QDir().mkpath(summary));
         QSignalSpy said(panel(), &ResultsPanel::statusMessage);
@@ -268,7 +268,7 @@ private slots:
         if (blocked) {
             QCOMPARE(said.count(), 1);
             QVERIFY(w->statusBar()->currentMessage().startsWith(
-                QStringLiteral("Сводка результатов не записана: mine.results.csv")));
+                QStringLiteral("Сводка результатов не записана: mine.results.txt")));
             return;
         }
         QCOMPARE(said.count(), 0);
