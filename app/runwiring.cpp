@@ -45,7 +45,8 @@ void MainWindow::setupRunControl()
     hooks.askSendAgain = [this](int blocksTaken) { return askSendAgain(blocksTaken); };
     hooks.confirmDone = [this](const QString& text) { confirmDone(text); };
     hooks.takeSkipNextRamLoad = [this] { return editor->takeSkipNextRamLoad(); };
-    hooks.clearSkipNextRamLoad = [this] { editor->setSkipNextRamLoad(0); };
+    hooks.skipNextRamLoad = [this] { return editor->skipNextRamLoad(); };
+    hooks.setSkipNextRamLoad = [this](int skip) { editor->setSkipNextRamLoad(skip); };
     hooks.runCommanded = [this](bool start) {
         runProgress->noteStopAsked(!start); // a run stopped here is not announced as done
         if (start)

@@ -37,7 +37,6 @@ void MainWindow::setupStationList()
 
     StationListHooks hooks;
     hooks.linkUp = [this] { return supervision.linkUp == 1; };
-    hooks.stationIdle = [this] { return runMonitor.currentStep() == 0; };
     hooks.confirmReplacing = [this](const QString& question) { return confirmReplacing(question); };
     hooks.newProfile = [this] { NewProf(); };
     hooks.discardRecording = [this] { discardRecording(); };

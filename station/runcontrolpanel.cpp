@@ -165,6 +165,10 @@ void RunControlPanel::followRun(const StatusReply& status, RunMonitor::Mode mode
         hooks.forgetOpenedReport();
     if (next.readRunningProfile)
         readRunningProfile();
+    if (next.keepRunProfile)
+        keepRunProfile();
+    if (next.showKeptProfile)
+        showKeptProfile();
     if (next.askStepTimeLeft) {
         station->readVariable(StationThread::Lane::Tick, StationVar::StepTimeLeft,
                               [this](const std::optional<quint16>& left) {
@@ -193,7 +197,7 @@ void RunControlPanel::followRun(const StatusReply& status, RunMonitor::Mode mode
 void RunControlPanel::readRunningProfile()
 {
     monitor.setRunningProfileStale(false);
-    hooks.clearSkipNextRamLoad(); // the editor no longer shows the profile of a damaged file
+    hooks.setSkipNextRamLoad(0); // the editor no longer shows the profile of a damaged file
     // The station keeps six bytes of a name: the longer name they begin stays whole.
     station->readWorkingProfile(
         StationThread::Lane::Tick, *profile, [this](const StationProfileRead& read) {
@@ -204,6 +208,27 @@ void RunControlPanel::readRunningProfile()
             hooks.setStepCellsEnabled(false);
             hooks.markProfileClean();
         });
+}
+
+void RunControlPanel::keepRunProfile()
+{
+    keptProfile = KeptProfile{*profile, ui.profileName->text(), hooks.skipNextRamLoad()};
+}
+
+// Whatever the offline editor did meanwhile, the table, the name and the overlay show the
+// profile the run began with again, with the damaged file's flag it had; nothing is asked of
+// the station.
+void RunControlPanel::showKeptProfile()
+{
+    monitor.setRunningProfileStale(false);
+    if (!keptProfile)
+        return;
+    ui.profileName->setText(keptProfile->name);
+    static_cast<ProfileData&>(*profile) = keptProfile->profile;
+    profile->refreshTable();
+    hooks.setSkipNextRamLoad(keptProfile->skipNextRamLoad);
+    hooks.setStepCellsEnabled(false);
+    hooks.markProfileClean();
 }
 
 quint8 RunControlPanel::profileBlockCrc()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "profile/profilemodel.h"
 #include "station/runmonitor.h"
 #include "station/statusreply.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -71,7 +73,8 @@ public:
         std::function<bool(int blocksTaken)> askSendAgain;
         std::function<void(const QString&)> confirmDone;
         std::function<bool()> takeSkipNextRamLoad; // true once after a damaged file was opened
-        std::function<void()> clearSkipNextRamLoad;
+        std::function<int()> skipNextRamLoad;      // the damaged file's flag, left as it is
+        std::function<void(int skip)> setSkipNextRamLoad;
         std::function<void(bool start)> runCommanded; // before the start or stop goes out
     };
 
@@ -84,7 +87,10 @@ public:
     void applyStatus(const StatusReply& status);
     void setRowHighlight(int row, bool on); // column 0 of the step table: cyan / white
     void readRunningProfile(); // the station's working profile into the editor, table locked
-    quint8 profileBlockCrc();  // settles the profile, then the block's check code
+    // Soldering: the editor's profile the run began with, and that profile shown again.
+    void keepRunProfile();
+    void showKeptProfile();
+    quint8 profileBlockCrc(); // settles the profile, then the block's check code
     // The blocks, sent again while the operator asks; then after(loaded).
     void loadWorkingProfile(std::function<void(bool loaded)> after = {});
     void updatePlayStop(PlayStopEvent event);
@@ -116,4 +122,11 @@ private:
     std::optional<StatusReply> shownStatus; // none: the blank readouts
     bool fanShown = false;
     bool stopShown = false; // PlayStop reads "Остановить"
+    // The profile a soldering run began with: the one the program loaded into the station.
+    struct KeptProfile {
+        ProfileData profile;
+        QString name;
+        int skipNextRamLoad = 0;
+    };
+    std::optional<KeptProfile> keptProfile;
 };

@@ -9,7 +9,8 @@ RunMonitor::Poll RunMonitor::onStatus(const StatusReply& status, std::optional<M
     } else {
         runSeconds = 0;
         activeIndex = 0;
-        elapsed = 0; // an overlay drawn after the run starts at time 0
+        elapsed = 0;          // an overlay drawn after the run starts at time 0
+        profileStale = false; // the run the link came back to is over
     }
 
     Poll poll;
@@ -49,8 +50,10 @@ RunMonitor::AfterSample RunMonitor::afterSample(const StatusReply& status, int s
         next.resetStepElapsed = !counting;
         next.drawOverlay = next.readRunningProfile || !counting;
     } else {
-        // After the link's return the table shows the station's running profile again.
-        next.readRunningProfile = profileStale;
+        // As specified, soldering never reads the profile back; after the link's return the
+        // table shows the profile the run began with again.
+        next.keepRunProfile = first;
+        next.showKeptProfile = profileStale && !first;
         next.drawOverlay = first || profileStale || !counting;
         next.showStopAgain = counting;
     }

@@ -27,8 +27,12 @@ public:
     // The rest, once the sample is in and the recording holds sampleCount samples.
     struct AfterSample {
         bool forgetOpenedReport = false; // a new recording, not the report opened before
-        bool readRunningProfile = false; // the station's profile into the editor first
-        bool askStepTimeLeft = false;    // then stepElapsed from elapsedInStep
+        bool readRunningProfile = false; // recorder: the station's profile into the editor first
+        // Soldering never reads the profile back: it keeps the profile the run began with (the
+        // one the program loaded) and, after the link came back, shows that one again.
+        bool keepRunProfile = false;
+        bool showKeptProfile = false;
+        bool askStepTimeLeft = false; // then stepElapsed from elapsedInStep
         bool resetStepElapsed = false;
         bool recordSetpoints = false; // from activeStepIndex on, after any read-back
         bool drawOverlay = false;
@@ -53,8 +57,9 @@ public:
     bool busy(Mode mode) const { return mode == Mode::Paika ? paikaBusy : registratorBusy; }
     bool busy() const { return paikaBusy || registratorBusy; }
 
-    // The station's running profile is to be shown again at the next sample (the link came
-    // back during a run); reading it clears this.
+    // The running profile is to be shown again at the next sample (the link came back during a
+    // run): the recorder reads it back, soldering shows the one it kept. Showing it, or an idle
+    // poll, clears this.
     bool runningProfileStale() const { return profileStale; }
     void setRunningProfileStale(bool stale) { profileStale = stale; }
 

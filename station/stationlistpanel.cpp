@@ -134,6 +134,7 @@ void StationListPanel::applyList(const StationListCheck& check)
         for (int column = 0; column < 3; ++column)
             table->item(row, column)->setText(QStringLiteral(" "));
         m_slotNumbers[row] = kNoSlot;
+        m_entries[row].reset();
     }
     m_lastListedRow = 0;
 
@@ -157,6 +158,7 @@ void StationListPanel::applyList(const StationListCheck& check)
         table->item(p, 1)->setText(entry->name);
         table->item(p, 2)->setText(QString::number(entry->stepCount));
         m_slotNumbers[p] = entry->slot;
+        m_entries[p] = entry;
         m_lastListedRow = p;
         if (m_profileIsNew && entry->slot == m_targetSlot) {
             m_selectedRow = p;
@@ -293,14 +295,17 @@ void StationListPanel::storeInSlot(int slot)
     const QByteArray name6 = nameBytes6(m_ui.profileName->text());
     const StepBytes header = profileHeaderBlock(m_profile->stepCount, name6, checkCode);
     auto busy = std::make_shared<OperationScope>(*m_feedback, tr("Запись профиля в станцию"));
-    m_station->storeProfile(slot, *m_profile, name6, checkCode,
-                            [this, busy, header](const StationProfileWrite& write) mutable {
-                                busy.reset(); // before any question
-                                applyStore(write, header);
-                            });
+    const bool freshSlot = slot == 0;
+    m_station->storeProfile(
+        slot, *m_profile, name6, checkCode,
+        [this, busy, header, freshSlot](const StationProfileWrite& write) mutable {
+            busy.reset(); // before any question
+            applyStore(write, header, freshSlot);
+        });
 }
 
-void StationListPanel::applyStore(const StationProfileWrite& write, const StepBytes& header)
+void StationListPanel::applyStore(const StationProfileWrite& write, const StepBytes& header,
+                                  bool freshSlot)
 {
     if (write.slot == 0) {
         m_hooks.warnNotWritten(); // no slot was given for a new profile
@@ -321,8 +326,9 @@ void StationListPanel::applyStore(const StationProfileWrite& write, const StepBy
         return;
     }
     // The station took every block; only the store's answer is missing, so the slot may well
-    // hold the profile.
-    m_storeCheck.expect(write.slot, name, header);
+    // hold the profile. The list read after this tells what it holds.
+    m_storeCheck.expect(write.slot, name, header, freshSlot);
+    m_refreshPending = true;
     QMessageBox::warning(dialogParent(), tr(kWarningTitle), m_storeCheck.unconfirmedText(),
                          QMessageBox::Ok);
 }
@@ -399,34 +405,22 @@ bool StationListPanel::askSendAgain(int blocksTaken)
 void StationListPanel::checkUnconfirmedStore()
 {
     // Once the station answers again and the list has been read since, and never under another
-    // dialog or while the station runs a profile (selecting a slot changes its working profile).
+    // dialog. The list's entries are all it takes: nothing more goes to the station.
     if (!m_storeCheck.pending() || !m_hooks.linkUp() || m_refreshPending ||
-        !m_hooks.stationIdle() || QApplication::activeModalWidget())
+        QApplication::activeModalWidget())
         return;
 
-    QVector<int> rowSlots;
+    QVector<std::optional<StationListEntry>> rows;
     const int listed = qMin(m_stationProfileCount, kStationListRows);
     for (int r = 1; r <= listed; ++r)
-        rowSlots.append(m_slotNumbers[r]);
-    const StoreCheck::Next next = m_storeCheck.afterList(rowSlots, m_stationProfileCount);
+        rows.append(m_entries[r]);
+    const StoreCheck::Next next = m_storeCheck.afterList(rows, m_stationProfileCount);
     switch (next.action) {
     case StoreCheck::Next::Action::None:
         return;
     case StoreCheck::Next::Action::RereadList:
         m_refreshPending = true;
         return;
-    case StoreCheck::Next::Action::ReadHeader: {
-        const int row = next.row;
-        m_station->readStoredHeader(StationThread::Lane::Tick, m_storeCheck.store()->slot,
-                                    [this, row](const std::optional<StepBytes>& header) {
-                                        if (!header || !m_storeCheck.pending())
-                                            return;
-                                        tellStoreCheck(m_storeCheck.compare(
-                                            *header, m_ui.list->item(row, 1)->text().trimmed(),
-                                            m_ui.list->item(row, 2)->text().trimmed()));
-                                    });
-        return;
-    }
     case StoreCheck::Next::Action::Tell:
         tellStoreCheck(next);
         return;

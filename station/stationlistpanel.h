@@ -1,12 +1,14 @@
 #pragma once
 
 #include "station/profileblock.h"
+#include "station/stationcommands.h"
 #include "station/storecheck.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OperationFeedback;
 class OperationScope;
@@ -38,7 +40,6 @@ struct StationListWidgets {
 // What the list needs of the rest of the window.
 struct StationListHooks {
     std::function<bool()> linkUp;
-    std::function<bool()> stationIdle; // no profile runs on the station
     // The operator's leave to replace the editor's profile and the recording; false: keep both.
     std::function<bool(const QString& question)> confirmReplacing;
     std::function<void()> newProfile;       // the editor's empty profile (NewProf)
@@ -117,8 +118,9 @@ private:
     bool confirmDelete();
     // Blocks, then the store command into that slot (0: a new one the station gives).
     void storeInSlot(int slot);
-    void applyStore(const StationProfileWrite& write, const StepBytes& header);
-    void checkUnconfirmedStore(); // after a poll: what the slot of an unconfirmed store holds
+    // freshSlot: the station handed the slot out as free for this store.
+    void applyStore(const StationProfileWrite& write, const StepBytes& header, bool freshSlot);
+    void checkUnconfirmedStore(); // after a list check: what the list says the slot holds
     void tellStoreCheck(const StoreCheck::Next& verdict);
     void warnBlankName();
 
@@ -132,6 +134,7 @@ private:
 
     int m_stationProfileCount = 0;
     int m_slotNumbers[kStationListRows + 1] = {}; // the slot of each row, -1 for none
+    std::optional<StationListEntry> m_entries[kStationListRows + 1]; // each row's entry
     int m_lastListedRow = 1;
     int m_selectedRow = 0;
     int m_targetSlot = 0;

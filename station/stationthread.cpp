@@ -186,15 +186,3 @@ void StationThread::runControl(bool start, Done<bool> done)
         Lane::Operator, [start](Station& s) { return s.commands().runControl(start); },
         std::move(done));
 }
-
-void StationThread::readStoredHeader(Lane lane, int slot, Done<std::optional<StepBytes>> done)
-{
-    run<std::optional<StepBytes>>(
-        lane,
-        [slot](Station& s) -> std::optional<StepBytes> {
-            if (!s.commands().selectStored(slot))
-                return std::nullopt;
-            return s.commands().readBlock(0);
-        },
-        std::move(done));
-}

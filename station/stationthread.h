@@ -69,8 +69,6 @@ public:
                       quint8 checkCode, Done<StationProfileWrite> done);
     void removeStored(int slot, Done<bool> done = {});
     void runControl(bool start, Done<bool> done = {});
-    // Selects the slot and reads its header block (step count, name, check code).
-    void readStoredHeader(Lane lane, int slot, Done<std::optional<StepBytes>> done);
 
 signals:
     // The station's signals, on this object's thread.

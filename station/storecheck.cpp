@@ -1,8 +1,23 @@
 #include "station/storecheck.h"
 
-void StoreCheck::expect(int slot, const QString& name, const StepBytes& header)
+namespace
 {
-    m_store = Store{slot, name, header};
+
+// Names as the station compares them: up to six bytes, blank-padded.
+QByteArray comparableName(const QString& text)
+{
+    QByteArray bytes = nameBytes6(text);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return padName(bytes);
+}
+
+} // namespace
+
+void StoreCheck::expect(int slot, const QString& name, const StepBytes& header, bool freshSlot)
+{
+    m_store = Store{slot, name, header, freshSlot};
 }
 
 QString StoreCheck::unconfirmedText() const
@@ -16,38 +31,34 @@ QString StoreCheck::unconfirmedText() const
         .arg(m_store->slot);
 }
 
-StoreCheck::Next StoreCheck::afterList(const QVector<int>& rowSlots, int stationCount) const
+StoreCheck::Next StoreCheck::afterList(const QVector<std::optional<StationListEntry>>& rows,
+                                       int stationCount) const
 {
     Next next;
     if (!m_store)
         return next;
     const Store& store = *m_store;
 
-    int row = 0;
-    for (int r = 1; r <= rowSlots.size(); ++r) {
-        if (rowSlots.at(r - 1) < 0) {
+    const StationListEntry* listed = nullptr;
+    for (const std::optional<StationListEntry>& row : rows) {
+        if (!row) {
             next.action = Next::Action::RereadList;
             return next;
         }
-        if (rowSlots.at(r - 1) == store.slot)
-            row = r;
+        if (row->slot == store.slot)
+            listed = &*row;
     }
+    if (listed)
+        return verdict(*listed);
 
-    if (row != 0) {
-        // The list shows name and step count only; the header block's check code tells the
-        // profile sent from an older one of the same name.
-        next.action = Next::Action::ReadHeader;
-        next.row = row;
-        return next;
-    }
     next.action = Next::Action::Tell;
-    if (stationCount > rowSlots.size()) {
+    if (stationCount > rows.size()) {
         // Slots past the listed rows are never read: the list cannot tell.
         next.text = tr("Связь восстановлена, но проверить запись профиля «%1» в ячейку %2 "
                        "не удалось: в станции больше %3 профилей.")
                         .arg(store.name)
                         .arg(store.slot)
-                        .arg(rowSlots.size());
+                        .arg(rows.size());
     } else {
         next.text = tr("Связь восстановлена: профиль «%1» не записан в станцию, ячейка %2 "
                        "пуста.")
@@ -57,27 +68,38 @@ StoreCheck::Next StoreCheck::afterList(const QVector<int>& rowSlots, int station
     return next;
 }
 
-StoreCheck::Next StoreCheck::compare(const StepBytes& header, const QString& listedName,
-                                     const QString& listedSteps) const
+// The list shows a slot's name and step count, not its steps or check code: a difference says
+// the profile was not stored; a match says so only for a slot that was free before the store.
+StoreCheck::Next StoreCheck::verdict(const StationListEntry& entry) const
 {
-    Next next;
-    if (!m_store)
-        return next;
     const Store& store = *m_store;
+    Next next;
     next.action = Next::Action::Tell;
-    next.stored = header == store.header;
-    const bool sameName =
-        listedName == nameFromBytes(store.header.data() + 1, kNameBytes).trimmed();
-    if (next.stored)
+    const bool sameName = comparableName(entry.name) ==
+                          comparableName(nameFromBytes(store.header.data() + 1, kNameBytes));
+    const bool sameSteps = entry.stepCount == store.header[0];
+
+    if (sameName && sameSteps && store.freshSlot) {
+        next.stored = true;
         next.text = tr("Связь восстановлена: профиль «%1» записан в станцию, ячейка %2.")
                         .arg(store.name)
                         .arg(store.slot);
-    else
-        next.text = tr("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
-                       "%2 хранится %3 «%4», шагов: %5.")
+    } else if (sameName && sameSteps) {
+        next.text = tr("Связь восстановлена: в ячейке %2 хранится профиль «%1», шагов: %3 — "
+                       "имя и число шагов те же, что у записанного, но сами шаги сравнить не "
+                       "удалось. Если нужна уверенность, запишите профиль еще раз.")
                         .arg(store.name)
                         .arg(store.slot)
-                        .arg(sameName ? tr("прежняя версия профиля") : tr("профиль"))
-                        .arg(listedName, listedSteps);
+                        .arg(entry.stepCount);
+    } else {
+        next.text =
+            tr("Связь восстановлена: профиль «%1» не записан в станцию, в ячейке "
+               "%2 хранится %3 «%4», шагов: %5.")
+                .arg(store.name)
+                .arg(store.slot)
+                .arg(sameName && !store.freshSlot ? tr("прежняя версия профиля") : tr("профиль"))
+                .arg(entry.name.trimmed())
+                .arg(entry.stepCount);
+    }
     return next;
 }

@@ -1343,6 +1343,10 @@ When the link is back, the program will check what the slot holds.</translation>
         <source>профиль</source>
         <translation>profile</translation>
     </message>
+    <message>
+        <source>Связь восстановлена: в ячейке %2 хранится профиль «%1», шагов: %3 — имя и число шагов те же, что у записанного, но сами шаги сравнить не удалось. Если нужна уверенность, запишите профиль еще раз.</source>
+        <translation>The link is back: slot %2 holds profile “%1”, steps: %3 — the same name and step count as written, but the steps themselves could not be compared. To be sure, write the profile again.</translation>
+    </message>
 </context>
 <context>
     <name>TrackerPicker</name>

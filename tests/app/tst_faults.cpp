@@ -232,10 +232,13 @@ private slots:
         STEP(use(ui->new_prof)); // the offline editor is the operator's meanwhile
         app.timerTick(2000);
 
+        station().clearRequestLog();
         station().clearFaults();
         app.timerTick(2000);
         QCOMPARE(w->linkSupervision().linkUp, 1);
         QVERIFY(station().isRunning());
+        // Soldering shows the profile it loaded and started; only the recorder reads it back.
+        QCOMPARE(app.requests(Cmd::ReadBlock).isEmpty(), soldering);
         QCOMPARE(profileEditor()->profileNameEdit()->text(), QStringLiteral("Sn63"));
         QVERIFY(sameSteps(tableProfile(), profileDataOf(running)));
         QVERIFY(!cell(kFirstStepRow, StepCol::BottomMode)->isEnabled());

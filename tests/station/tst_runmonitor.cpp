@@ -203,6 +203,49 @@ private slots:
         QCOMPARE(timeLeftQueries(), queries);
     }
 
+    // The link comes back while the station runs: the recorder reads the running profile
+    // again; soldering reads nothing back (its profile is the one the program loaded), so the
+    // station gets its polls and the list check only.
+    void linkBackDuringRunReadsBackInRecorderOnly_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("soldering") << "paika" << false;
+        QTest::newRow("recorder") << "registrator" << true;
+    }
+
+    void linkBackDuringRunReadsBackInRecorderOnly()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, readsBack);
+        enterMode(mode);
+        reportRun(0x41, 2);
+        QVERIFY(tick());
+        reportRun(0x41, 4);
+        QVERIFY(tick());
+
+        model().setFault(Fault::Silence, FaultPlan::kUntilCleared);
+        QVERIFY(!tick());
+        QCOMPARE(w->linkSupervision().linkUp, 0);
+        model().clearFaults();
+        model().clearRequestLog();
+        reportRun(0x41, 8);
+        QVERIFY(tick());
+        reportRun(0x41, 10);
+        QVERIFY(tick());
+        QCOMPARE(w->linkSupervision().linkUp, 1);
+        QVERIFY(runMonitorOf(*w).busy());
+
+        if (readsBack) {
+            QCOMPARE(firstPayloadBytes(Cmd::ReadBlock), (QVector<int>{0, 1, 2}));
+        } else {
+            QVERIFY(requests(Cmd::ReadBlock).isEmpty());
+            for (quint8 cmd : {Cmd::SelectStored, Cmd::WriteBlock, Cmd::Store, Cmd::NewSlot,
+                               Cmd::Delete, Cmd::RunControl})
+                QVERIFY(requests(cmd).isEmpty());
+        }
+    }
+
     void solderingLocksAndUnlocksOnce()
     {
         enterMode(QStringLiteral("paika"));

@@ -14,8 +14,9 @@ StatusReply statusOf(int statusBits)
 
 // Follows a sequence of status bytes as the window does and writes what it is told per poll:
 // U unlock, L lock, Hr highlight row r, Wr whiten row r, A append, F forget the opened report,
-// R read the running profile, T ask the time left, Z zero the elapsed time, S setpoints and
-// overlay, P replot, ! stop icon again. Polls are separated by "|". The recording counts its
+// R read the running profile, K keep the profile the run began with, B show the kept one again,
+// T ask the time left, Z zero the elapsed time, S setpoints and overlay, P replot, ! stop icon
+// again. Polls are separated by "|". The recording counts its
 // samples from 1 at the first running poll after an idle one; staleAt marks the poll at which
 // the running profile is stale (after the link came back).
 QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
@@ -46,11 +47,14 @@ QString follow(RunMonitor::Mode mode, const QList<int>& polls, int staleAt)
             t += QLatin1Char('A');
         }
         const RunMonitor::AfterSample next = monitor.afterSample(status, sampleCount);
-        // The window reads the running profile back when told, which makes it current again.
-        if (next.readRunningProfile)
+        // The window reads the running profile back, or shows the kept one, when told, which
+        // makes it current again.
+        if (next.readRunningProfile || next.showKeptProfile)
             monitor.setRunningProfileStale(false);
         t += next.forgetOpenedReport ? "F" : "";
         t += next.readRunningProfile ? "R" : "";
+        t += next.keepRunProfile ? "K" : "";
+        t += next.showKeptProfile ? "B" : "";
         t += next.askStepTimeLeft ? "T" : "";
         t += next.resetStepElapsed ? "Z" : "";
         // The setpoints always go with a drawing, so a report never lags the chart.
@@ -146,11 +150,18 @@ private slots:
             << true << QList<int>{0, 0} << -1 << QString("|");
         QTest::newRow("soldering: a two-step run")
             << true << QList<int>{0, 0x41, 0x41, 0x02, 0x42, 0, 0} << -1
-            << QString("|LH2W1AS!|LH2W1A!|LH3W2ASP|LH3W2A!|UW3|");
+            << QString("|LH2W1AKS!|LH2W1A!|LH3W2ASP|LH3W2A!|UW3|");
+        // Soldering never reads the profile back: it shows the one it kept.
         QTest::newRow("soldering: the link came back during the run")
-            << true << QList<int>{0x41, 0x41} << 1 << QString("LH2W1AS!|LH2W1ARS!");
+            << true << QList<int>{0x41, 0x41, 0x41} << 1 << QString("LH2W1AKS!|LH2W1ABS!|LH2W1A!");
+        // The run ended while the link was away: the next run keeps its own profile.
+        QTest::newRow("soldering: the link came back after the run")
+            << true << QList<int>{0x41, 0, 0x41} << 1 << QString("LH2W1AKS!|UW2|LH2W1AKS!");
+        QTest::newRow("recorder: the link came back after the run")
+            << false << QList<int>{0x41, 0, 0x41, 0x41} << 1
+            << QString("LH2W1AFRTS|UW2|LH2W1AFRTS|LH2W1AT");
         QTest::newRow("soldering: step 15")
-            << true << QList<int>{0x4F, 0} << -1 << QString("LH16W15AS!|UW16");
+            << true << QList<int>{0x4F, 0} << -1 << QString("LH16W15AKS!|UW16");
     }
 
     void sequences()

@@ -158,12 +158,14 @@ private slots:
         QVERIFY(storedNew.value->slot > 0);
         QCOMPARE(model.storedProfiles().size(), stored.size() + 1);
 
-        Result<std::optional<StepBytes>> header;
-        station->readStoredHeader(StationThread::Lane::Operator, storedNew.value->slot,
-                                  header.done());
-        QVERIFY(header.wait());
-        QVERIFY(header.value->has_value());
-        QCOMPARE(**header.value, profileHeaderBlock(2, name6, code));
+        bool found = false;
+        for (const StationProfile& p : model.storedProfiles()) {
+            if (p.slot != storedNew.value->slot)
+                continue;
+            found = true;
+            QCOMPARE(p.header, profileHeaderBlock(2, name6, code));
+        }
+        QVERIFY(found);
 
         Result<bool> removed;
         station->removeStored(storedNew.value->slot, removed.done());

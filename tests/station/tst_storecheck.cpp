@@ -59,6 +59,23 @@ class MainWindowTest : public QObject, public WindowSession
 
     ProfileData editorProfile() { return *profileEditor()->profile(); }
 
+    // The command codes of the requests the station got since its log was cleared.
+    QVector<int> requestCodes()
+    {
+        QVector<int> codes;
+        for (const QByteArray& request : station().requestLog())
+            codes.append(quint8(request.at(0)));
+        return codes;
+    }
+
+    static QString codesText(const QVector<int>& codes)
+    {
+        QStringList text;
+        for (int code : codes)
+            text << QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0'));
+        return text.join(QLatin1Char(' '));
+    }
+
 private slots:
     void initTestCase() { qApp->setQuitOnLastWindowClosed(false); }
 
@@ -72,18 +89,23 @@ private slots:
     void cleanup() { app.stop(); }
 
     // The station took every block but the store command got no answer: the program says it
-    // does not know yet, and once the station answers again it reads the slot back and says
-    // what the station holds, once.
+    // does not know yet, and once the station answers again it looks the slot up in the list it
+    // reads anyway (name and step count) and says what is known, once. The check sends nothing
+    // that changes the station: no slot is selected, so the working profile stays as it was.
     void lostStoreAnswerCheckedOnReturn_data()
     {
         QTest::addColumn<bool>("asNew");
         QTest::addColumn<bool>("carriedOut"); // the station stored it, only the answer was lost
         QTest::addColumn<bool>("crowded");    // the new profile lands past the listed rows
-        QTest::newRow("own slot, answer lost") << false << true << false;
-        QTest::newRow("own slot, store command lost") << false << false << false;
-        QTest::newRow("new slot, answer lost") << true << true << false;
-        QTest::newRow("new slot, store command lost") << true << false << false;
-        QTest::newRow("new slot past the listed rows") << true << true << true;
+        QTest::addColumn<bool>("dropStep");   // the edit drops a step: the step count differs
+        QTest::newRow("own slot, answer lost") << false << true << false << false;
+        QTest::newRow("own slot, store command lost") << false << false << false << false;
+        QTest::newRow("own slot, a step less, answer lost") << false << true << false << true;
+        QTest::newRow("own slot, a step less, store command lost")
+            << false << false << false << true;
+        QTest::newRow("new slot, answer lost") << true << true << false << false;
+        QTest::newRow("new slot, store command lost") << true << false << false << false;
+        QTest::newRow("new slot past the listed rows") << true << true << true << false;
     }
 
     void lostStoreAnswerCheckedOnReturn()
@@ -91,6 +113,7 @@ private slots:
         QFETCH(bool, asNew);
         QFETCH(bool, carriedOut);
         QFETCH(bool, crowded);
+        QFETCH(bool, dropStep);
         if (crowded) {
             QVector<StationProfile> all = station().storedProfiles();
             QVector<int> used;
@@ -106,9 +129,14 @@ private slots:
         }
         STEP(editStored());
         const StationProfile before = storedProfile(kEdited);
+        if (dropStep) {
+            ui->tableWidget->setCurrentCell(kFirstStepRow + before.decodedSteps().size() - 1, 0);
+            QTest::mouseClick(profileEditor()->removeRowButton(), Qt::LeftButton);
+        }
         const QString name = asNew ? QStringLiteral("Новый") : kEdited;
         profileEditor()->profileNameEdit()->setText(name);
         const ProfileData edited = editorProfile();
+        QCOMPARE(int(edited.stepCount), before.decodedSteps().size() - (dropStep ? 1 : 0));
 
         // The store command follows the new slot's request (when new) and every block.
         const int ahead = (asNew ? 1 : 0) + 1 + edited.stepCount;
@@ -125,7 +153,10 @@ private slots:
                                  .arg(slot));
         QCOMPARE(app.requests(Cmd::Store).size(), 1);
         QCOMPARE(ui->lCountError->text(), QStringLiteral("Не подключена"));
+        const StationProfile working = station().workingProfile();
+        QVERIFY(sameSteps(profileDataOf(working), edited));
 
+        station().clearRequestLog();
         auto result = answerMessageBoxes(QMessageBox::Ok);
         for (int i = 0; i < 4; ++i)
             app.timerTick();
@@ -137,7 +168,7 @@ private slots:
                                       "ячейку %2 не удалось: в станции больше 50 профилей.")
                            .arg(name)
                            .arg(slot);
-        else if (carriedOut)
+        else if (asNew && carriedOut)
             expected = QStringLiteral("Связь восстановлена: профиль «%1» записан в станцию, "
                                       "ячейка %2.")
                            .arg(name)
@@ -147,15 +178,33 @@ private slots:
                                       "ячейка %2 пуста.")
                            .arg(name)
                            .arg(slot);
-        else
+        else if (dropStep && !carriedOut)
             expected = QStringLiteral("Связь восстановлена: профиль «%1» не записан в станцию, "
                                       "в ячейке %2 хранится прежняя версия профиля «%1», шагов: "
                                       "%3.")
                            .arg(name)
                            .arg(slot)
                            .arg(before.decodedSteps().size());
+        else // the list shows the name and step count sent: the steps cannot be told apart
+            expected = QStringLiteral("Связь восстановлена: в ячейке %2 хранится профиль «%1», "
+                                      "шагов: %3 — имя и число шагов те же, что у записанного, "
+                                      "но сами шаги сравнить не удалось. Если нужна "
+                                      "уверенность, запишите профиль еще раз.")
+                           .arg(name)
+                           .arg(slot)
+                           .arg(edited.stepCount);
         QCOMPARE(result->text, expected);
         result->stop();
+
+        // The check asked the list only: nothing selected, written, stored, deleted or started,
+        // and the station's working profile is still the one the store sent.
+        const QVector<int> sent = requestCodes();
+        QVERIFY2(sent.contains(Cmd::ReadListEntry), qPrintable(codesText(sent)));
+        for (int code : {Cmd::SelectStored, Cmd::WriteBlock, Cmd::Store, Cmd::NewSlot, Cmd::Delete,
+                         Cmd::RunControl, Cmd::ReadBlock})
+            QVERIFY2(!sent.contains(code), qPrintable(codesText(sent)));
+        QCOMPARE(station().workingProfile().header, working.header);
+        QVERIFY(sameSteps(profileDataOf(station().workingProfile()), edited));
 
         // What was said is what the station holds.
         const StationProfile held = storedProfile(name);
