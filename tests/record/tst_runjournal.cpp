@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 namespace
@@ -179,6 +180,7 @@ private slots:
     void roundTripGivesTheSameReport_data();
     void roundTripGivesTheSameReport();
     void eachSampleIsOnDiskAndOnlyTheEndMarkFinishes();
+    void whatIsWrittenIsSyncedInTheRunAndAtItsEnd();
     void aFileCutOffIsReadToItsLastWholeLine_data();
     void aFileCutOffIsReadToItsLastWholeLine();
     void foreignAndNewerFilesAreRefusedAndLeft_data();
@@ -381,6 +383,39 @@ void RunJournalTest::eachSampleIsOnDiskAndOnlyTheEndMarkFinishes()
     QVERIFY(QFileInfo::exists(secondPath));
     QVERIFY(removeRunJournal(secondPath));
     QCOMPARE(unfinishedJournals(folder), QStringList());
+}
+
+// A power cut keeps what the last sync made durable: lines written in the run are synced without
+// waiting for its end, and the end syncs the file whole, end mark included.
+void RunJournalTest::whatIsWrittenIsSyncedInTheRunAndAtItsEnd()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::atomic<qint64> synced{0};
+    std::atomic<int> syncs{0};
+    RunJournal journal(dir.path(), [&](qint64 bytes) {
+        synced = bytes;
+        ++syncs;
+    });
+    PlayedRun run;
+    const auto writtenSize = [&] { return QFileInfo(journal.path()).size(); };
+
+    // Generous: the writer syncs within RunJournal::kSyncIntervalMs of its last line.
+    play(kTwentySamples, run, journal, QStringLiteral("Sn63"));
+    QVERIFY(journal.waitWritten());
+    QVERIFY(writtenSize() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(synced.load(), writtenSize(), 30000);
+    play({samples(20, 5)}, run, journal, QStringLiteral("Sn63"), true);
+    QVERIFY(journal.waitWritten());
+    QTRY_COMPARE_WITH_TIMEOUT(synced.load(), writtenSize(), 30000);
+
+    const int inRun = syncs;
+    play({samples(25, 5)}, run, journal, QStringLiteral("Sn63"), true);
+    journal.finish(*run.record);
+    QVERIFY(journal.waitWritten());
+    QVERIFY(journalFinished(journal.path()));
+    QVERIFY(syncs > inRun);
+    QCOMPARE(synced.load(), writtenSize());
 }
 
 void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine_data()
