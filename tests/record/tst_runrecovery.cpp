@@ -1,11 +1,12 @@
 // The runs a crash left unfinished, offered by the window at start: a report on the operator's
 // word, opened as "Открыть отчет" opens it, or the journal kept for later; a journal that cannot
-// be read is told and left alone.
+// be read is told and left alone; a finished journal whose report was kept goes unasked.
 #include "app/mainwindow.h"
 #include "modalanswer.h"
 #include "profilebuilders.h"
 #include "record/chartpanel.h"
 #include "record/journalreader.h"
+#include "record/reportfile.h"
 #include "record/runjournal.h"
 #include "record/runkeeper.h"
 #include "record/runrecording.h"
@@ -155,6 +156,54 @@ private slots:
         }
         QCOMPARE(readAll(journal), before);
         QCOMPARE(unfinishedJournals(RunKeeper::defaultJournalFolder()), QStringList{journal});
+        QVERIFY(!recordingOf(*w)->hasOpened());
+    }
+
+    // A finished journal is left when the program ends between the run's report and the
+    // journal's removal: with its report there, under its own name or a numbered one, it goes
+    // at the next start unasked; without it, it stays, as does a file that is not its report.
+    void aFinishedJournalGoesWhenItsReportIsKept_data()
+    {
+        QTest::addColumn<QString>("reportName"); // empty: none
+        QTest::addColumn<bool>("sameRun");       // the file holds this run's report
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("its report kept") << "Sn63_2026-12-13_09-41.csv" << true << true;
+        QTest::newRow("kept under a numbered name")
+            << "Sn63_2026-12-13_09-41_2.csv" << true << true;
+        QTest::newRow("no report") << "" << false << false;
+        QTest::newRow("another run under its name")
+            << "Sn63_2026-12-13_09-41.csv" << false << false;
+    }
+    void aFinishedJournalGoesWhenItsReportIsKept()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(bool, sameRun);
+        QFETCH(bool, goes);
+        QVERIFY2(start(false), qPrintable(errorString()));
+        RecordBuffers record;
+        const QString journal = leaveRun(kStart, true, &record);
+        QVERIFY(journalFinished(journal));
+        // As the keeper writes it: from the recording, not from the journal.
+        QByteArray report = reportBytes(record, 1, QStringLiteral("Sn63"));
+        if (!sameRun)
+            report.replace("Step=1;", "Step=5;");
+        const QDir reports(RunRecording::reportsFolder());
+        if (!reportName.isEmpty())
+            writeFile(reports.filePath(reportName), report);
+        // The other reports of the folder stay as they are.
+        const QByteArray elsewhere = "Step=1;Name=Sn63\r\n";
+        writeFile(reports.filePath(QStringLiteral("Sn63_2026-12-12_08-00.csv")), elsewhere);
+
+        {
+            BoxesAnswered boxes;
+            w->offerUnfinishedRuns();
+            QCOMPARE(*boxes.texts, QStringList());
+        }
+        QCOMPARE(QFile::exists(journal), !goes);
+        QVERIFY(unfinishedJournals(RunKeeper::defaultJournalFolder()).isEmpty());
+        if (!reportName.isEmpty())
+            QCOMPARE(readAll(reports.filePath(reportName)), report);
+        QCOMPARE(readAll(reports.filePath(QStringLiteral("Sn63_2026-12-12_08-00.csv"))), elsewhere);
         QVERIFY(!recordingOf(*w)->hasOpened());
     }
 
