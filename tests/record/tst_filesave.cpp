@@ -1,6 +1,7 @@
 // Saving files so that a failed write cannot pass for a saved one: the checked write, the file
 // replaced only by a complete copy, and INI files written through QSettings.
 #include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "diskfaults.h"
 #include "filebytes.h"
 
@@ -55,7 +56,6 @@ void manyKeys(QSettings& s)
 }
 
 enum class Fault { FullDisk, FileSizeLimit };
-
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -69,6 +69,8 @@ private slots:
     void aFailedSaveLeavesTheOldFile_data();
     void aFailedSaveLeavesTheOldFile();
     void iniLayoutIsQSettingsOwn();
+    void aValueItsCodePageCannotHoldIsRefused_data();
+    void aValueItsCodePageCannotHoldIsRefused();
 };
 
 // The bytes a file device has only buffered count for nothing until its flush succeeded.
@@ -204,6 +206,46 @@ void FileSaveTest::iniLayoutIsQSettingsOwn()
     QVERIFY(FileSave::replaceIni(replaced, "windows-1251", false, change));
     QCOMPARE(readAll(replaced), QByteArray("[COM]\nPort=5\n\n[Window]\nDiagnostics=false\n"
                                            "Geometry=1 2 3 4\n"));
+}
+
+void FileSaveTest::aValueItsCodePageCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cyrillic, which windows-1251 holds") << QStringLiteral("/dev/адаптер") << true;
+    QTest::newRow("Greek, which it does not") << QStringLiteral("/dev/λ-adapter") << false;
+    QTest::newRow("Chinese") << QStringLiteral("/dev/串口") << false;
+}
+
+// "Zelvo.ini" is written in its code page: a value it cannot hold would be read back as
+// something else ('?' in its place), so the file read back decides, and the old file stays.
+void FileSaveTest::aValueItsCodePageCannotHoldIsRefused()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(Ini::kFileName));
+    const QByteArray old = "[COM]\nPort=1\n";
+    writeRaw(path, old);
+
+    FileSave::Error error;
+    const auto change = [&value](QSettings& s) {
+        s.setValue(QStringLiteral("Devices/COM1"), value);
+    };
+    QCOMPARE(FileSave::replaceIni(path, Ini::kCodec, true, change, &error), saved);
+    if (saved) {
+        QSettings back(path, QSettings::IniFormat);
+        back.setIniCodec(Ini::kCodec);
+        QCOMPARE(back.value(QStringLiteral("Devices/COM1")).toString(), value);
+        QCOMPARE(back.value(QStringLiteral("COM/Port")).toInt(), 1);
+    } else {
+        QVERIFY(!error.noSpace);
+        QCOMPARE(error.text(), QStringLiteral("Файл не сохранен"));
+        QCOMPARE(readAll(path), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QString::fromLatin1(Ini::kFileName)});
 }
 
 QTEST_GUILESS_MAIN(FileSaveTest)
