@@ -293,6 +293,41 @@ QStringList unfinishedJournals(const QString& folder)
     return found;
 }
 
+QStringList keptJournals(const QString& folder, const QString& reportsFolder)
+{
+    const QDir journals(folder);
+    const QStringList names = journals.entryList(
+        {QLatin1Char('*') + QLatin1String(Journal::kFileSuffix)}, QDir::Files, QDir::Name);
+    QStringList kept;
+    QFileInfoList reports;
+    bool listed = false;
+    for (const QString& name : names) {
+        const QString path = journals.filePath(name);
+        if (!journalFinished(path))
+            continue;
+        const RecoveredRun run = readRunJournal(path);
+        if (run.problem != JournalProblem::None || !run.finished)
+            continue;
+        if (!listed) {
+            reports = QDir(reportsFolder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
+            listed = true;
+        }
+        // The report may have taken a numbered name, and the name says nothing of its samples:
+        // the bytes tell the run's report.
+        const QByteArray bytes = run.reportBytes();
+        const bool found =
+            std::any_of(reports.cbegin(), reports.cend(), [&bytes](const QFileInfo& report) {
+                if (report.size() != bytes.size())
+                    return false;
+                QFile file(report.filePath());
+                return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+            });
+        if (found)
+            kept.append(path);
+    }
+    return kept;
+}
+
 bool removeRunJournal(const QString& path)
 {
     return QFile::remove(path);

@@ -71,5 +71,10 @@ QStringList unfinishedJournals(const QString& folder);
 // True when the journal's last whole line is its end mark.
 bool journalFinished(const QString& path);
 
+// The journals in the folder with their end mark whose report is in reportsFolder: a file there,
+// under any name, holds the bytes of the report read back from the journal. A program ended
+// between keeping a run's report and removing its journal leaves such a journal.
+QStringList keptJournals(const QString& folder, const QString& reportsFolder);
+
 // Deletes one journal: only for after its run's report was written.
 bool removeRunJournal(const QString& path);

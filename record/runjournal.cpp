@@ -95,7 +95,8 @@ struct RunJournal::Writer {
         QString baseName; // Open: the file's name without suffix
     };
 
-    Writer(RunJournal* owner, const QString& folder) : owner(owner), folder(folder)
+    Writer(RunJournal* owner, const QString& folder, SyncWatch synced)
+        : owner(owner), folder(folder), synced(std::move(synced))
     {
         // A std::thread rather than a QThread: its join is one ThreadSanitizer sees.
         thread = std::thread([this] { loop(); });
@@ -129,6 +130,7 @@ struct RunJournal::Writer {
 
     RunJournal* const owner;
     const QString folder;
+    const SyncWatch synced;
     std::thread thread;
 
     std::mutex mutex;
@@ -290,13 +292,17 @@ void RunJournal::Writer::sync(quint64 run)
     dirty = false;
     sinceSync.start();
 #ifdef Q_OS_WIN
-    const bool synced = ::_commit(file->handle()) == 0;
+    const bool done = ::_commit(file->handle()) == 0;
 #else
-    const bool synced = ::fdatasync(file->handle()) == 0;
+    const bool done = ::fdatasync(file->handle()) == 0;
 #endif
     const int code = errno;
-    if (!synced)
+    if (!done) {
         fail(run, code, QString::fromLocal8Bit(std::strerror(code)));
+        return;
+    }
+    if (synced)
+        synced(file->size());
 }
 
 void RunJournal::Writer::close(quint64 run)
@@ -329,8 +335,10 @@ void RunJournal::Writer::fail(quint64 run, int code, const QString& reason)
         to, [to, run] { to->reportFailure(run); }, Qt::QueuedConnection);
 }
 
-RunJournal::RunJournal(const QString& folder, QObject* parent)
-    : QObject(parent), writer(std::make_unique<Writer>(this, folder))
+RunJournal::RunJournal(const QString& folder, QObject* parent) : RunJournal(folder, {}, parent) {}
+
+RunJournal::RunJournal(const QString& folder, SyncWatch synced, QObject* parent)
+    : QObject(parent), writer(std::make_unique<Writer>(this, folder, std::move(synced)))
 {
 }
 

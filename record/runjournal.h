@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The journal of the run being recorded (format: journalformat.h), one file per run in a folder
@@ -33,7 +34,12 @@ public:
         Failed,  // the run goes on without a journal
     };
 
+    // Told on the writer thread after each sync, with the size of the file it made durable: what
+    // a power cut would leave (the tests watch it; no sync shows in the file itself).
+    using SyncWatch = std::function<void(qint64 syncedBytes)>;
+
     explicit RunJournal(const QString& folder, QObject* parent = nullptr);
+    RunJournal(const QString& folder, SyncWatch synced, QObject* parent = nullptr);
     // Writes what it was given and closes the file; an unfinished run gets no end mark, so it is
     // found as one at the next start.
     ~RunJournal() override;

@@ -11,6 +11,9 @@ void RunRecovery::offerUnfinishedRuns(QWidget* parent, const QString& journalFol
                                       const QString& reportsFolder,
                                       const std::function<void(const QString&)>& openReport)
 {
+    // Its report kept, the journal has nothing more to give.
+    for (const QString& journal : keptJournals(journalFolder, reportsFolder))
+        removeRunJournal(journal);
     for (const QString& journal : unfinishedJournals(journalFolder)) {
         const RecoveredRun run = readRunJournal(journal);
         if (run.problem != JournalProblem::None) {

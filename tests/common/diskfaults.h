@@ -2,7 +2,8 @@
 
 // Ways a test makes the program's file writes fail for real, on the real file system:
 //   FullDisk       a small tmpfs mounted on a folder and filled up (needs the right to mount,
-//                  which CI has as root; isMounted() is false elsewhere and the test skips);
+//                  which CI has as root; isMounted() is false elsewhere and the test skips),
+//                  its file names too where a test wants a folder that takes no new file;
 //   ReadOnlyFolder a read-only tmpfs mounted on a folder: no file can be made in it, not even
 //                  by root (the same right to mount);
 //   FileSizeLimit  this process's file size limit lowered (any user): a write past it fails
@@ -20,11 +21,15 @@
 class FullDisk
 {
 public:
-    // Mounts a tmpfs of `kib` KiB on the folder, which is made when missing.
-    explicit FullDisk(const QString& folder, int kib = 64) : m_folder(QDir(folder).absolutePath())
+    // Mounts a tmpfs of `kib` KiB on the folder, which is made when missing; with `inodes`, no
+    // more than that many files and folders fit, its own folder counted.
+    explicit FullDisk(const QString& folder, int kib = 64, int inodes = 0)
+        : m_folder(QDir(folder).absolutePath())
     {
         QDir().mkpath(m_folder);
-        const QByteArray options = "size=" + QByteArray::number(kib) + 'k';
+        QByteArray options = "size=" + QByteArray::number(kib) + 'k';
+        if (inodes > 0)
+            options += ",nr_inodes=" + QByteArray::number(inodes);
         if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0,
                     options.constData()) == 0)
             m_mounted = true;
@@ -60,6 +65,18 @@ public:
             probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && probe.write("p", 1) != 1;
         probe.remove();
         return full;
+    }
+
+    // Takes every file name left (the mount's inodes) with empty files: no new file can be made,
+    // while the files there can still be written. True when a file could not be made.
+    bool takeAllNames()
+    {
+        for (int n = 0; n < 10000; ++n) {
+            QFile name(QDir(m_folder).filePath(QStringLiteral(".name%1").arg(n)));
+            if (!name.open(QIODevice::WriteOnly))
+                return true;
+        }
+        return false;
     }
 
 private:

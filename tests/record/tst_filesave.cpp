@@ -1,12 +1,14 @@
 // Saving files so that a failed write cannot pass for a saved one: the checked write, the file
 // replaced only by a complete copy, and INI files written through QSettings.
 #include "common/filesave.h"
+#include "common/settingskeys.h"
 #include "diskfaults.h"
 #include "filebytes.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,10 +57,34 @@ void manyKeys(QSettings& s)
 }
 
 enum class Fault { FullDisk, FileSizeLimit };
+enum class NoNewFile { Immutable, NoFileName };
+
+// An immutable folder for as long as it lives: no file is made in it, renamed into it or removed
+// from it, not even by root; the files in it can still be written.
+class ImmutableFolder
+{
+public:
+    explicit ImmutableFolder(const QString& folder) : m_folder(folder) { m_set = chattr("+i"); }
+    ~ImmutableFolder()
+    {
+        if (m_set)
+            chattr("-i");
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool chattr(const char* flag)
+    {
+        return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), m_folder}) == 0;
+    }
+    QString m_folder;
+    bool m_set = false;
+};
 
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(NoNewFile)
 
 class FileSaveTest : public QObject
 {
@@ -69,6 +95,10 @@ private slots:
     void aFailedSaveLeavesTheOldFile_data();
     void aFailedSaveLeavesTheOldFile();
     void iniLayoutIsQSettingsOwn();
+    void aValueItsCodePageCannotHoldIsRefused_data();
+    void aValueItsCodePageCannotHoldIsRefused();
+    void anInPlaceSaveStartsOnlyWithRoom_data();
+    void anInPlaceSaveStartsOnlyWithRoom();
 };
 
 // The bytes a file device has only buffered count for nothing until its flush succeeded.
@@ -204,6 +234,98 @@ void FileSaveTest::iniLayoutIsQSettingsOwn()
     QVERIFY(FileSave::replaceIni(replaced, "windows-1251", false, change));
     QCOMPARE(readAll(replaced), QByteArray("[COM]\nPort=5\n\n[Window]\nDiagnostics=false\n"
                                            "Geometry=1 2 3 4\n"));
+}
+
+void FileSaveTest::aValueItsCodePageCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cyrillic, which windows-1251 holds") << QStringLiteral("/dev/адаптер") << true;
+    QTest::newRow("Greek, which it does not") << QStringLiteral("/dev/λ-adapter") << false;
+    QTest::newRow("Chinese") << QStringLiteral("/dev/串口") << false;
+}
+
+// "Zelvo.ini" is written in its code page: a value it cannot hold would be read back as
+// something else ('?' in its place), so the file read back decides, and the old file stays.
+void FileSaveTest::aValueItsCodePageCannotHoldIsRefused()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(Ini::kFileName));
+    const QByteArray old = "[COM]\nPort=1\n";
+    writeRaw(path, old);
+
+    FileSave::Error error;
+    const auto change = [&value](QSettings& s) {
+        s.setValue(QStringLiteral("Devices/COM1"), value);
+    };
+    QCOMPARE(FileSave::replaceIni(path, Ini::kCodec, true, change, &error), saved);
+    if (saved) {
+        QSettings back(path, QSettings::IniFormat);
+        back.setIniCodec(Ini::kCodec);
+        QCOMPARE(back.value(QStringLiteral("Devices/COM1")).toString(), value);
+        QCOMPARE(back.value(QStringLiteral("COM/Port")).toInt(), 1);
+    } else {
+        QVERIFY(!error.noSpace);
+        QCOMPARE(error.text(), QStringLiteral("Файл не сохранен"));
+        QCOMPARE(readAll(path), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QString::fromLatin1(Ini::kFileName)});
+}
+
+void FileSaveTest::anInPlaceSaveStartsOnlyWithRoom_data()
+{
+    QTest::addColumn<NoNewFile>("folder");
+    QTest::addColumn<bool>("ini");
+    for (const bool ini : {false, true}) {
+        const char* what = ini ? "INI" : "bytes";
+        QTest::addRow("immutable folder, %s", what) << NoNewFile::Immutable << ini;
+        QTest::addRow("no file name left, %s", what) << NoNewFile::NoFileName << ini;
+    }
+}
+
+// Where the folder takes no new file, no temporary copy can be made: the file is written in
+// place, which cannot be undone once it began. On a full disk it must not begin at all, or the
+// old file is left empty.
+void FileSaveTest::anInPlaceSaveStartsOnlyWithRoom()
+{
+    QFETCH(NoNewFile, folder);
+    QFETCH(bool, ini);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mount = dir.filePath(QStringLiteral("disk"));
+    FullDisk disk(mount, 64, folder == NoNewFile::NoFileName ? 16 : 0);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: ") + disk.errorString()));
+    const QString saved = QDir(mount).filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(saved));
+    const QString path = QDir(saved).filePath(QStringLiteral("file.ini"));
+    const QByteArray old = "[Old]\nkey=1\n";
+    writeRaw(path, old);
+    QVERIFY(disk.fill());
+
+    std::unique_ptr<ImmutableFolder> immutable;
+    if (folder == NoNewFile::Immutable) {
+        immutable = std::make_unique<ImmutableFolder>(saved);
+        if (!immutable->isSet())
+            QSKIP("chattr +i is not available here");
+    } else {
+        QVERIFY(disk.takeAllNames());
+    }
+    QFile probe(QDir(saved).filePath(QStringLiteral("probe")));
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+    const QStringList before = QDir(saved).entryList(QDir::Files | QDir::Hidden);
+
+    FileSave::Error error;
+    const bool done = ini ? FileSave::replaceIni(path, "windows-1251", true, manyKeys, &error)
+                          : FileSave::replaceFile(path, QByteArray(8192, 'n'), &error);
+    QVERIFY(!done);
+    QCOMPARE(error.text(), kNoSpace);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(saved).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 QTEST_GUILESS_MAIN(FileSaveTest)

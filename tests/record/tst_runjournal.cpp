@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 namespace
@@ -179,8 +180,11 @@ private slots:
     void roundTripGivesTheSameReport_data();
     void roundTripGivesTheSameReport();
     void eachSampleIsOnDiskAndOnlyTheEndMarkFinishes();
+    void whatIsWrittenIsSyncedInTheRunAndAtItsEnd();
     void aFileCutOffIsReadToItsLastWholeLine_data();
     void aFileCutOffIsReadToItsLastWholeLine();
+    void aLastLineWithoutItsEndIsNotRead_data();
+    void aLastLineWithoutItsEndIsNotRead();
     void foreignAndNewerFilesAreRefusedAndLeft_data();
     void foreignAndNewerFilesAreRefusedAndLeft();
     void aVersionOneJournalIsStillRead();
@@ -383,6 +387,39 @@ void RunJournalTest::eachSampleIsOnDiskAndOnlyTheEndMarkFinishes()
     QCOMPARE(unfinishedJournals(folder), QStringList());
 }
 
+// A power cut keeps what the last sync made durable: lines written in the run are synced without
+// waiting for its end, and the end syncs the file whole, end mark included.
+void RunJournalTest::whatIsWrittenIsSyncedInTheRunAndAtItsEnd()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::atomic<qint64> synced{0};
+    std::atomic<int> syncs{0};
+    RunJournal journal(dir.path(), [&](qint64 bytes) {
+        synced = bytes;
+        ++syncs;
+    });
+    PlayedRun run;
+    const auto writtenSize = [&] { return QFileInfo(journal.path()).size(); };
+
+    // Generous: the writer syncs within RunJournal::kSyncIntervalMs of its last line.
+    play(kTwentySamples, run, journal, QStringLiteral("Sn63"));
+    QVERIFY(journal.waitWritten());
+    QVERIFY(writtenSize() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(synced.load(), writtenSize(), 30000);
+    play({samples(20, 5)}, run, journal, QStringLiteral("Sn63"), true);
+    QVERIFY(journal.waitWritten());
+    QTRY_COMPARE_WITH_TIMEOUT(synced.load(), writtenSize(), 30000);
+
+    const int inRun = syncs;
+    play({samples(25, 5)}, run, journal, QStringLiteral("Sn63"), true);
+    journal.finish(*run.record);
+    QVERIFY(journal.waitWritten());
+    QVERIFY(journalFinished(journal.path()));
+    QVERIFY(syncs > inRun);
+    QCOMPARE(synced.load(), writtenSize());
+}
+
 void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine_data()
 {
     QTest::addColumn<Cut>("cut");
@@ -451,6 +488,60 @@ void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine()
     QCOMPARE(back.profileName, QStringLiteral("Sn63"));
     QCOMPARE(unfinishedJournals(dir.path()), QStringList{path});
     QCOMPARE(fileBytes(path), bytes); // read, never repaired
+}
+
+void RunJournalTest::aLastLineWithoutItsEndIsNotRead_data()
+{
+    // What follows twenty samples of "Sn63" at report step 5, the last line then cut.
+    QTest::addColumn<QString>("renamed"); // the profile's new name, when it changes
+    QTest::addColumn<Events>("events");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<int>("cut"); // bytes taken off the end of the file, its last line end first
+    QTest::newRow("a new name cut inside") << "Sn63Pb37" << Events{} << false << 4;
+    QTest::newRow("a new name whole but for its line end") << "Sn63Pb37" << Events{} << false << 1;
+    QTest::newRow("report step 10 cut to 1")
+        << "" << Events{happens(Event::ReportStep, 10)} << false << 2;
+    QTest::newRow("a sample whole but for its line end")
+        << "" << Events{samples(20, 1)} << false << 1;
+    QTest::newRow("the end mark cut") << "" << Events{} << true << 3;
+}
+
+// Only a line with its line end was written whole: a cut "name Sn63Pb37" could read "Sn63P", a
+// cut "step 10" could read 1. The file is read up to the line before.
+void RunJournalTest::aLastLineWithoutItsEndIsNotRead()
+{
+    QFETCH(QString, renamed);
+    QFETCH(Events, events);
+    QFETCH(bool, finished);
+    QFETCH(int, cut);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    PlayedRun run;
+    QString path;
+    {
+        RunJournal journal(dir.path());
+        play(kTwentySamples, run, journal, QStringLiteral("Sn63"));
+        if (!renamed.isEmpty())
+            journal.noteProfile(renamed, run.profile);
+        play(events, run, journal, QStringLiteral("Sn63"), true);
+        if (finished)
+            journal.finish(*run.record);
+        QVERIFY(journal.waitWritten());
+        path = journal.path();
+    }
+    QByteArray bytes = fileBytes(path);
+    QVERIFY(bytes.endsWith('\n'));
+    bytes.chop(cut);
+    writeFile(path, bytes);
+
+    const RecoveredRun back = readRunJournal(path);
+    QCOMPARE(back.problem, JournalProblem::None);
+    QVERIFY(back.cutShort);
+    QVERIFY(!back.finished);
+    QCOMPARE(back.profileName, QStringLiteral("Sn63"));
+    QCOMPARE(back.reportStep, 5);
+    QCOMPARE(back.sampleCount(), 20);
+    QCOMPARE(unfinishedJournals(dir.path()), QStringList{path});
 }
 
 void RunJournalTest::foreignAndNewerFilesAreRefusedAndLeft_data()
