@@ -50,8 +50,8 @@ RunMonitor::AfterSample RunMonitor::afterSample(const StatusReply& status, int s
         next.resetStepElapsed = !counting;
         next.drawOverlay = next.readRunningProfile || !counting;
     } else {
-        // As specified, soldering never reads the profile back; after the link's return the
-        // table shows the profile the run began with again.
+        // Soldering never reads the profile back, as it runs the one loaded; after the link's
+        // return the table shows the profile the run began with again.
         next.keepRunProfile = first;
         next.showKeptProfile = profileStale && !first;
         next.drawOverlay = first || profileStale || !counting;
