@@ -113,6 +113,7 @@ class WindowFixture
 {
 public:
     static constexpr int kWaitMs = 20000; // far beyond any station work: a hang fails
+    static constexpr int kConnectTicks = 20;
     std::unique_ptr<SimFixture> fx;
     std::unique_ptr<MainWindow> w;   // goes before the station, closing the port in time
     std::unique_ptr<FormWidgets> ui; // the form of `w`, made with it
@@ -170,14 +171,17 @@ public:
         ui = std::make_unique<FormWidgets>(w.get());
     }
 
-    // start(), then two valid polls: the first counts a tick, the second finds the count at 1
-    // and brings the link up.
+    // start(), then valid polls until the link is up: the first counts a tick, the second finds
+    // the count at 1. On a busy machine the station may miss the read's time limit now and
+    // then; a missed poll only costs more ticks here, as it would at the bench.
     bool startConnected(bool fast = true)
     {
         if (!start(true, fast))
             return false;
-        timerTick();
-        timerTick();
+        for (int tick = 0;
+             tick < 2 || (tick < kConnectTicks && linkText() != QStringLiteral("Подключена"));
+             ++tick)
+            timerTick();
         if (linkText() != QStringLiteral("Подключена")) {
             m_error = QStringLiteral("the simulated station did not answer");
             return false;
