@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -23,11 +24,15 @@ bool toInt(const QByteArray& field, int* out)
     return ok;
 }
 
+// No reading, time or setpoint the journal keeps comes near this: a larger number, an infinity
+// or a NaN is damage, and would overflow the report's whole numbers.
+constexpr double kMaxJournalNumber = 1e6;
+
 bool toDouble(const QByteArray& field, double* out)
 {
     bool ok = false;
     *out = field.toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(*out) && std::fabs(*out) <= kMaxJournalNumber;
 }
 
 bool toTime(const QByteArray& field, QDateTime* out)

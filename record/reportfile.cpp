@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QTextCodec>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -25,6 +26,8 @@ QTextCodec* codec1251()
 QByteArray truncated(double value)
 {
     const double limit = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return QByteArray("0"); // no whole number stands for it; converting it is undefined
     return QByteArray::number(int(std::clamp(value, -limit, limit)));
 }
 

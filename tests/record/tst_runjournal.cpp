@@ -161,7 +161,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // first one, as the window does.
 const Events kTwentySamples = {samples(0, 1), setpoints(), samples(1, 19)};
 
-enum class Cut { InsideLine, AfterLine, NulTail, DamagedLine };
+enum class Cut { InsideLine, AfterLine, NulTail, DamagedLine, NanBoard, InfTime, HugeBottom };
 enum class Fault { FullAtStart, FullInRun, SizeLimitInRun, ReadOnlyFolder, NoFolder };
 
 } // namespace
@@ -432,6 +432,10 @@ void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine_data()
     QTest::newRow("after a whole line") << Cut::AfterLine << 12 << 12 << false;
     QTest::newRow("zero bytes after sample 9 (power cut)") << Cut::NulTail << 9 << 9 << true;
     QTest::newRow("a damaged field in sample 4") << Cut::DamagedLine << 4 << 3 << true;
+    // Numbers no sensor gives are damage too, not readings for the report.
+    QTest::newRow("board nan in sample 6") << Cut::NanBoard << 6 << 5 << true;
+    QTest::newRow("time inf in sample 8") << Cut::InfTime << 8 << 7 << true;
+    QTest::newRow("bottom 1e300 in sample 10") << Cut::HugeBottom << 10 << 9 << true;
 }
 
 void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine()
@@ -467,6 +471,16 @@ void RunJournalTest::aFileCutOffIsReadToItsLastWholeLine()
     case Cut::DamagedLine:
         bytes[at + 4] = 'x';
         break;
+    case Cut::NanBoard:
+    case Cut::InfTime:
+    case Cut::HugeBottom: {
+        // "s n time board bottom ...": one field of the line replaced.
+        QList<QByteArray> fields = bytes.mid(at, end - 1 - at).split(' ');
+        const int field = cut == Cut::NanBoard ? 3 : cut == Cut::InfTime ? 2 : 4;
+        fields[field] = cut == Cut::NanBoard ? "nan" : cut == Cut::InfTime ? "inf" : "1e300";
+        bytes = bytes.left(at) + fields.join(' ') + bytes.mid(end - 1);
+        break;
+    }
     }
     writeFile(path, bytes);
 
