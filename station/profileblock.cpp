@@ -97,6 +97,15 @@ QByteArray padName(const QByteArray& name)
     return padded;
 }
 
+QByteArray comparableName(const QString& name)
+{
+    QByteArray bytes = nameBytes6(name);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return padName(bytes);
+}
+
 QByteArray profileBlock(const ProfileData& profile, const QString& name)
 {
     const int n = qMin<int>(profile.stepCount, kMaxSteps);

@@ -30,6 +30,9 @@ QString nameFromBytes(const quint8* bytes, int max);
 // Extends a name of at most six bytes with blanks to exactly six bytes (longer input is cut).
 QByteArray padName(const QByteArray& name);
 
+// A name as the station compares it: its six bytes up to the first zero, padded with blanks.
+QByteArray comparableName(const QString& name);
+
 // Header + steps 0..stepCount-1 (stepCount is capped at 15), 7 + 8n bytes.
 QByteArray profileBlock(const ProfileData& profile, const QString& name);
 

@@ -21,16 +21,6 @@ constexpr int kNoRow = 100; // the selection when a click or a store found no li
 
 constexpr char kWarningTitle[] = QT_TRANSLATE_NOOP("StationListPanel", "Предупреждение");
 
-// Names are compared as the station holds them: up to six bytes, blank-padded.
-QByteArray comparableName(const QString& text)
-{
-    QByteArray bytes = nameBytes6(text);
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return padName(bytes);
-}
-
 // The station pads names with blanks: a name of blanks only is no name.
 bool isBlankName(const QString& text)
 {

@@ -1,20 +1,5 @@
 #include "station/storecheck.h"
 
-namespace
-{
-
-// Names as the station compares them: up to six bytes, blank-padded.
-QByteArray comparableName(const QString& text)
-{
-    QByteArray bytes = nameBytes6(text);
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return padName(bytes);
-}
-
-} // namespace
-
 void StoreCheck::expect(int slot, const QString& name, const StepBytes& header, bool freshSlot)
 {
     m_store = Store{slot, name, header, freshSlot};

@@ -138,7 +138,8 @@ private slots:
         quint8 frameBuf[kFrameBufSize] = {};
         StationCommands station{frameBuf, [&line](quint8* buf, int expectedLength) {
                                     const int received = line.transact(buf, buf[1] + 3);
-                                    return received == expectedLength && frameCheck(buf);
+                                    return replyVerdict(buf, received, expectedLength) ==
+                                           ReplyVerdict::Valid;
                                 }};
 
         switch (operation) {

@@ -70,6 +70,18 @@ class MainWindowTest : public QObject, public WindowFixture
 
     void call(const char* slot) { QVERIFY(QMetaObject::invokeMethod(w.get(), slot)); }
 
+    // "Открыть отчет" with that file chosen: it opens, and no message box comes up.
+    void openWithoutABox(const QString& path)
+    {
+        auto dialog = answerFileDialog(path);
+        auto boxes = answerMessageBoxes(QMessageBox::Ok);
+        call("Open_graph");
+        QVERIFY2(dialog->answered, qPrintable(dialog->error));
+        QCOMPARE(boxes->seen, 0);
+        boxes->stop();
+        QCOMPARE(recording()->openedReportPath(), path);
+    }
+
     void compareBottomAxis(double from, double to)
     {
         const QwtScaleDiv& div = ui->myPlot->axisScaleDiv(QwtPlot::xBottom);
@@ -454,13 +466,9 @@ private slots:
         QFETCH(QVector<QPointF>, bottom);
         const QString path = RunRecording::reportsFolder() + QStringLiteral("/odd.csv");
         writeFile(path, text);
-        auto dialog = answerFileDialog(path);
-        auto boxes = answerMessageBoxes(QMessageBox::Ok);
-        call("Open_graph");
-        QVERIFY2(dialog->answered, qPrintable(dialog->error));
-        QCOMPARE(boxes->seen, 0);
-        boxes->stop();
-        QCOMPARE(recording()->openedReportPath(), path);
+        openWithoutABox(path);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(points(*chart()->boardCurve()), board);
         QCOMPARE(points(*chart()->bottomCurve()), bottom);
     }
@@ -483,13 +491,9 @@ private slots:
             QVERIFY(f.write(rows) == rows.size());
             QVERIFY(f.size() > 5 << 20);
         }
-        auto dialog = answerFileDialog(path);
-        auto boxes = answerMessageBoxes(QMessageBox::Ok);
-        call("Open_graph");
-        QVERIFY2(dialog->answered, qPrintable(dialog->error));
-        QCOMPARE(boxes->seen, 0);
-        boxes->stop();
-        QCOMPARE(recording()->openedReportPath(), path);
+        openWithoutABox(path);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(chart()->boardCurve()->dataSize(), size_t(kMaxSample));
         QCOMPARE(chart()->boardCurve()->sample(0), QPointF(1, 1));
         QCOMPARE(chart()->boardCurve()->sample(kMaxSample - 1),
